@@ -1,0 +1,188 @@
+// The Bench: the one state object of the program. Channel table, global flags, settings and
+// control block, current chip, images, flash driver, status memo and gauges. Exactly one exists
+// in the program; tests make as many as they like. Modules are free functions taking Bench&.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/interfaces.h"
+#include "core/app/settings.h"
+#include "core/chips/chip_descriptor.h"
+#include "core/chips/chip_view.h"
+#include "core/images/images.h"
+#include "core/maint/flash_driver.h"
+
+namespace quilor {
+
+inline constexpr int kChannels = 10;
+// Buffer sizes: a packet body is at most 8192 bytes; its frame may need twice that plus seven
+// bytes when every byte is escaped, so the frame and transmit buffers hold that worst case and
+// the receive buffer holds more than one such frame.
+inline constexpr size_t kPacketBufferSize = 8192;
+inline constexpr size_t kFrameBufferSize = 2 * kPacketBufferSize + 16;
+inline constexpr size_t kTxBufferSize = kFrameBufferSize;
+inline constexpr size_t kRxBufferSize = 20480;
+
+/// ChannelState values: a command number while a command runs, or one of the states.
+namespace state {
+inline constexpr uint8_t StateNone = 255;
+inline constexpr uint8_t StateIdle = 80;
+inline constexpr uint8_t StateFinished = 240;
+inline constexpr uint8_t StateFirmware = 160;
+inline constexpr uint8_t DownloadStart = 3;
+inline constexpr uint8_t RecordDownloadStart = 4;
+inline constexpr uint8_t DownloadMain = 5;
+inline constexpr uint8_t DownloadEep = 6;
+inline constexpr uint8_t RecordDownloadMain = 8;
+inline constexpr uint8_t RecordDownloadEep = 10;
+inline constexpr uint8_t FlashDriver = 15;
+inline constexpr uint8_t BlankCheck = 16;
+inline constexpr uint8_t Erase = 21;
+inline constexpr uint8_t Program = 25;
+inline constexpr uint8_t WriteEep = 26;
+inline constexpr uint8_t WriteUserBlock = 31;
+inline constexpr uint8_t Verify = 32;
+inline constexpr uint8_t VerifyEep = 35;
+inline constexpr uint8_t ReadMain = 37;
+inline constexpr uint8_t ReadEep = 38;
+inline constexpr uint8_t ReadCustomer = 41;
+inline constexpr uint8_t ReadOption = 44;
+inline constexpr uint8_t ReadProduct = 53;
+inline constexpr uint8_t ReadPasswordRows = 57;
+inline constexpr uint8_t WriteProgrammerInfo = 85;
+inline constexpr uint8_t ReadProgrammerInfo = 89;
+inline constexpr uint8_t ReadAddressRange = 90;
+}  // namespace state
+
+/// A progress bar: position clamped to 0..maximum, as the window's gauge behaves.
+struct Gauge {
+    int position = 0;
+    int maximum = 100;
+    GaugeColour colour = GaugeColour::Blue;
+};
+
+/// Per-channel arrays, indexed by channel 0..9.
+struct ChannelTable {
+    std::array<uint16_t, kChannels> RxCount{};  // bytes waiting in RxBuffer
+    std::array<int16_t, kChannels> Watchdog{};
+    std::array<uint8_t, kChannels> ChannelState{};
+    std::array<uint16_t, kChannels> BlockTotal{};
+    std::array<uint16_t, kChannels> BlockDone{};
+    std::array<uint8_t, kChannels> FirmwareBusy{};
+    std::array<uint8_t, kChannels> Connected{};
+    std::array<uint8_t, kChannels> AutoRun{};
+    std::array<uint8_t, kChannels> Busy{};
+    std::array<uint8_t, kChannels> TimedGauge{};
+    std::array<uint8_t, kChannels> RetryUsed{};
+    std::array<int32_t, kChannels> NgCount{};
+    std::array<int32_t, kChannels> OkCount{};
+
+    std::array<std::array<uint8_t, kRxBufferSize>, kChannels> RxBuffer{};
+    std::array<std::array<uint8_t, kFrameBufferSize>, kChannels> FrameBuffer{};
+    std::array<std::array<uint8_t, kPacketBufferSize>, kChannels> PacketBuffer{};
+    std::array<std::array<uint8_t, kTxBufferSize>, kChannels> TxBuffer{};
+    /// Decoded length of the last frame in PacketBuffer.
+    std::array<uint16_t, kChannels> PacketLength{};
+};
+
+/// The current chip: the descriptor in force (its flag bytes rewritten by GatherSettings), the
+/// catalogue's own copy of it, and the values chip selection derives.
+struct CurrentChip {
+    ChipDescriptor d;
+    ChipDescriptor catalogue;
+    uint16_t RomSizeKiB = 8;
+    bool OptionEdited = false;
+    std::array<uint8_t, 8> referenceOptionBytes{};
+};
+
+/// The log configuration dialog's controls and the enabled states its handlers set.
+struct LogConfig {
+    bool CheckBoxLog = true;
+    int RadioGrpCreat = 0;  // 0 system-generated name, 1 operator-given file
+    int RadioGrpMod = 0;    // 0 new file, 1 replace, 2 append
+    std::string EditLogName = "ZavEVi2021.log";
+    bool RadioGrpCreatEnabled = true;
+    bool RadioGrpModEnabled = false;
+    bool SpeedButtonOPEnabled = false;
+    bool EditLogNameEnabled = false;
+};
+
+struct Bench {
+    Bench(SerialPorts& ports, Operator& op, Clock& clock, Random& random);
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+
+    SerialPorts& ports;
+    Operator& op;
+    Clock& clock;
+    Random& random;
+
+    // Channel table and the channels' progress bars.
+    ChannelTable ct;
+    std::array<Gauge, kChannels> gauges{};
+
+    // Global state.
+    uint8_t ChannelCount = 10;
+    uint8_t FoundCount = 0;
+    uint8_t DownloadDoneCount = 0;
+    int32_t TotalOk = 0;
+    int32_t TotalNg = 0;
+    uint32_t ResultsSinceSave = 0;
+    std::string AppDir;  // ends with a path separator
+    bool AutoJob = false;
+    std::string AutoJobPath;
+    bool AutoClose = false;
+    bool SearchPending = false;
+    bool ResearchPending = false;
+    bool FirmwareValid = false;
+    bool ChipSelected = false;
+    bool ImageLoaded = false;
+    std::string ChipName;
+    std::string ObjectFileName;
+    std::string ObjectFilePath;  // EditFile and status panel 2
+    bool Timer2Enabled = false;
+
+    // Port list (ComboBoxCOM): items kept sorted as text; channel i uses item i.
+    std::vector<std::string> PortList;
+    std::string PortListText = "请选择通讯口......";
+    std::string InfoPanelCaption = "Device = ??????";
+    std::array<std::string, 3> StatusPanels{"文件校验和：", "芯片校验和：", ""};
+
+    // Identification.
+    std::string MinimumFirmwareVersion;  // empty without a valid firmware file
+
+    // Settings and control block.
+    OperatorSettings settings;
+    SettingsLimits limits;
+    ControlBlockFields cb;
+    bool WriteEep = false;
+
+    // Current chip and what chip selection shows.
+    CurrentChip chip;
+    ChipViewState chipView;
+
+    // Memory images, flash driver.
+    Images img;
+    FlashDriverState driver;
+
+    // Address-range read.
+    uint32_t ReadAddress = 0;
+    uint16_t ReadLength = 0;
+
+    // Status memo and logs.
+    std::vector<std::string> InfoMemo;
+    LogConfig logConfig;
+
+    // Work the 10 ms tick does later where the program waits (no core function sleeps).
+    struct ProbeSchedule {
+        int delayTicks = -1;  // ticks until the next probe; -1 when none is pending
+        int nextChannel = 0;
+    } probeSchedule;
+    int researchDelayTicks = -1;  // ticks until the re-search after firmware upgrades
+};
+
+}  // namespace quilor

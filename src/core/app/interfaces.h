@@ -1,0 +1,86 @@
+// The narrow interfaces through which the core reaches the world: serial ports, the operator
+// (everything shown on screen), the clock texts and random numbers. The GUI, the headless front
+// end and the tests each implement them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quilor {
+
+/// Serial ports of the ten channels. send() copies the bytes and never blocks.
+class SerialPorts {
+public:
+    virtual ~SerialPorts() = default;
+    /// Opens `name` for channel `ch`; on failure returns false and sets `error` to a message that
+    /// names the port.
+    virtual bool open(int ch, const std::string& name, std::string& error) = 0;
+    virtual void close(int ch) = 0;
+    virtual bool isOpen(int ch) const = 0;
+    /// Queues `n` bytes for sending; false without sending when the port is closed or n is 0.
+    virtual bool send(int ch, const uint8_t* data, size_t n) = 0;
+};
+
+enum class GaugeColour : uint8_t { Blue, Red };
+
+/// The parts of the window that the core refreshes by notification; the view reads the new
+/// contents back from the Bench.
+enum class View : uint8_t {
+    MainGrid,      // "Main Flash"
+    EepGrid,       // "EEP Data"
+    CustomerGrid,  // "Customer Block"
+    ReadGrid,      // "Read Data" (also makes the tab visible)
+    Settings,      // OperatorSettings changed by the core
+    ChipView,      // ChipViewState changed (after a chip change)
+    EditFile,      // path of the loaded object file
+    DataPage,      // bring the "Chip Setting" data page to the front
+    LogConfig,     // the log configuration dialog's state changed
+};
+
+/// Everything the operator sees or answers. All calls happen on the one thread that drives the
+/// core; the modal ones (the box calls) return the operator's answer.
+class Operator {
+public:
+    virtual ~Operator() = default;
+    /// A line was appended to the status memo (Bench::InfoMemo holds them all).
+    virtual void memoLineAdded(const std::string& line) = 0;
+    virtual void memoCleared() = 0;
+    /// Gauge `ch` changed position, maximum or colour (Bench::gauges[ch] holds the new values).
+    virtual void gaugeChanged(int ch) = 0;
+    /// Message box with the information icon and an OK button.
+    virtual void infoBox(const std::string& text) = 0;
+    /// Error box with an OK button (file errors, conversion errors, port errors).
+    virtual void errorBox(const std::string& text) = 0;
+    /// Error box with the buttons Yes and Abort; true for Yes.
+    virtual bool askYesAbort(const std::string& text) = 0;
+    /// Error box with the buttons OK and Abort; true for OK.
+    virtual bool askOkAbort(const std::string& text) = 0;
+    /// Status-bar panel 0, 1 or 2 shows `text`.
+    virtual void statusPanel(int panel, const std::string& text) = 0;
+    /// The one-line InfoPanel above the memo shows `caption`.
+    virtual void infoPanel(const std::string& caption) = 0;
+    virtual void viewChanged(View view) = 0;
+    /// The program asks its main window to close (unattended download finished).
+    virtual void closeRequested() = 0;
+};
+
+/// The locale's long time and short date texts of "now".
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::string longTime() = 0;
+    virtual std::string shortDate() = 0;
+};
+
+/// Random numbers for the packet fields that must differ from packet to packet.
+class Random {
+public:
+    virtual ~Random() = default;
+    /// A value from 0 to `limit` - 1.
+    virtual uint32_t below(uint32_t limit) = 0;
+    uint8_t byte() { return static_cast<uint8_t>(below(255)); }      // 0..254
+    uint16_t word() { return static_cast<uint16_t>(below(65535)); }  // 0..65534
+};
+
+}  // namespace quilor

@@ -1,0 +1,224 @@
+// Memo lines, gauges, result codes, status reports and log files.
+#include "core/app/status_log.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/app/text.h"
+
+namespace quilor {
+
+namespace {
+
+struct ResultEntry {
+    uint8_t code;
+    const char* text;
+};
+
+constexpr ResultEntry kResultCodeTable[] = {
+    {0x00, "操作成功！"},
+    {0x06, "操作成功！"},
+    {0x02, "芯片没有响应！"},
+    {0x07, "芯片没有响应！"},
+    {0x10, "芯片已被写保护"},
+    {0x13, "芯片已被读保护"},
+    {0x15, "芯片未擦除！"},
+    {0x1F, "Chip has been locked!"},
+    {0x20, "数据包错误！"},
+    {0x23, "数据包校验错误！"},
+    {0x25, "不认识的命令！"},
+    {0x2C, "Flash Memory错误！"},
+    {0x2D, "写User Data 数据错误！"},
+    {0x31, "数据校验错误！"},
+    {0x34, "芯片校验和不正确！"},
+    {0x36, "芯片类型不正确！"},
+    {0x38, "芯片厂家型号不正确！"},
+    {0x40, "命令执行超时"},
+    {0x45, "命令执行错误"},
+    {0x47, "写序列号数据错误"},
+    {0x4F, "写保护数据位错误！"},
+    {0x51, "Flash的大小与芯片不匹配"},
+    {0x55, "地址空间超出芯片范围！"},
+    {0x60, "初始化编程接口错误！"},
+    {0xA6, "串口接收超时！"},
+    {0xE0, "串口同通讯错误！"},
+};
+
+struct StageEntry {
+    uint8_t stage;
+    const char* text;
+    int position;  // -1: progress + 2
+    int maximum;   // -1: total
+    bool blue;     // set the colour to blue; otherwise leave it
+};
+
+constexpr StageEntry kStages[] = {
+    {0x10, "C%d : Initial Programming Interface ....", 5, 100, true},
+    {0x20, "C%d : Chip Blank Checking....", 50, 100, false},
+    {0x30, "C%d : Do Chip Erasing....", 50, 100, false},
+    {0x40, "C%d : Do Main Flash Programming....", -1, -1, true},
+    {0x4A, "C%d : Do Customer Data Programming....", 50, 100, true},
+    {0x4C, "C%d : Do OTP Data Programming....", 70, 100, true},
+    {0x50, "C%d : Do EEP Data Programming....", -1, -1, false},
+    {0x70, "C%d : Do Main Flash Verification....", 50, 100, true},
+    {0x7A, "C%d : Do Customer Data Verification....", 50, 100, true},
+    {0x7C, "C%d : Do OTP Data Verification....", 70, 100, true},
+    {0x80, "C%d : Do EEP Data Verification....", 50, 100, false},
+    {0xA0, "C%d : Do Chip Option Byte Programming....", 50, 100, false},
+};
+
+constexpr uint8_t kStageCompletion = 0xF0;
+constexpr uint32_t kResultsPerPeriodicLog = 2000;
+
+void AddLine(Bench& bench, std::string line) {
+    bench.InfoMemo.push_back(std::move(line));
+    bench.op.memoLineAdded(bench.InfoMemo.back());
+}
+
+}  // namespace
+
+void AddPlainLine(Bench& bench, const std::string& text) { AddLine(bench, text); }
+
+void AddInfoLine(Bench& bench, const std::string& text) {
+    AddLine(bench, "> " + bench.clock.longTime() + " " + text);
+}
+
+void ChannelLog(Bench& bench, const std::string& text, int ch) {
+    AddLine(bench, "> " + bench.clock.longTime() + Format(" C%d ", ch + 1) + text);
+}
+
+void ClearInformation(Bench& bench) {
+    bench.InfoMemo.clear();
+    bench.op.memoCleared();
+}
+
+void SetGaugePosition(Bench& bench, int ch, int position) {
+    Gauge& g = bench.gauges[ch];
+    g.position = std::clamp(position, 0, std::max(g.maximum, 0));
+    bench.op.gaugeChanged(ch);
+}
+
+void SetGaugeMaximum(Bench& bench, int ch, int maximum) {
+    Gauge& g = bench.gauges[ch];
+    g.maximum = maximum;
+    if (g.position > maximum) g.position = std::max(maximum, 0);
+    bench.op.gaugeChanged(ch);
+}
+
+void SetGaugeColour(Bench& bench, int ch, GaugeColour colour) {
+    bench.gauges[ch].colour = colour;
+    bench.op.gaugeChanged(ch);
+}
+
+void SetGaugeFull(Bench& bench, int ch) { SetGaugePosition(bench, ch, bench.gauges[ch].maximum); }
+
+std::string ResultText(uint8_t code) {
+    for (const ResultEntry& e : kResultCodeTable)
+        if (e.code == code) return e.text;
+    return Format("操作失败！错误代码: 0x%.2x/%d", code, code);
+}
+
+void ReportResult(Bench& bench, uint8_t code, int ch) {
+    bench.ct.Busy[ch] = 0;
+    SetGaugeFull(bench, ch);
+    const bool ok = code == 0 || code == 6;
+    SetGaugeColour(bench, ch, ok ? GaugeColour::Blue : GaugeColour::Red);
+    ChannelLog(bench, ResultText(code), ch);
+}
+
+void HandleStatusReport(Bench& bench, int ch) {
+    const uint8_t* p = bench.ct.PacketBuffer[ch].data();
+    uint8_t sum = 0;
+    for (int i = 0; i < 8; ++i) sum = static_cast<uint8_t>(sum + p[i]);
+    if (sum != 0) return;
+    const uint8_t stage = p[1];
+    const uint8_t result = p[2];
+    const int progress = p[3] | (p[4] << 8);
+    const int total = p[5] | (p[6] << 8);
+
+    if (stage == kStageCompletion) {
+        if (result == 6) {
+            ++bench.ct.OkCount[ch];
+            ++bench.TotalOk;
+            SetGaugeColour(bench, ch, GaugeColour::Blue);
+            SetGaugeFull(bench, ch);
+            ChannelLog(bench, Format("C%d : Progrmming Completed : ", ch + 1) + "Successed !", ch);
+        } else {
+            ++bench.ct.NgCount[ch];
+            ++bench.TotalNg;
+            SetGaugeColour(bench, ch, GaugeColour::Red);
+            SetGaugeFull(bench, ch);
+            ChannelLog(bench,
+                       Format("C%d : Progrmming Completed : ", ch + 1) + Format("Failed : Error=0x%.2x!", result),
+                       ch);
+        }
+        ChannelLog(bench, Format("C%d : OK=%d, NG=%d.", ch + 1, bench.ct.OkCount[ch], bench.ct.NgCount[ch]), ch);
+        AddTotalsLine(bench);
+        return;
+    }
+
+    for (const StageEntry& e : kStages) {
+        if (e.stage != stage) continue;
+        const bool showText = stage != 0x40 || progress == 0;
+        if (showText) ChannelLog(bench, Format(e.text, ch + 1), ch);
+        SetGaugeMaximum(bench, ch, e.maximum < 0 ? total : e.maximum);
+        SetGaugePosition(bench, ch, e.position < 0 ? progress + 2 : e.position);
+        if (e.blue) SetGaugeColour(bench, ch, GaugeColour::Blue);
+        return;
+    }
+}
+
+std::string LogFileStem(Bench& bench, const char* prefix) {
+    std::string name = std::string(prefix) + bench.clock.shortDate() + "_" + bench.clock.longTime();
+    for (char& c : name)
+        if (c == '-' || c == '/' || c == ':') c = '_';
+    return name;
+}
+
+bool SaveMemoToFile(const Bench& bench, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (const std::string& line : bench.InfoMemo) out << line << "\r\n";
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+void AddTotalsLine(Bench& bench) {
+    ++bench.ResultsSinceSave;
+    AddPlainLine(bench, Format(">---------- Total OK Number is : %d, NG is %d ----------", bench.TotalOk,
+                               bench.TotalNg));
+    if (bench.ResultsSinceSave < kResultsPerPeriodicLog) return;
+    bench.ResultsSinceSave = 0;
+    const std::string path = bench.AppDir + LogFileStem(bench, "SHx_") + ".log";
+    if (!SaveMemoToFile(bench, path)) bench.op.errorBox("Cannot create file \"" + path + "\".");
+}
+
+void WriteClosingLog(Bench& bench) {
+    const LogConfig& cfg = bench.logConfig;
+    if (cfg.RadioGrpCreat == 0) {
+        const std::string folder = bench.AppDir + "Log";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (bench.InfoMemo.size() <= 6) return;
+        const std::string path = folder + "/" + LogFileStem(bench, "SHX_") + ".log";
+        if (!SaveMemoToFile(bench, path)) bench.op.errorBox("Write Log File error!");
+        return;
+    }
+    if (cfg.EditLogName.empty()) return;
+    std::filesystem::path target(cfg.EditLogName);
+    if (target.is_relative()) target = std::filesystem::path(bench.AppDir) / target;
+    if (cfg.RadioGrpMod == 0 || cfg.RadioGrpMod == 1) {
+        if (!SaveMemoToFile(bench, target.string()))
+            bench.op.errorBox("Cannot create file \"" + target.string() + "\".");
+        return;
+    }
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(target, ec);
+    std::ofstream out(target, std::ios::binary | std::ios::app);
+    if (!out) return;  // appending or creating fails silently
+    if (!exists) out << "Tarvex Log File!\r\n";
+    for (const std::string& line : bench.InfoMemo) out << line << "\r\n";
+}
+
+}  // namespace quilor

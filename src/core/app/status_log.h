@@ -1,0 +1,45 @@
+// Status memo lines, progress bars, unit result codes, status reports of units working alone,
+// result tallies and the log files that preserve the memo.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/app/bench.h"
+
+namespace quilor {
+
+/// Appends a line as it is, without time stamp.
+void AddPlainLine(Bench& bench, const std::string& text);
+/// Appends "> " + long time + " " + text.
+void AddInfoLine(Bench& bench, const std::string& text);
+/// Appends "> " + long time + " C" + (ch + 1) + " " + text.
+void ChannelLog(Bench& bench, const std::string& text, int ch);
+/// "Clear Information": empties the memo.
+void ClearInformation(Bench& bench);
+
+/// Gauge setters behave as the window's progress bar: the position is clamped to 0..maximum,
+/// and lowering the maximum below the position lowers the position.
+void SetGaugePosition(Bench& bench, int ch, int position);
+void SetGaugeMaximum(Bench& bench, int ch, int maximum);
+void SetGaugeColour(Bench& bench, int ch, GaugeColour colour);
+void SetGaugeFull(Bench& bench, int ch);
+
+/// The message of a unit result code ("操作成功！" for 0 and 6).
+std::string ResultText(uint8_t code);
+/// Ends a channel's operation with a unit result code: not busy, full bar, blue or red, message.
+void ReportResult(Bench& bench, uint8_t code, int ch);
+/// Shows and counts the status report in the channel's PacketBuffer (dropped when its check byte
+/// is wrong or its stage unknown).
+void HandleStatusReport(Bench& bench, int ch);
+/// Adds the totals line; every 2000 results saves the memo as a periodic log in AppDir.
+void AddTotalsLine(Bench& bench);
+/// Writes the closing log as the log configuration says (called when the main window closes).
+void WriteClosingLog(Bench& bench);
+
+/// "SHx_" / "SHX_" + date + "_" + time with "-", "/" and ":" replaced by "_".
+std::string LogFileStem(Bench& bench, const char* prefix);
+/// Saves every memo line to `path` (CR LF line ends), replacing the file; false on failure.
+bool SaveMemoToFile(const Bench& bench, const std::string& path);
+
+}  // namespace quilor

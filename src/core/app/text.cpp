@@ -1,0 +1,111 @@
+// Formatting and integer reading helpers.
+#include "core/app/text.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "core/app/errors.h"
+
+namespace quilor {
+
+namespace {
+
+// Rewrites every %x conversion of a printf format to %X.
+std::string UpperHexFormat(const char* fmt) {
+    std::string out(fmt);
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != '%') continue;
+        size_t j = i + 1;
+        if (j < out.size() && out[j] == '%') {
+            i = j;
+            continue;
+        }
+        while (j < out.size() && std::string_view("0123456789.-+ #lhzjt").find(out[j]) != std::string_view::npos)
+            ++j;
+        if (j < out.size() && out[j] == 'x') out[j] = 'X';
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Format(const char* fmt, ...) {
+    const std::string f = UpperHexFormat(fmt);
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, f.c_str(), copy);
+    va_end(copy);
+    std::string out;
+    if (n > 0) {
+        out.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(out.data(), out.size(), f.c_str(), args);
+        out.resize(static_cast<size_t>(n));
+    }
+    va_end(args);
+    return out;
+}
+
+int32_t IntegerValue(std::string_view original) {
+    auto fail = [&]() -> int32_t {
+        throw CoreError("'" + std::string(original) + "' is not a valid integer value");
+    };
+    std::string_view text = original;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);  // leading blanks are allowed
+    if (text.empty()) return fail();
+    size_t i = 0;
+    bool hex = false;
+    if (text[0] == '$') {
+        hex = true;
+        i = 1;
+    } else if (text[0] == 'x' || text[0] == 'X') {
+        hex = true;
+        i = 1;
+    } else if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        hex = true;
+        i = 2;
+    }
+    if (hex) {
+        const size_t digits = text.size() - i;
+        if (digits == 0 || digits > 8) return fail();
+        uint32_t value = 0;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            uint32_t d;
+            if (c >= '0' && c <= '9') d = static_cast<uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f') d = static_cast<uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') d = static_cast<uint32_t>(c - 'A' + 10);
+            else return fail();
+            value = value * 16 + d;
+        }
+        return static_cast<int32_t>(value);
+    }
+    bool negative = false;
+    if (text[0] == '-' || text[0] == '+') {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    if (i >= text.size()) return fail();
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return fail();
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL) return fail();
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return fail();
+    return static_cast<int32_t>(value);
+}
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+}  // namespace quilor

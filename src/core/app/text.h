@@ -1,0 +1,22 @@
+// Text helpers shared by the whole core: printf-style formatting with upper-case hexadecimal,
+// and the integer reading rule of the settings fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quilor {
+
+/// printf-style formatting; every %x conversion writes the digits A to F in upper case.
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+/// Reads a text as the settings fields do: decimal with an optional sign, or up to eight
+/// hexadecimal digits after "$", "x" or "0x" (either case), into 32 bits. Leading blanks are
+/// skipped, nothing may follow the number. Throws CoreError naming the text when it is not such a number.
+int32_t IntegerValue(std::string_view text);
+
+/// Upper-cases the ASCII letters of a text.
+std::string UpperAscii(std::string_view text);
+
+}  // namespace quilor

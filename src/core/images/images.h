@@ -1,0 +1,56 @@
+// The memory images of the chip areas and the values that describe and sum them. Allocated once
+// with the Bench; nothing is allocated per load.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quilor {
+
+inline constexpr size_t kMainImageSize = 0x100200;  // 1 MiB + 512 bytes
+inline constexpr size_t kEepImageSize = 4096;
+inline constexpr size_t kCustomerImageSize = 4096;
+inline constexpr size_t kOptionBlockImageSize = 1024;
+
+/// Which rows a grid shows; the table models ask for cell texts row by row.
+struct GridView {
+    uint32_t rows = 0;       // data rows (header row not counted)
+    uint32_t baseOffset = 0; // image offset of data row 0
+};
+
+struct Images {
+    std::vector<uint8_t> MainBuffer = std::vector<uint8_t>(kMainImageSize, 0);
+    std::vector<uint8_t> ReadBuffer = std::vector<uint8_t>(kMainImageSize, 0);
+    std::array<uint8_t, kEepImageSize> EepBuffer{};
+    std::array<uint8_t, kCustomerImageSize> CustomerBuffer{};
+    std::array<uint8_t, kOptionBlockImageSize> OptionBlockBuffer{};
+
+    uint32_t TargetStartAddress = 0;
+    uint32_t TargetEndAddress = 8191;
+    uint32_t ActualDataSize = 0;
+    uint16_t DataSizeKiB = 0;
+    uint32_t FileStartAddress = 0;
+    uint32_t FileEndAddress = 0;
+    uint32_t FileChecksum = 0;
+    uint32_t EepFileChecksum = 0;
+    uint32_t ChipChecksum32 = 0;
+    uint16_t ChipAcc16 = 0;
+    uint16_t ChipCrc16 = 0;
+    uint16_t ChipCrc16Copy = 0;  // ControlBlock bytes 100..101
+    uint16_t ChipAcc16Copy = 0;  // ControlBlock bytes 102..103
+    uint16_t EepAcc16 = 0;
+    uint16_t EepCrc16 = 0;
+    uint16_t AllDataCrc16 = 0;
+    uint32_t AllDataAcc32 = 0;
+
+    // What the four grids show (row 0 of each grid is the header row).
+    GridView mainView;
+    GridView eepView;
+    GridView customerView;   // row count of the customer grid, layout chosen by the chip class
+    GridView readView;
+    bool readTabVisible = false;
+};
+
+}  // namespace quilor

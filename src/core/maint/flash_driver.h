@@ -1,0 +1,32 @@
+// The flash driver of the ARM-class chips: chosen by chip name, loaded when the chip is chosen,
+// descrambled and checked, then served whole (download command 0x5F) or by section.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quilor {
+
+struct Bench;
+
+inline constexpr size_t kFlashDriverImageSize = 16384;
+
+struct FlashDriverState {
+    std::array<uint8_t, kFlashDriverImageSize> FlashDriver{};
+    uint16_t DriverLength = 0;
+    bool DriverLoaded = false;
+};
+
+/// The driver file for a chip name ("" when none matches), without folder.
+std::string DriverFileBaseName(const std::string& chipName);
+
+/// Loads the driver of the current chip into bench.driver, with the messages of a failed load.
+void LoadFlashDriver(Bench& bench);
+
+/// Copies the section of `state` to `destination` (room for `capacity` bytes) and returns its
+/// length; 0 when the state takes no section or no driver is loaded.
+size_t DriverSection(const Bench& bench, uint8_t state, uint8_t* destination, size_t capacity);
+
+}  // namespace quilor

@@ -1,0 +1,47 @@
+// Checksums and the hexadecimal pair parser against worked values.
+#include "core/link/checksums.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace quilor {
+namespace {
+
+const uint8_t kAbc[] = {'a', 'b', 'c'};
+
+TEST(Checksums, WorkedValuesOverAbc) {
+    EXPECT_EQ(Crc16(kAbc, 0, 2), 0x2543);
+    EXPECT_EQ(Sum16(kAbc, 0, 2), 0x0126);
+    EXPECT_EQ(Sum32(kAbc, 0, 2), 0x0126u);
+    uint8_t v = 0;
+    for (uint8_t b : kAbc) v = Crc8(b, v);
+    EXPECT_EQ(v, 0xA9);
+}
+
+TEST(Checksums, EmptyOrOutOfRangeIntervalsGiveZero) {
+    EXPECT_EQ(Crc16(kAbc, 2, 1), 0);
+    EXPECT_EQ(Sum16(kAbc, 2, 1), 0);
+    EXPECT_EQ(Sum32(kAbc, 2, 1), 0u);
+    EXPECT_EQ(Crc16(kAbc, 0x1000000, 0x1000001), 0);
+    EXPECT_EQ(Sum32(kAbc, 0x1000000, 0x1000001), 0u);
+}
+
+TEST(Checksums, ContinuedCrcEqualsOneCrcOverTheConcatenation) {
+    const uint8_t data[] = {1, 2, 3, 0xC0, 0xDB, 7, 9, 11};
+    const uint16_t whole = Crc16(data, 0, 7);
+    const uint16_t first = Crc16(data, 0, 2);
+    EXPECT_EQ(Crc16Continue(first, data, 3, 7), whole);
+    EXPECT_EQ(Crc16Continue(first, data, 3, 2), first);  // an empty range leaves the value
+}
+
+TEST(ParseHexPair, Cases) {
+    struct Case {
+        const char* text;
+        uint8_t value;
+    } cases[] = {{"a5", 0xA5}, {"A5", 0xA5}, {"5", 5}, {"", 0}, {"7F", 0x7F}, {"G7", 7}, {"7G", 7}, {"ff", 0xFF}};
+    for (const Case& c : cases) EXPECT_EQ(ParseHexPair(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace quilor
