@@ -87,6 +87,10 @@ struct ChannelTable {
     std::array<std::array<uint8_t, kTxBufferSize>, kChannels> TxBuffer{};
     /// Decoded length of the last frame in PacketBuffer.
     std::array<uint16_t, kChannels> PacketLength{};
+    /// Receive-path bookkeeping: a frame is being handled on the channel; its buffer was cleared
+    /// meanwhile.
+    std::array<uint8_t, kChannels> InFrameLoop{};
+    std::array<uint8_t, kChannels> RxReset{};
 };
 
 /// The current chip: the descriptor in force (its flag bytes rewritten by GatherSettings), the
@@ -120,6 +124,7 @@ struct Bench {
     Operator& op;
     Clock& clock;
     Random& random;
+    PortScanner* portScanner = nullptr;  // no scanner: no ports without a port list file
 
     // Channel table and the channels' progress bars.
     ChannelTable ct;
@@ -145,6 +150,7 @@ struct Bench {
     std::string ObjectFileName;
     std::string ObjectFilePath;  // EditFile and status panel 2
     bool Timer2Enabled = false;
+    bool Closed = false;  // the closing log has been written
 
     // Port list (ComboBoxCOM): items kept sorted as text; channel i uses item i.
     std::vector<std::string> PortList;

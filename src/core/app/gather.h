@@ -1,4 +1,5 @@
-// Gathering the operator's settings into the control block, and packing the block.
+// Gathering the operator's settings into the control block, packing the block, and the small
+// handlers that keep the settings controls consistent with each other.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,19 @@ namespace quilor {
 struct Bench;
 
 /// Reads OperatorSettings into the control-block fields, WriteEep and the customer fields of the
-/// customer image. Throws CoreError (naming the text) when a number field holds no number.
+/// customer image. Throws CoreError (naming the text) when a number field holds no number; the
+/// fields written before that step keep their new values.
 void GatherSettings(Bench& bench);
 /// Writes the 128-byte control block to `destination`, drawing its random bytes anew.
 void PackControlBlock(Bench& bench, uint8_t* destination);
+
+void CheckBoxSNClick(Bench& bench);
+/// Rewrites SNEdit in decimal or as "0x%.8x" by ChkBoxSNDP; throws CoreError for a non-number.
+void ChkBoxSNDPClick(Bench& bench);
+void ChkBoxAutoDetClick(Bench& bench);
+void RadioGpVoltClick(Bench& bench);
+void ComBoxPIFChange(Bench& bench);
+/// The hidden "Test" button: gathers, sums and writes the EEPROM/OTP data on channel 0.
+void SpeedButton2Click(Bench& bench);
 
 }  // namespace quilor

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quilor {
 
@@ -20,6 +21,14 @@ public:
     virtual bool isOpen(int ch) const = 0;
     /// Queues `n` bytes for sending; false without sending when the port is closed or n is 0.
     virtual bool send(int ch, const uint8_t* data, size_t n) = 0;
+};
+
+/// Lists the port names of the free USB serial adapters of the supported adapter families, used
+/// when no port list file exists.
+class PortScanner {
+public:
+    virtual ~PortScanner() = default;
+    virtual std::vector<std::string> ScanSerialPorts() = 0;
 };
 
 enum class GaugeColour : uint8_t { Blue, Red };

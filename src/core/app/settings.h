@@ -48,6 +48,10 @@ struct SettingsLimits {
     int SpinEditPowMin = 1;
     int SpinEditPowMax = 100;
     int SpinEditPowStep = 1;
+    bool SNEditEnabled = false;      // with CheckBoxSN
+    bool GainEditEnabled = false;    // with CheckBoxSN
+    bool SpinEditInEnabled = false;  // with ChkBoxAutoDet
+    bool SpinEditOutEnabled = false; // with ChkBoxAutoDet
 };
 
 /// The control-block fields that are stored between operations. The fields that come from the

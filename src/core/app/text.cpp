@@ -94,11 +94,13 @@ int32_t IntegerValue(std::string_view original) {
         const char c = text[i];
         if (c < '0' || c > '9') return fail();
         value = value * 10 + (c - '0');
-        if (value > 2147483648LL) return fail();
+        if (value > 4294967295LL) return fail();
     }
+    // Unsigned decimal texts up to 4294967295 are accepted too, so that a 32-bit value shown with
+    // "%u" reads back.
     if (negative) value = -value;
-    if (value > INT32_MAX || value < INT32_MIN) return fail();
-    return static_cast<int32_t>(value);
+    if (value < INT32_MIN) return fail();
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
 std::string UpperAscii(std::string_view text) {

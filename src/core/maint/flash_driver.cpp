@@ -1,10 +1,134 @@
-// Placeholder bodies; the flash driver loader is being written.
+// Flash-driver files: choice by chip name, descramble, checks, sections.
 #include "core/maint/flash_driver.h"
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 #include "core/app/bench.h"
+#include "core/link/checksums.h"
 
 namespace quilor {
-std::string DriverFileBaseName(const std::string&) { return {}; }
-void LoadFlashDriver(Bench&) {}
-size_t DriverSection(const Bench&, uint8_t, uint8_t*, size_t) { return 0; }
+
+namespace {
+
+constexpr const char* kCheckError = "Driver Data Check Error, File may be corrupted!";
+constexpr size_t kSectionTable = 32;
+constexpr size_t kBodyOffset = 64;
+constexpr size_t kFileOverhead = 104;  // header before the body and the unused bytes after it
+
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// The section table entry of a state: 16 blank check, 21 erase, 25 program, 26 and 31 write.
+int SectionEntry(uint8_t state) {
+    switch (state) {
+        case state::BlankCheck:
+            return 0;
+        case state::Erase:
+            return 2;
+        case state::Program:
+            return 3;
+        case state::WriteEep:
+        case state::WriteUserBlock:
+            return 4;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+std::string DriverFileBaseName(const std::string& chipName) {
+    struct Rule {
+        const char* prefix;
+        const char* file;
+    };
+    static constexpr Rule kRules[] = {{"SH32F2", "TVDRVSH260x.WDR"},
+                                      {"SH33F280", "TVDRVSH260x.WDR"},
+                                      {"SH33F205", "TVDRVSH205D.WDR"},
+                                      {"SH30F9", "TVDRVSH982x.WDR"}};
+    for (const Rule& r : kRules)
+        if (chipName.rfind(r.prefix, 0) == 0) return r.file;
+    return {};
+}
+
+std::string DriverFileName(Bench& bench, const std::string& chipName) {
+    const std::string base = DriverFileBaseName(chipName);
+    if (base.empty()) {
+        bench.op.infoBox("Error Chip or Driver not exists!");
+        return {};
+    }
+    return bench.AppDir + base;
+}
+
+void LoadFlashDriver(Bench& bench) {
+    FlashDriverState& drv = bench.driver;
+    drv.DriverLoaded = false;
+    drv.FlashDriver.fill(0xFF);
+    const std::string path = DriverFileName(bench, bench.ChipName);
+    if (path.empty()) {
+        bench.op.infoBox("No Driver Has been Founded, Please Check!");
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        bench.op.infoBox("File \"" + path + "\" is not exists, please check it!");
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(drv.FlashDriver.data()), static_cast<std::streamsize>(drv.FlashDriver.size()));
+    const size_t read = static_cast<size_t>(in.gcount());
+    const auto fileSize = std::filesystem::file_size(path, ec);
+    const size_t length = ec ? read : static_cast<size_t>(fileSize);
+    drv.DriverLength = static_cast<uint16_t>(length);
+    uint8_t* d = drv.FlashDriver.data();
+    if (length < kBodyOffset || length > drv.FlashDriver.size()) {
+        bench.op.infoBox(kCheckError);
+        return;
+    }
+    // Everything from offset 32 is scrambled by rows of 16 bytes with the mask, the row number
+    // and the key at 16..31.
+    const size_t m = length - 1;
+    for (size_t r = 0; r <= m / 16; ++r) {
+        for (size_t i = 0; i < 16; ++i) {
+            const size_t at = 32 + 16 * r + i;
+            if (at >= drv.FlashDriver.size()) break;
+            d[at] = static_cast<uint8_t>(d[at] ^ kDriverMask ^ static_cast<uint8_t>(r) ^ d[16 + i]);
+        }
+    }
+    if (std::memcmp(d, "TVFLSDRV", 8) != 0) {
+        bench.op.infoBox(kCheckError);
+        return;
+    }
+    const size_t n = Word(d + 12);
+    if (kBodyOffset + n > length || Crc16(d, kBodyOffset, static_cast<uint32_t>(kBodyOffset + n - 1)) != Word(d + 10) ||
+        n + kFileOverhead != length) {
+        bench.op.infoBox(kCheckError);
+        return;
+    }
+    // Every section must lie inside the file and fit in a command packet.
+    for (int e = 0; e < 5; ++e) {
+        const size_t offset = Word(d + kSectionTable + 4 * e);
+        const size_t len = Word(d + kSectionTable + 4 * e + 2);
+        if (len == 0) continue;
+        if (offset + len > length || len > kMaxDriverSection) {
+            bench.op.infoBox(kCheckError);
+            return;
+        }
+    }
+    drv.DriverLoaded = true;
+}
+
+size_t DriverSection(const Bench& bench, uint8_t stateValue, uint8_t* destination, size_t capacity) {
+    const FlashDriverState& drv = bench.driver;
+    const int entry = SectionEntry(stateValue);
+    if (!drv.DriverLoaded || entry < 0) return 0;
+    const uint8_t* d = drv.FlashDriver.data();
+    const size_t offset = Word(d + kSectionTable + 4 * entry);
+    const size_t len = Word(d + kSectionTable + 4 * entry + 2);
+    if (len == 0 || len > capacity || offset + len > drv.FlashDriver.size()) return 0;
+    std::memcpy(destination, d + offset, len);
+    return len;
+}
+
 }  // namespace quilor

@@ -12,6 +12,10 @@ namespace quilor {
 struct Bench;
 
 inline constexpr size_t kFlashDriverImageSize = 16384;
+inline constexpr uint8_t kDriverMask = 0x6B;
+/// The longest section a command can carry: the largest command (96-byte short control block and
+/// 4096 data bytes) must still fit the packet buffer with its header and checksum.
+inline constexpr size_t kMaxDriverSection = 8192 - 8 - 96 - 4096 - 2;
 
 struct FlashDriverState {
     std::array<uint8_t, kFlashDriverImageSize> FlashDriver{};
@@ -21,6 +25,8 @@ struct FlashDriverState {
 
 /// The driver file for a chip name ("" when none matches), without folder.
 std::string DriverFileBaseName(const std::string& chipName);
+/// The driver file's path in the program folder; "" (after the message box) when none matches.
+std::string DriverFileName(Bench& bench, const std::string& chipName);
 
 /// Loads the driver of the current chip into bench.driver, with the messages of a failed load.
 void LoadFlashDriver(Bench& bench);

@@ -1,0 +1,109 @@
+// Log configuration dialog logic and GenLogX.cfg.
+#include "core/app/log_config.h"
+
+#include <fstream>
+
+#include "core/app/bench.h"
+
+namespace quilor {
+
+namespace {
+constexpr const char* kLogConfigFile = "GenLogX.cfg";
+
+void ApplyEnabledStates(LogConfig& cfg) {
+    cfg.RadioGrpCreatEnabled = cfg.CheckBoxLog;
+    const bool custom = cfg.CheckBoxLog && cfg.RadioGrpCreat == 1;
+    cfg.RadioGrpModEnabled = custom;
+    cfg.SpeedButtonOPEnabled = custom;
+    cfg.EditLogNameEnabled = custom;
+}
+}  // namespace
+
+void CheckBoxLogClick(Bench& bench, bool checked) {
+    LogConfig& cfg = bench.logConfig;
+    cfg.CheckBoxLog = checked;
+    cfg.RadioGrpCreatEnabled = checked;
+    cfg.RadioGrpModEnabled = checked;
+    cfg.SpeedButtonOPEnabled = checked;
+    cfg.EditLogNameEnabled = checked;
+    bench.op.viewChanged(View::LogConfig);
+}
+
+void RadioGrpCreatClick(Bench& bench, int item) {
+    LogConfig& cfg = bench.logConfig;
+    cfg.RadioGrpCreat = item;
+    const bool custom = item == 1;
+    cfg.RadioGrpModEnabled = custom;
+    cfg.SpeedButtonOPEnabled = custom;
+    cfg.EditLogNameEnabled = custom;
+    cfg.RadioGrpMod = 0;
+    bench.op.viewChanged(View::LogConfig);
+}
+
+void SpeedButtonOPChosen(Bench& bench, const std::string& fileName) {
+    if (fileName.empty()) return;
+    bench.logConfig.EditLogName = fileName;
+    bench.op.viewChanged(View::LogConfig);
+}
+
+bool LogCfgOKClick(Bench& bench) {
+    if (bench.logConfig.RadioGrpCreat == 1 && bench.logConfig.EditLogName.empty()) {
+        bench.op.infoBox("请输入有效的Log文件名称！");
+        return false;
+    }
+    return true;
+}
+
+void LogCfgFormClose(Bench& bench) {
+    const LogConfig& cfg = bench.logConfig;
+    const std::string path = bench.AppDir + kLogConfigFile;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        bench.op.errorBox("Cannot create file \"" + path + "\".");
+        return;
+    }
+    out << "[ConfigLog]\r\n" << (cfg.CheckBoxLog ? "EnLog" : "DnLog") << "\r\n";
+    if (cfg.RadioGrpCreat == 0) {
+        out << "System\r\n";
+    } else {
+        out << "Customer\r\n"
+            << "CusDef" << cfg.RadioGrpMod << "\r\n"
+            << "SpcFile=" << cfg.EditLogName << "\r\n";
+    }
+    out << "[EndCfg]\r\n";
+}
+
+void ReadLogConfig(Bench& bench) {
+    std::ifstream in(bench.AppDir + kLogConfigFile, std::ios::binary);
+    if (!in) return;
+    LogConfig cfg = bench.logConfig;
+    std::string line;
+    bool started = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "[ConfigLog]") {
+            started = true;
+        } else if (!started) {
+            continue;
+        } else if (line == "EnLog" || line == "DnLog") {
+            cfg.CheckBoxLog = line == "EnLog";
+        } else if (line == "System") {
+            cfg.RadioGrpCreat = 0;
+            cfg.RadioGrpMod = 0;
+        } else if (line == "Customer") {
+            cfg.RadioGrpCreat = 1;
+        } else if (line == "CusDef0" || line == "CusDef1" || line == "CusDef2") {
+            cfg.RadioGrpMod = line.back() - '0';
+        } else if (line.rfind("SpcFile=", 0) == 0) {
+            cfg.EditLogName = line.substr(8);
+        } else if (line == "[EndCfg]") {
+            break;
+        }
+    }
+    if (!started) return;
+    ApplyEnabledStates(cfg);
+    bench.logConfig = cfg;
+    bench.op.viewChanged(View::LogConfig);
+}
+
+}  // namespace quilor

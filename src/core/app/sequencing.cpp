@@ -1,0 +1,132 @@
+// Channel arming, time-outs and the timers.
+#include "core/app/sequencing.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/app/bench.h"
+#include "core/app/status_log.h"
+#include "core/app/text.h"
+#include "core/link/identify.h"
+#include "core/link/receive.h"
+
+namespace quilor {
+
+namespace {
+
+constexpr int16_t kRetryPeriod = 500;   // a retry gets the identification time-out again
+constexpr int kResearchDelayTicks = 50;  // 500 ms before the re-search after firmware upgrades
+
+void WriteDownloadResultAndClose(Bench& bench) {
+    const std::string path = bench.AppDir + "ResDW.Txt";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << "Download Success\r\n";
+    out.flush();
+    if (!out) {
+        bench.op.errorBox("Cannot create file \"" + path + "\".");
+        bench.AutoClose = false;  // the window stays open; do not retry every tick
+        return;
+    }
+    bench.AutoClose = false;
+    bench.op.closeRequested();
+}
+
+void RunAutoJob(Bench& bench) {
+    std::error_code ec;
+    if (!std::filesystem::exists(bench.AutoJobPath, ec)) {
+        const std::string text = Format("File of %s is not found!", bench.AutoJobPath.c_str());
+        AddInfoLine(bench, text);
+        bench.op.infoBox(text);
+        return;
+    }
+    // The download needs the project loaded first; project files are not read by this program
+    // yet, so nothing is downloaded rather than sending whatever the images hold.
+    bench.DownloadDoneCount = 0;
+    AddInfoLine(bench, Format("File of %s can not be loaded: project files are not supported yet.",
+                              bench.AutoJobPath.c_str()));
+}
+
+}  // namespace
+
+void StartChannelOperation(Bench& bench, uint16_t max, bool timed, int ch) {
+    ChannelTable& ct = bench.ct;
+    ct.BlockDone[ch] = 0;
+    ct.Watchdog[ch] = 600;
+    ct.Busy[ch] = 1;
+    ct.RetryUsed[ch] = 0;
+    if (timed) {
+        ct.TimedGauge[ch] = 1;
+        SetGaugePosition(bench, ch, 50);
+    } else {
+        ct.TimedGauge[ch] = 0;
+        ct.BlockTotal[ch] = max;
+        SetGaugePosition(bench, ch, 4);
+    }
+    SetGaugeMaximum(bench, ch, max);
+    SetGaugeColour(bench, ch, GaugeColour::Blue);
+}
+
+void FinishChannel(Bench& bench, bool failed, int ch) {
+    bench.ct.Busy[ch] = 0;
+    bench.ct.RetryUsed[ch] = 0;
+    SetGaugeColour(bench, ch, failed ? GaugeColour::Red : GaugeColour::Blue);
+    SetGaugeFull(bench, ch);
+    bench.ct.ChannelState[ch] = state::StateFinished;
+}
+
+void HandleTimeout(Bench& bench, int ch) {
+    ChannelTable& ct = bench.ct;
+    if (ct.Connected[ch]) {
+        if (!ct.RetryUsed[ch] && ct.ChannelState[ch] == state::StateFirmware) {
+            StartFirmwareUpgrade(bench, ch);
+            ct.RetryUsed[ch] = 1;
+            return;
+        }
+    } else if (!ct.RetryUsed[ch]) {
+        ct.RetryUsed[ch] = 1;
+        SendIdentifyProbe(bench, ch);
+        return;
+    }
+    ChannelLog(bench, "命令执行操作超时！", ch);
+    FinishChannel(bench, true, ch);
+}
+
+void Timer1Timer(Bench& bench) {
+    ChannelTable& ct = bench.ct;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!ct.Busy[ch]) continue;
+        if (ct.TimedGauge[ch] && bench.gauges[ch].position < bench.gauges[ch].maximum)
+            SetGaugePosition(bench, ch, bench.gauges[ch].position + 1);
+        if (ct.Watchdog[ch] > 0) --ct.Watchdog[ch];
+        if (ct.Watchdog[ch] <= 0) {
+            HandleTimeout(bench, ch);
+            // A retry sends without reloading the counter: give it a period of its own.
+            if (ct.Busy[ch] && ct.Watchdog[ch] <= 0) ct.Watchdog[ch] = kRetryPeriod;
+        }
+    }
+    RunProbeSchedule(bench);
+    if (bench.researchDelayTicks >= 0 && --bench.researchDelayTicks < 0) BitBtnFindDevClick(bench);
+    if (bench.AutoClose && bench.DownloadDoneCount != 0 && bench.DownloadDoneCount == bench.FoundCount)
+        WriteDownloadResultAndClose(bench);
+}
+
+void Timer2Timer(Bench& bench) {
+    if (!bench.Timer2Enabled) return;
+    if (bench.SearchPending) {
+        bench.SearchPending = false;
+        SearchDevices(bench);
+    }
+    if (bench.FoundCount >= bench.ChannelCount) {
+        bench.Timer2Enabled = false;
+        if (bench.AutoJob) RunAutoJob(bench);
+        return;
+    }
+    if (bench.ResearchPending) {
+        for (int ch = 0; ch < bench.ChannelCount; ++ch)
+            if (bench.ct.FirmwareBusy[ch]) return;
+        bench.ResearchPending = false;
+        bench.researchDelayTicks = kResearchDelayTicks;
+    }
+}
+
+}  // namespace quilor

@@ -1,0 +1,116 @@
+// Start-up sequence and shut-down.
+#include "core/app/startup.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/app/bench.h"
+#include "core/app/log_config.h"
+#include "core/app/status_log.h"
+#include "core/app/text.h"
+#include "core/link/port_list.h"
+
+namespace quilor {
+
+namespace {
+constexpr const char* kFirmwareFile = "QLorSHX.FWR";
+}
+
+void InitChannelTable(Bench& bench) {
+    ChannelTable& ct = bench.ct;
+    bench.ChannelCount = kChannels;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        ct.Watchdog[ch] = 500;
+        ct.ChannelState[ch] = state::StateNone;
+        ct.Connected[ch] = 0;
+        ct.AutoRun[ch] = 0;
+        ct.Busy[ch] = 0;
+        ct.BlockTotal[ch] = 0;
+        ct.BlockDone[ch] = 0;
+        ct.TimedGauge[ch] = 0;
+    }
+}
+
+GaugeLayout GaugeLayoutFor(int channelCount) {
+    GaugeLayout layout;
+    static constexpr int kTops[10] = {309, 328, 347, 367, 386, 405, 425, 444, 463, 483};
+    int shown;
+    if (channelCount <= 1) {
+        shown = 1;
+        layout.memoHeight = 448;
+    } else if (channelCount <= 4) {
+        shown = 4;
+        layout.memoHeight = 390;
+    } else if (channelCount <= 8) {
+        shown = 8;
+        layout.memoHeight = 312;
+    } else {
+        shown = 10;
+        layout.memoHeight = 274;
+    }
+    layout.shown = shown;
+    // The last shown gauge always stands at 483; the others above it, 19 or 20 pixels apart.
+    for (int i = 0; i < shown; ++i) layout.tops[i] = kTops[10 - shown + i];
+    return layout;
+}
+
+void FormShow(Bench& bench, const std::vector<std::string>& args) {
+    std::error_code ec;
+    std::filesystem::remove(bench.AppDir + "ResDW.Txt", ec);
+    std::filesystem::create_directories(bench.AppDir + "Log", ec);
+    bench.chipView.EepPageVisible = false;
+    bench.FoundCount = 0;
+
+    Images& img = bench.img;
+    std::fill(img.MainBuffer.begin(), img.MainBuffer.end(), 0);
+    img.EepBuffer.fill(0);
+    img.CustomerBuffer.fill(0);
+    img.TargetStartAddress = 0;
+    img.TargetEndAddress = 8191;
+    bench.ChipSelected = false;
+    bench.ImageLoaded = false;
+    bench.chipView.MCUNameEdit = "请选择目标MCU的型号...";
+    bench.op.viewChanged(View::ChipView);
+
+    InitChannelTable(bench);
+    bench.op.viewChanged(View::DataPage);
+    ReadLogConfig(bench);
+    FillPortList(bench);
+    AddInfoLine(bench, "Hello Quilor200SH User!-----" + bench.clock.shortDate());
+
+    // The firmware file travels with the program; it is only looked for here, since this
+    // program does not upgrade units yet.
+    bench.FirmwareValid = false;
+    if (!std::filesystem::exists(bench.AppDir + kFirmwareFile, ec)) {
+        AddInfoLine(bench, std::string("File of \"") + kFirmwareFile + "\" not Found!");
+        bench.op.infoBox(bench.AppDir + "文件\"" + kFirmwareFile + "\"没有找到，请确认！");
+    }
+
+    bench.AutoClose = false;
+    if (!args.empty()) {
+        bench.DownloadDoneCount = 0;
+        bench.AutoJob = true;
+        bench.AutoJobPath = args[0];
+        if (args.size() > 1 && UpperAscii(args[1]) == "OFF") bench.AutoClose = true;
+    } else {
+        bench.AutoJob = false;
+    }
+    bench.SearchPending = true;
+    bench.Timer2Enabled = true;
+}
+
+void FormClose(Bench& bench) {
+    if (bench.Closed) return;
+    bench.Closed = true;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (bench.ports.isOpen(ch)) bench.ports.close(ch);
+    WriteClosingLog(bench);
+}
+
+void SpdBtnExitClick(Bench& bench) {
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (bench.ports.isOpen(ch)) bench.ports.close(ch);
+    bench.op.closeRequested();
+}
+
+}  // namespace quilor

@@ -1,0 +1,180 @@
+// Device search and identification.
+#include "core/link/identify.h"
+
+#include <cstring>
+
+#include "core/app/bench.h"
+#include "core/app/status_log.h"
+#include "core/app/text.h"
+#include "core/link/frame_codec.h"
+#include "core/link/port_list.h"
+#include "core/link/receive.h"
+
+namespace quilor {
+
+namespace {
+
+constexpr uint8_t kIdentifyProbe[] = {0xC0, 0xA3, 0xA5, 0x35, 0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr size_t kNameOffset = 28;
+// The search waits 50 ms after opening the ports and 10 ms before each probe; the 10 ms tick
+// counts these waits down.
+constexpr int kTicksBeforeFirstProbe = 6;
+
+void SetInfoPanel(Bench& bench, const std::string& caption) {
+    bench.InfoPanelCaption = caption;
+    bench.op.infoPanel(caption);
+}
+
+}  // namespace
+
+int MatchUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset, std::string& received) {
+    received.clear();
+    if (n < 8 || body[0] != 0xA3 || body[1] != 0xA5 || body[2] != 0x35) return 15;
+    const size_t L = body[6] | (body[7] << 8);
+    if (L == 0) return 15;
+    // The name: at most L + 1 bytes and 255 characters, ended by the first byte outside 0x20..0x7F
+    // or by the end of the decoded body.
+    size_t limit = L + 1 < 255 ? L + 1 : 255;
+    for (size_t i = 0; i < limit && offset + i < n; ++i) {
+        const uint8_t c = body[offset + i];
+        if (c < 0x20 || c > 0x7F) break;
+        received.push_back(static_cast<char>(c));
+    }
+    if (received.compare(0, expected.size(), expected) != 0 || received.size() < expected.size()) {
+        received.clear();
+        return 31;
+    }
+    return 0;
+}
+
+std::string VersionOfUnitName(const std::string& name) {
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (name[i] != 'V' || name[i - 1] != ' ') continue;
+        std::string version;
+        for (size_t j = i; j < name.size() && version.size() < 8 && name[j] != ' ' && name[j] != ','; ++j)
+            version.push_back(name[j]);
+        return version;
+    }
+    return {};
+}
+
+int CheckUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset,
+                  const std::string& minimumVersion, std::string& received) {
+    const int r = MatchUnitName(body, n, expected, offset, received);
+    if (r != 0) return r;
+    if (minimumVersion.empty()) return 0;
+    const std::string version = VersionOfUnitName(received);
+    if (version.empty()) return 3;
+    // Compared as bytes over the length of the unit's version text; the minimum is zero-padded.
+    for (size_t i = 0; i < version.size(); ++i) {
+        const auto v = static_cast<unsigned char>(version[i]);
+        const auto m = static_cast<unsigned char>(i < minimumVersion.size() ? minimumVersion[i] : 0);
+        if (v < m) return 3;
+        if (v > m) return 0;
+    }
+    return 0;
+}
+
+void StartFirmwareUpgrade(Bench& bench, int ch) {
+    if (!bench.FirmwareValid) return;
+    // Firmware files are not read by this program yet, so FirmwareValid never becomes true.
+}
+
+void SendIdentifyProbe(Bench& bench, int ch) {
+    std::memcpy(bench.ct.TxBuffer[ch].data(), kIdentifyProbe, sizeof kIdentifyProbe);
+    bench.ports.send(ch, bench.ct.TxBuffer[ch].data(), sizeof kIdentifyProbe);
+}
+
+void SearchDevices(Bench& bench) {
+    ChannelTable& ct = bench.ct;
+    if (bench.ChannelCount == 0) bench.ChannelCount = 1;
+    bench.probeSchedule.delayTicks = -1;
+    if (bench.PortList.empty()) return;
+    bench.FoundCount = 0;
+    for (int i = 0; i < bench.ChannelCount && i < static_cast<int>(bench.PortList.size()); ++i) {
+        if (bench.ports.isOpen(i)) bench.ports.close(i);
+        ClearReceiveBuffer(bench, i);
+        ct.Watchdog[i] = 300;
+        ct.Connected[i] = 0;
+        ct.RetryUsed[i] = 0;
+        SetGaugePosition(bench, i, 0);
+        SetInfoPanel(bench, "Searching Devices............");
+        const std::string& name = bench.PortList[i];
+        AddInfoLine(bench, Format("Checking Device %d In %s............", i + 1, name.c_str()));
+        std::string error;
+        if (!bench.ports.open(i, name, error)) {
+            // The remaining ports are not tried and no probe goes out in this search.
+            bench.op.errorBox(error.empty() ? "Cannot open " + name : error);
+            return;
+        }
+    }
+    bench.probeSchedule.delayTicks = kTicksBeforeFirstProbe;
+    bench.probeSchedule.nextChannel = 0;
+}
+
+void RunProbeSchedule(Bench& bench) {
+    auto& s = bench.probeSchedule;
+    if (s.delayTicks < 0) return;
+    if (s.delayTicks > 0) {
+        --s.delayTicks;
+        if (s.delayTicks > 0) return;
+    }
+    // One channel per tick, 10 ms apart.
+    if (s.nextChannel < bench.ChannelCount) {
+        if (bench.ports.isOpen(s.nextChannel)) SendIdentifyProbe(bench, s.nextChannel);
+        ++s.nextChannel;
+    }
+    if (s.nextChannel >= bench.ChannelCount) s.delayTicks = -1;
+}
+
+void BitBtnFindDevClick(Bench& bench) {
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (bench.ports.isOpen(ch)) bench.ports.close(ch);
+        bench.ct.ChannelState[ch] = state::StateIdle;
+        bench.ct.Connected[ch] = 0;
+        bench.ct.Busy[ch] = 0;
+        bench.ct.RetryUsed[ch] = 0;
+        Gauge& g = bench.gauges[ch];
+        g.position = 0;
+        g.maximum = 100;
+        g.colour = GaugeColour::Blue;
+        bench.op.gaugeChanged(ch);
+    }
+    FillPortList(bench);
+    SearchDevices(bench);
+}
+
+void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
+    ChannelTable& ct = bench.ct;
+    uint8_t* body = ct.PacketBuffer[ch].data();
+    size_t n = 0;
+    if (DecodeFrame(ct.FrameBuffer[ch].data(), frameLength, body, kPacketBufferSize, n) != kDecodeOk) return;
+    ct.PacketLength[ch] = static_cast<uint16_t>(n);
+    if (body[0] == 0xFD) {
+        HandleStatusReport(bench, ch);
+        return;
+    }
+    if (body[0] == 0xFA) return;
+    std::string name;
+    const int r = CheckUnitName(body, n, kFamilyName, kNameOffset, bench.MinimumFirmwareVersion, name);
+    if (r == 0 || r == 3) {
+        ++bench.FoundCount;
+        ct.Connected[ch] = 1;
+        ct.ChannelState[ch] = state::StateIdle;
+        ct.Watchdog[ch] = 500;
+        SetInfoPanel(bench, name);
+        if (r == 3)
+            StartFirmwareUpgrade(bench, ch);
+        else
+            ChannelLog(bench, Format("找到设备：%s!", name.c_str()), ch);
+        return;
+    }
+    if (MatchUnitName(body, n, kUpgradeOnlyName, kNameOffset, name) == 0) {
+        StartFirmwareUpgrade(bench, ch);
+        return;
+    }
+    SetInfoPanel(bench, "未找到设备！");
+    ChannelLog(bench, "未找到设备!", ch);
+}
+
+}  // namespace quilor

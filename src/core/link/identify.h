@@ -1,0 +1,40 @@
+// Device search and identification: open the listed ports, send every unit the identify probe and
+// check each reply's unit name and firmware version.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quilor {
+
+struct Bench;
+
+inline constexpr const char* kFamilyName = "Quilor200SH";
+inline constexpr const char* kUpgradeOnlyName = "Quilor200XXX-XX";
+
+/// "查找并连接设备": closes every port, resets the channels, rebuilds the port list and searches.
+void BitBtnFindDevClick(Bench& bench);
+/// Opens the listed ports and schedules the identify probes (sent by the 10 ms tick).
+void SearchDevices(Bench& bench);
+/// Sends the ten bytes of the identify probe on channel `ch`.
+void SendIdentifyProbe(Bench& bench, int ch);
+/// Sends the probes that SearchDevices scheduled; called on every 10 ms tick.
+void RunProbeSchedule(Bench& bench);
+/// Handles a frame received on a channel that is not connected.
+void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch);
+
+/// Result of a name check: 0 match, 3 match with older firmware, 15 not an identify reply,
+/// 31 another name. `received` gets the unit's name text on a match.
+int CheckUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset,
+                  const std::string& minimumVersion, std::string& received);
+/// Steps 1 to 4 of CheckUnitName: 0, 15 or 31.
+int MatchUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset, std::string& received);
+/// The firmware version word of a unit name: from the first "V" after a space up to the next space
+/// or comma, at most 8 characters.
+std::string VersionOfUnitName(const std::string& name);
+
+/// Starts the firmware upgrade of a channel; does nothing without a valid firmware file.
+void StartFirmwareUpgrade(Bench& bench, int ch);
+
+}  // namespace quilor

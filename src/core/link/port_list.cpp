@@ -1,0 +1,79 @@
+// Port list from ConfigQlg.ini or from the adapter scan.
+#include "core/link/port_list.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/app/bench.h"
+#include "core/app/text.h"
+
+namespace quilor {
+
+namespace {
+
+constexpr const char* kPortConfigFile = "ConfigQlg.ini";
+
+bool LessAsText(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lx = static_cast<unsigned char>((x >= 'a' && x <= 'z') ? x - 32 : x);
+        const auto ly = static_cast<unsigned char>((y >= 'a' && y <= 'z') ? y - 32 : y);
+        return lx < ly;
+    });
+}
+
+// The port named by a DEV line: a POSIX device path after "=" is kept as written; otherwise the
+// upper-cased line from its first letter C on ("DEV1=com3" gives "COM3"). Empty when neither.
+std::string PortNameOfLine(const std::string& line) {
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos && eq + 1 < line.size() && line[eq + 1] == '/') return line.substr(eq + 1);
+    const std::string upper = UpperAscii(line);
+    const size_t c = upper.find('C');
+    if (c == std::string::npos) return {};
+    return upper.substr(c);
+}
+
+}  // namespace
+
+void AddPortSorted(std::vector<std::string>& list, const std::string& name) {
+    list.insert(std::upper_bound(list.begin(), list.end(), name, LessAsText), name);
+}
+
+void ReadPortConfig(Bench& bench, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    bool inSection = false;
+    std::string line;
+    while (in && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!inSection) {
+            inSection = line == "[Connection]";
+            continue;
+        }
+        const std::string upper = UpperAscii(line);
+        if (upper.rfind("TOTDEV", 0) == 0) continue;  // accepted; the port lines decide the count
+        if (upper.rfind("DEV", 0) != 0) continue;
+        const std::string name = PortNameOfLine(line);
+        if (!name.empty()) AddPortSorted(bench.PortList, name);
+    }
+    const size_t n = bench.PortList.size();
+    bench.ChannelCount = static_cast<uint8_t>(std::min<size_t>(n, 255));
+    if (n > 0) bench.PortListText = bench.PortList.back();
+}
+
+void FillPortList(Bench& bench) {
+    bench.PortList.clear();
+    const std::string path = bench.AppDir + kPortConfigFile;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        ReadPortConfig(bench, path);
+    } else {
+        if (bench.portScanner)
+            for (const std::string& name : bench.portScanner->ScanSerialPorts()) AddPortSorted(bench.PortList, name);
+        const size_t n = bench.PortList.size();
+        bench.ChannelCount = static_cast<uint8_t>(std::min<size_t>(n, 255));
+        bench.PortListText = n == 0 ? "无可用的串口" : bench.PortList.back();
+    }
+    if (bench.ChannelCount > kChannels) bench.ChannelCount = kChannels;
+}
+
+}  // namespace quilor

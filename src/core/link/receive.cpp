@@ -1,0 +1,94 @@
+// Receive path and packet sending.
+#include "core/link/receive.h"
+
+#include <cstring>
+
+#include "core/app/bench.h"
+#include "core/link/checksums.h"
+#include "core/link/frame_codec.h"
+#include "core/link/identify.h"
+#include "core/link/replies.h"
+
+namespace quilor {
+
+namespace {
+
+// Handles every complete frame in the channel's RxBuffer and keeps what follows the last one.
+// A handler may show a modal box whose event loop delivers more bytes on the same channel: those
+// are only appended (the guard below) and picked up by this loop.
+void ProcessFrames(Bench& bench, int ch) {
+    ChannelTable& ct = bench.ct;
+    if (ct.InFrameLoop[ch]) return;
+    ct.InFrameLoop[ch] = 1;
+    size_t scan = 0;
+    for (;;) {
+        if (ct.RxReset[ch]) {  // a handler threw the buffer away
+            ct.RxReset[ch] = 0;
+            scan = 0;
+        }
+        size_t frameLength = 0;
+        if (!ExtractFrameFrom(ct.RxBuffer[ch].data(), ct.RxCount[ch], scan, ct.FrameBuffer[ch].data(),
+                              kFrameBufferSize, frameLength))
+            break;
+        if (ct.Connected[ch])
+            HandleReply(bench, frameLength, ch);
+        else
+            HandleIdentifyReply(bench, frameLength, ch);
+    }
+    if (ct.RxReset[ch]) {
+        ct.RxReset[ch] = 0;
+        scan = 0;
+    }
+    const size_t count = ct.RxCount[ch];
+    if (scan > count) scan = count;
+    if (scan > 0) std::memmove(ct.RxBuffer[ch].data(), ct.RxBuffer[ch].data() + scan, count - scan);
+    ct.RxCount[ch] = static_cast<uint16_t>(count - scan);
+    ct.InFrameLoop[ch] = 0;
+}
+
+}  // namespace
+
+void ClearReceiveBuffer(Bench& bench, int ch) {
+    bench.ct.RxCount[ch] = 0;
+    bench.ct.RxReset[ch] = 1;
+    if (!bench.ct.InFrameLoop[ch]) bench.ct.RxReset[ch] = 0;
+}
+
+void OnReceiveData(Bench& bench, int ch, const uint8_t* data, size_t n) {
+    if (ch < 0 || ch >= kChannels) return;
+    ChannelTable& ct = bench.ct;
+    ct.Watchdog[ch] = 1000;
+    while (n > 0) {
+        size_t room = kRxBufferSize - ct.RxCount[ch];
+        if (room == 0) {
+            // Full without a complete frame in it: no frame can be that long, drop the old bytes.
+            ClearReceiveBuffer(bench, ch);
+            room = kRxBufferSize;
+        }
+        const size_t take = n < room ? n : room;
+        std::memcpy(ct.RxBuffer[ch].data() + ct.RxCount[ch], data, take);
+        ct.RxCount[ch] = static_cast<uint16_t>(ct.RxCount[ch] + take);
+        data += take;
+        n -= take;
+        ProcessFrames(bench, ch);
+    }
+}
+
+void OnHangup(Bench& bench, int ch) {
+    if (ch < 0 || ch >= kChannels) return;
+    bench.ports.close(ch);
+    bench.ct.Connected[ch] = 0;
+}
+
+void SendPacket(Bench& bench, int ch, uint16_t L) {
+    uint8_t* body = bench.ct.PacketBuffer[ch].data();
+    const size_t n = static_cast<size_t>(L) + 10;
+    if (n > kPacketBufferSize) return;  // builders never get here; refuse rather than overrun
+    const uint16_t crc = Crc16(body, 0, static_cast<uint32_t>(7 + L));
+    body[8 + L] = static_cast<uint8_t>(crc & 0xFF);
+    body[9 + L] = static_cast<uint8_t>(crc >> 8);
+    const size_t framed = EncodeFrame(body, n, bench.ct.TxBuffer[ch].data());
+    bench.ports.send(ch, bench.ct.TxBuffer[ch].data(), framed);
+}
+
+}  // namespace quilor
