@@ -1,0 +1,66 @@
+// The chip catalogue: the series table, the chip list of every series, and the naming and size
+// rules that turn a series and a chip name (listed or typed) into a ChipDescriptor. Pure data and
+// pure functions; the current chip lives in the Bench (chip_selection.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/chips/chip_descriptor.h"
+#include "core/images/images.h"
+
+namespace quilor {
+
+/// The four classes of chip, told apart by the family code.
+enum class ChipClass : uint8_t { Flash8051, OtpSh77p, OtpSh69p, Arm };
+
+/// One row of the series table, in the selection dialog's order.
+struct SeriesInfo {
+    const char* name;
+    uint8_t familyCode;  // the series' own code; chip rows may override it
+    ChipClass chipClass;
+};
+
+inline constexpr uint8_t kSeriesCount = 11;
+/// The longest chip name the units' name field holds.
+inline constexpr size_t kMaxChipNameLength = 16;
+
+/// The 11 series in list order.
+const std::array<SeriesInfo, kSeriesCount>& SeriesTable();
+/// The chip names of a series in list order (empty for an index beyond the table).
+std::vector<std::string> ChipNamesOfSeries(uint8_t seriesIndex);
+/// The first series that lists exactly `name`; nothing when no series lists it.
+std::optional<uint8_t> FindSeriesOfChip(const std::string& name);
+
+/// Builds the descriptor of `name` in series `seriesIndex` by the catalogue's rules. Never fails:
+/// a name no row lists takes its family's default row. An index beyond the table is taken as 0.
+ChipDescriptor LookupChip(uint8_t seriesIndex, const std::string& name);
+
+/// The window class name of an option editor ("" for OptionEditor::None).
+const char* OptionEditorName(OptionEditor editor);
+
+/// Writes the ARM-class default option block: all zero except 0x5A, 0xA5 in bytes 0 and 1 and
+/// 0xFF in bytes 17, 19, 21 and 23 (the complements of the zero write-protection bytes).
+void WriteDefaultOptionBlock(std::array<uint8_t, kOptionBlockImageSize>& block);
+/// Writes the SH69P default customer bytes 0..255: zero except bytes 0 and 2 = 0xFF.
+void WriteSh69pDefaultCustomer(std::array<uint8_t, kCustomerImageSize>& customer);
+
+/// One failed catalogue check: the chip, the check's name and what was found.
+struct CheckFailure {
+    std::string chip;
+    std::string check;
+    std::string detail;
+};
+
+/// Runs every named check over one descriptor; empty when all pass.
+std::vector<CheckFailure> validate(const ChipDescriptor& d);
+/// Runs validate() over every listed chip of every series, plus the list-level checks (names
+/// unique within a series, FindSeriesOfChip finds each listed chip).
+std::vector<CheckFailure> ValidateCatalogue();
+
+}  // namespace quilor
