@@ -36,6 +36,7 @@ void ReadFromCustomer(const Bench& bench, size_t offset, uint8_t* out) {
 void ApplyChip(Bench& bench, uint8_t seriesIndex, const std::string& name) {
     // Chip-dependent images and values.
     bench.img.OptionBlockBuffer.fill(0);
+    bench.img.OptionWorkArea.fill(0);
     std::fill(bench.img.CustomerBuffer.begin(), bench.img.CustomerBuffer.begin() + 1024, uint8_t{0});
     bench.cb.Byte31 &= static_cast<uint8_t>(~kOtpBlockBits);
 

@@ -1,0 +1,52 @@
+// The console front end: runs the start-up against the real serial ports, then the command the
+// command line asks for, and ends with an exit status.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <set>
+
+#include "app/headless_operator.h"
+#include "app/options.h"
+#include "core/app/bench.h"
+#include "platform/port_scanner.h"
+#include "platform/serial_channels.h"
+#include "platform/system_services.h"
+#include "platform/tick_driver.h"
+
+namespace quilor {
+
+class HeadlessSession : public QObject {
+    Q_OBJECT
+public:
+    explicit HeadlessSession(const ProgramOptions& options);
+    ~HeadlessSession() override;
+    /// Runs until the work is done; returns the exit status.
+    int exec();
+
+private:
+    enum class Phase { Searching, Running, Done };
+    bool prepare(int& exitCode);
+    void poll();
+    void startCommand();
+    void finish(int code);
+    bool saveReadImage();
+
+    ProgramOptions options_;
+    HeadlessOperator operator_;
+    SerialChannels ports_;
+    SystemClock clock_;
+    SystemRandom random_;
+    UsbPortScanner scanner_;
+    std::unique_ptr<Bench> bench_;
+    std::unique_ptr<TickDriver> ticks_;
+    QTimer poller_;
+    Phase phase_ = Phase::Searching;
+    qint64 deadline_ = 0;
+    std::set<int> started_;
+    int exitCode_ = 0;
+};
+
+}  // namespace quilor

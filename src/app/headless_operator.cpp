@@ -1,0 +1,49 @@
+// Console operator.
+#include "app/headless_operator.h"
+
+#include <cstdio>
+
+#include "core/app/bench.h"
+
+namespace quilor {
+
+namespace {
+void Print(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+}  // namespace
+
+void HeadlessOperator::memoLineAdded(const std::string& line) { Print(line); }
+
+void HeadlessOperator::gaugeChanged(int ch) {
+    if (!bench_ || ch < 0 || ch >= 10) return;
+    const Gauge& g = bench_->gauges[ch];
+    const int tenth = g.maximum > 0 ? g.position * 10 / g.maximum : 0;
+    const int colour = g.colour == GaugeColour::Red ? 1 : 0;
+    Shown& s = shown_[ch];
+    // One line per tenth of the bar, and whenever the colour or the length of the bar changes.
+    if (tenth == s.tenth && colour == s.colour && g.maximum == s.maximum) return;
+    s = {tenth, colour, g.maximum};
+    std::string bar(10, '.');
+    for (int i = 0; i < tenth && i < 10; ++i) bar[i] = '#';
+    Print("[gauge C" + std::to_string(ch + 1) + "] " + bar + " " + std::to_string(g.position) + "/" +
+          std::to_string(g.maximum) + (colour ? " red" : " blue"));
+}
+
+void HeadlessOperator::infoBox(const std::string& text) { Print("[message] " + text); }
+
+void HeadlessOperator::errorBox(const std::string& text) { Print("[error] " + text); }
+
+bool HeadlessOperator::askYesAbort(const std::string& text) {
+    Print("[prompt] " + text + (answerYes_ ? " -> Yes" : " -> Abort"));
+    return answerYes_;
+}
+
+bool HeadlessOperator::askOkAbort(const std::string& text) {
+    Print("[prompt] " + text + (answerYes_ ? " -> OK" : " -> Abort"));
+    return answerYes_;
+}
+
+}  // namespace quilor

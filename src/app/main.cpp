@@ -1,0 +1,31 @@
+// quilor200: the bench controller. Opens the main window, or with --headless runs on the console.
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/headless.h"
+#include "app/options.h"
+
+#ifdef QUILOR_WITH_GUI
+#include "gui/gui_main.h"
+#endif
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    quilor::ProgramOptions options;
+    int exitCode = 0;
+    {
+        // The parser needs an application object for its help and version texts.
+        QCoreApplication probe(argc, argv);
+        if (!quilor::ParseProgramOptions(arguments, options, exitCode)) return exitCode;
+    }
+#ifdef QUILOR_WITH_GUI
+    if (!options.headless) return quilor::RunWindow(argc, argv, options);
+#endif
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("quilor200");
+    quilor::HeadlessSession session(options);
+    return session.exec();
+}

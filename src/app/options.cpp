@@ -1,0 +1,79 @@
+// Command-line parsing.
+#include "app/options.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace quilor {
+
+QStringList RunCommands() {
+    return {"search",    "blank",     "erase",        "program",      "verify",      "auto",
+            "download",  "write-user", "read-main",   "read-eep",     "read-customer", "read-product",
+            "read-option", "read-password", "reset"};
+}
+
+bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, int& exitCode) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Quilor200SHX Flash Programmer for SHxx Chips");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption headless("headless", "Run without a window; memo lines go to standard output.");
+    const QCommandLineOption appDir("app-dir", "Program folder (port list, drivers, logs).", "DIR");
+    const QCommandLineOption run("run", "Command to run once the units are found: " + RunCommands().join(", ") + ".",
+                                 "CMD");
+    const QCommandLineOption wait("wait", "Seconds to wait for the units to answer (default 5).", "SECONDS");
+    const QCommandLineOption chip("chip", "Target chip name.", "NAME");
+    const QCommandLineOption load("load", "Object file to load into the main image.", "FILE");
+    const QCommandLineOption save("save", "Write the main image to FILE (format by extension).", "FILE");
+    const QCommandLineOption saveRead("save-read", "Write the image read back by a read command to FILE.", "FILE");
+    const QCommandLineOption set("set", "Set an operation setting by its control name.", "KEY=VALUE");
+    const QCommandLineOption yes("yes", "Answer Yes/OK to the prompts (default: Abort).");
+    const QCommandLineOption screenshot("screenshot", "Save a picture of the main window to FILE and quit.", "FILE");
+    parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, yes, screenshot});
+    parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
+                                 "[project [OFF]]");
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        exitCode = 2;
+        return false;
+    }
+    if (parser.isSet("help")) {
+        std::printf("%s", qPrintable(parser.helpText()));
+        exitCode = 0;
+        return false;
+    }
+    if (parser.isSet("version")) {
+        std::printf("quilor200 %s\n", QUILOR_VERSION);
+        exitCode = 0;
+        return false;
+    }
+    options.headless = parser.isSet(headless);
+    options.appDir = parser.value(appDir);
+    options.run = parser.value(run);
+    options.chip = parser.value(chip);
+    options.load = parser.value(load);
+    options.save = parser.value(save);
+    options.saveRead = parser.value(saveRead);
+    options.screenshot = parser.value(screenshot);
+    options.yes = parser.isSet(yes);
+    options.sets = parser.values(set);
+    options.positional = parser.positionalArguments();
+    if (parser.isSet(wait)) {
+        bool ok = false;
+        options.waitSeconds = parser.value(wait).toInt(&ok);
+        if (!ok || options.waitSeconds < 0) {
+            std::fprintf(stderr, "--wait needs a number of seconds\n");
+            exitCode = 2;
+            return false;
+        }
+    }
+    if (!options.run.isEmpty() && !RunCommands().contains(options.run)) {
+        std::fprintf(stderr, "unknown command '%s' for --run\n", qPrintable(options.run));
+        exitCode = 2;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quilor

@@ -1,0 +1,78 @@
+// QSerialPort channels.
+#include "platform/serial_channels.h"
+
+#include <QTimer>
+
+namespace quilor {
+
+SerialChannels::SerialChannels(QObject* parent) : QObject(parent) {
+    for (int ch = 0; ch < kCount; ++ch) {
+        auto port = std::make_unique<QSerialPort>();
+        connect(port.get(), &QSerialPort::readyRead, this, [this, ch] { readAvailable(ch); });
+        // Queued, so that the port is never closed inside its own signal.
+        connect(port.get(), &QSerialPort::errorOccurred, this,
+                [this, ch](QSerialPort::SerialPortError e) { portError(ch, e); }, Qt::QueuedConnection);
+        ports_[ch] = std::move(port);
+    }
+}
+
+SerialChannels::~SerialChannels() {
+    for (auto& p : ports_)
+        if (p->isOpen()) p->close();
+}
+
+bool SerialChannels::open(int ch, const std::string& name, std::string& error) {
+    if (ch < 0 || ch >= kCount) return false;
+    QSerialPort& port = *ports_[ch];
+    if (port.isOpen()) port.close();
+    port.setPortName(QString::fromStdString(name));
+    if (!port.open(QIODevice::ReadWrite)) {
+        error = "Cannot open port " + name + ": " + port.errorString().toStdString();
+        port.clearError();
+        return false;
+    }
+    port.setBaudRate(1000000);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::TwoStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    // DTR and RTS stay off; pseudo-terminals have no modem lines, which is not an error here.
+    port.setDataTerminalReady(false);
+    port.setRequestToSend(false);
+    port.clearError();
+    port.clear();  // bytes left over from before the open are not this session's
+    return true;
+}
+
+void SerialChannels::close(int ch) {
+    if (ch < 0 || ch >= kCount) return;
+    if (ports_[ch]->isOpen()) ports_[ch]->close();
+}
+
+bool SerialChannels::isOpen(int ch) const { return ch >= 0 && ch < kCount && ports_[ch]->isOpen(); }
+
+bool SerialChannels::send(int ch, const uint8_t* data, size_t n) {
+    if (!isOpen(ch) || n == 0) return false;
+    ports_[ch]->write(reinterpret_cast<const char*>(data), static_cast<qint64>(n));
+    return true;
+}
+
+void SerialChannels::readAvailable(int ch) {
+    QSerialPort& port = *ports_[ch];
+    for (;;) {
+        const qint64 n = port.read(chunk_.data(), static_cast<qint64>(chunk_.size()));
+        if (n <= 0) break;
+        if (onData) onData(ch, reinterpret_cast<const uint8_t*>(chunk_.data()), static_cast<size_t>(n));
+        if (!port.isOpen()) break;
+    }
+}
+
+void SerialChannels::portError(int ch, QSerialPort::SerialPortError error) {
+    if (error != QSerialPort::ResourceError) return;
+    QSerialPort& port = *ports_[ch];
+    port.clearError();
+    if (!port.isOpen()) return;
+    if (onHangup) onHangup(ch);
+}
+
+}  // namespace quilor

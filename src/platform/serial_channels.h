@@ -1,0 +1,41 @@
+// The ten serial channels: one QSerialPort per channel at 1,000,000 baud 8N2 without flow control.
+// Received bytes and port failures are handed on through callbacks on the thread that owns them.
+#pragma once
+
+#include <QObject>
+#include <QSerialPort>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/app/interfaces.h"
+
+namespace quilor {
+
+class SerialChannels : public QObject, public SerialPorts {
+    Q_OBJECT
+public:
+    static constexpr int kCount = 10;
+    explicit SerialChannels(QObject* parent = nullptr);
+    ~SerialChannels() override;
+
+    bool open(int ch, const std::string& name, std::string& error) override;
+    void close(int ch) override;
+    bool isOpen(int ch) const override;
+    bool send(int ch, const uint8_t* data, size_t n) override;
+
+    /// Called with each chunk of received bytes.
+    std::function<void(int ch, const uint8_t* data, size_t n)> onData;
+    /// Called when an open port fails (the adapter went away, the other side hung up).
+    std::function<void(int ch)> onHangup;
+
+private:
+    void readAvailable(int ch);
+    void portError(int ch, QSerialPort::SerialPortError error);
+
+    std::array<std::unique_ptr<QSerialPort>, kCount> ports_;
+    std::array<char, 16384> chunk_{};
+};
+
+}  // namespace quilor

@@ -1,0 +1,15 @@
+// Clock and random numbers.
+#include "platform/system_services.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+namespace quilor {
+
+std::string SystemClock::longTime() { return QTime::currentTime().toString("HH:mm:ss").toStdString(); }
+
+std::string SystemClock::shortDate() { return QDate::currentDate().toString("yyyy/MM/dd").toStdString(); }
+
+uint32_t SystemRandom::below(uint32_t limit) { return limit ? QRandomGenerator::global()->bounded(limit) : 0; }
+
+}  // namespace quilor
