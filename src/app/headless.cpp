@@ -9,15 +9,12 @@
 
 #include "core/app/dispatch.h"
 #include "core/app/errors.h"
-#include "core/app/sequencing.h"
 #include "core/app/settings_keys.h"
-#include "core/app/startup.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/object_files.h"
 #include "core/link/commands.h"
-#include "core/link/receive.h"
-#include "platform/app_folder.h"
+#include "platform/quit_signals.h"
 
 namespace quilor {
 
@@ -32,14 +29,9 @@ bool IsReadCommand(const QString& run) { return run.startsWith("read-"); }
 
 }  // namespace
 
-HeadlessSession::HeadlessSession(const ProgramOptions& options) : options_(options), operator_(options.yes) {
-    bench_ = std::make_unique<Bench>(ports_, operator_, clock_, random_);
-    bench_->portScanner = &scanner_;
-    operator_.attach(bench_.get());
-    Bench* bench = bench_.get();
-    ports_.onData = [bench](int ch, const uint8_t* data, size_t n) { OnReceiveData(*bench, ch, data, n); };
-    ports_.onHangup = [bench](int ch) { OnHangup(*bench, ch); };
-    ticks_ = std::make_unique<TickDriver>([bench] { Timer1Timer(*bench); }, [bench] { Timer2Timer(*bench); });
+HeadlessSession::HeadlessSession(const ProgramOptions& options)
+    : options_(options), operator_(options.yes), host_(operator_) {
+    operator_.attach(&host_.bench());
     poller_.setInterval(20);
     connect(&poller_, &QTimer::timeout, this, &HeadlessSession::poll);
 }
@@ -47,11 +39,11 @@ HeadlessSession::HeadlessSession(const ProgramOptions& options) : options_(optio
 HeadlessSession::~HeadlessSession() = default;
 
 bool HeadlessSession::prepare(int& exitCode) {
-    Bench& bench = *bench_;
-    bench.AppDir = ResolveAppDir(options_.appDir).toStdString();
+    Bench& bench = host_.bench();
+    host_.setAppDir(options_.appDir);
     std::vector<std::string> args;
     for (const QString& a : options_.positional) args.push_back(a.toStdString());
-    FormShow(bench, args);
+    host_.startUp(args);
 
     if (!options_.chip.isEmpty()) {
         const std::string name = options_.chip.toStdString();
@@ -115,16 +107,16 @@ bool HeadlessSession::prepare(int& exitCode) {
 int HeadlessSession::exec() {
     int code = 0;
     if (!prepare(code)) {
-        FormClose(*bench_);
+        host_.shutDown();
         return code;
     }
     deadline_ = QDateTime::currentMSecsSinceEpoch() + qint64{options_.waitSeconds} * 1000 + 1000;
-    ticks_->start();
+    QuitOnTerminationSignals();
+    host_.startTimers();
     poller_.start();
     QCoreApplication::exec();
-    ticks_->stop();
     poller_.stop();
-    FormClose(*bench_);
+    host_.shutDown();
     return exitCode_;
 }
 
@@ -136,7 +128,7 @@ void HeadlessSession::finish(int code) {
 }
 
 void HeadlessSession::poll() {
-    Bench& bench = *bench_;
+    Bench& bench = host_.bench();
     if (phase_ == Phase::Done) return;
     if (operator_.wasCloseRequested()) {
         finish(0);
@@ -177,7 +169,7 @@ void HeadlessSession::poll() {
 }
 
 void HeadlessSession::startCommand() {
-    Bench& bench = *bench_;
+    Bench& bench = host_.bench();
     const QString& run = options_.run;
     if (run == "reset") {
         DoProgrammerReset1Click(bench);
@@ -214,7 +206,7 @@ void HeadlessSession::startCommand() {
 }
 
 bool HeadlessSession::saveReadImage() {
-    Bench& bench = *bench_;
+    Bench& bench = host_.bench();
     const std::string path = options_.saveRead.toStdString();
     const QString& run = options_.run;
     try {

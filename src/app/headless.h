@@ -9,12 +9,8 @@
 #include <set>
 
 #include "app/headless_operator.h"
-#include "app/options.h"
-#include "core/app/bench.h"
-#include "platform/port_scanner.h"
-#include "platform/serial_channels.h"
-#include "platform/system_services.h"
-#include "platform/tick_driver.h"
+#include "platform/bench_host.h"
+#include "platform/command_line.h"
 
 namespace quilor {
 
@@ -36,12 +32,7 @@ private:
 
     ProgramOptions options_;
     HeadlessOperator operator_;
-    SerialChannels ports_;
-    SystemClock clock_;
-    SystemRandom random_;
-    UsbPortScanner scanner_;
-    std::unique_ptr<Bench> bench_;
-    std::unique_ptr<TickDriver> ticks_;
+    BenchHost host_;
     QTimer poller_;
     Phase phase_ = Phase::Searching;
     qint64 deadline_ = 0;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/headless.h"
-#include "app/options.h"
+#include "platform/command_line.h"
 
 #ifdef QUILOR_WITH_GUI
 #include "gui/gui_main.h"

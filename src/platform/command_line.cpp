@@ -1,5 +1,5 @@
 // Command-line parsing.
-#include "app/options.h"
+#include "platform/command_line.h"
 
 #include <QCommandLineParser>
 

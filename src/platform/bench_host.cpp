@@ -1,0 +1,33 @@
+// Bench wiring.
+#include "platform/bench_host.h"
+
+#include "core/app/sequencing.h"
+#include "core/app/startup.h"
+#include "core/link/receive.h"
+#include "platform/app_folder.h"
+
+namespace quilor {
+
+BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent) {
+    bench_ = std::make_unique<Bench>(ports_, op, clock_, random_);
+    bench_->portScanner = &scanner_;
+    Bench* bench = bench_.get();
+    ports_.onData = [bench](int ch, const uint8_t* data, size_t n) { OnReceiveData(*bench, ch, data, n); };
+    ports_.onHangup = [bench](int ch) { OnHangup(*bench, ch); };
+    ticks_ = std::make_unique<TickDriver>([bench] { Timer1Timer(*bench); }, [bench] { Timer2Timer(*bench); });
+}
+
+BenchHost::~BenchHost() { shutDown(); }
+
+void BenchHost::setAppDir(const QString& appDir) { bench_->AppDir = ResolveAppDir(appDir).toStdString(); }
+
+void BenchHost::startUp(const std::vector<std::string>& args) { FormShow(*bench_, args); }
+
+void BenchHost::startTimers() { ticks_->start(); }
+
+void BenchHost::shutDown() {
+    ticks_->stop();
+    FormClose(*bench_);
+}
+
+}  // namespace quilor

@@ -1,0 +1,47 @@
+// Owns the one Bench of the program with its platform services (serial channels, clock, random
+// numbers, adapter scan) and the two timers, wired to the core's inputs. The window and the
+// console front end each create one, with their own Operator.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/bench.h"
+#include "platform/port_scanner.h"
+#include "platform/serial_channels.h"
+#include "platform/system_services.h"
+#include "platform/tick_driver.h"
+
+namespace quilor {
+
+class BenchHost : public QObject {
+    Q_OBJECT
+public:
+    explicit BenchHost(Operator& op, QObject* parent = nullptr);
+    ~BenchHost() override;
+
+    Bench& bench() { return *bench_; }
+    SerialChannels& ports() { return ports_; }
+
+    /// Sets the program folder and runs the start-up (the main window's first showing).
+    void setAppDir(const QString& appDir);
+    void startUp(const std::vector<std::string>& args);
+    /// Starts the 10 ms and 1 s timers.
+    void startTimers();
+    /// Stops the timers, closes the ports and writes the closing log (once).
+    void shutDown();
+
+private:
+    SerialChannels ports_;
+    SystemClock clock_;
+    SystemRandom random_;
+    UsbPortScanner scanner_;
+    std::unique_ptr<Bench> bench_;
+    std::unique_ptr<TickDriver> ticks_;
+};
+
+}  // namespace quilor
