@@ -1,0 +1,126 @@
+// quilor200-sim: a bench of simulated programmer units on pseudo-terminals, for the end-to-end
+// tests and the demo bench.
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/port_config.h"
+#include "sim/simulator.h"
+#include "sim/unit_config.h"
+
+namespace {
+
+using namespace quilor::sim;
+
+Simulator* gSimulator = nullptr;
+
+void OnSignal(int) {
+    if (gSimulator != nullptr) gSimulator->RequestStop();
+}
+
+void Usage(FILE* out) {
+    std::fputs(
+        "usage: quilor200-sim --units N [--dir DIR] [--pace] [--name TEXT] [--fault SPEC]... "
+        "[--standalone SPEC]...\n"
+        "  --units N          number of units, 1..10, each on its own pseudo-terminal\n"
+        "  --dir DIR          write DIR/ConfigQlg.ini naming the units' devices\n"
+        "  --pace             emulate the wire time of 1,000,000 baud 8N2 (11 us per byte)\n"
+        "  --name TEXT        the name every unit answers the identify probe with\n"
+        "  --fault U:KIND[=ARG]  silent | name=TEXT | bad-checksum | hangup-after=N (packets) |\n"
+        "                     result=CMD:CODE | flip-verify=ADDRESS | silent-after=N (series blocks) |\n"
+        "                     protected | written\n"
+        "  --standalone U:COUNT[:NG]  once identified, unit U runs COUNT stand-alone cycles, NG failing\n"
+        "control lines on stdin: hangup U | report U STAGE RESULT PROGRESS TOTAL | run U ok|ng | quit\n",
+        out);
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "quilor200-sim: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int count = 0;
+    std::string dir;
+    bool pace = false;
+    std::string name = kDefaultUnitName;
+    std::vector<std::string> faultSpecs;
+    std::vector<std::string> standaloneSpecs;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            return 0;
+        } else if (arg == "--pace") {
+            pace = true;
+        } else if (arg == "--units") {
+            if (!value(text)) return Fail("--units needs a number");
+            const auto n = ParseNumber(text);
+            if (!n || *n < 1 || *n > static_cast<uint32_t>(kMaxUnits)) return Fail("--units must be 1..10");
+            count = static_cast<int>(*n);
+        } else if (arg == "--dir") {
+            if (!value(dir)) return Fail("--dir needs a folder");
+        } else if (arg == "--name") {
+            if (!value(name)) return Fail("--name needs a text");
+            if (!IsUsableUnitName(name)) return Fail("--name must be 1..255 printable ASCII characters");
+        } else if (arg == "--fault") {
+            if (!value(text)) return Fail("--fault needs U:KIND[=ARG]");
+            faultSpecs.push_back(text);
+        } else if (arg == "--standalone") {
+            if (!value(text)) return Fail("--standalone needs U:COUNT[:NG]");
+            standaloneSpecs.push_back(text);
+        } else {
+            Usage(stderr);
+            return Fail("unknown argument \"" + std::string(arg) + "\"");
+        }
+    }
+    if (count == 0) {
+        Usage(stderr);
+        return Fail("--units is required");
+    }
+
+    std::vector<UnitConfig> units(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        units[static_cast<size_t>(i)].number = i + 1;
+        units[static_cast<size_t>(i)].name = name;
+        units[static_cast<size_t>(i)].pace = pace;
+    }
+    std::string error;
+    for (const std::string& spec : faultSpecs)
+        if (!ApplyFaultSpec(spec, units, error)) return Fail(error);
+    for (const std::string& spec : standaloneSpecs)
+        if (!ApplyStandaloneSpec(spec, units, error)) return Fail(error);
+
+    Simulator simulator(std::move(units));
+    if (!simulator.Open(error)) return Fail(error);
+    if (!dir.empty() && !WritePortConfig(dir, simulator.devicePaths(), error)) return Fail(error);
+
+    gSimulator = &simulator;
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const auto& paths = simulator.devicePaths();
+    for (size_t i = 0; i < paths.size(); ++i) std::printf("unit %zu %s\n", i + 1, paths[i].c_str());
+    std::fflush(stdout);
+
+    const int status = simulator.Run(STDIN_FILENO);
+    gSimulator = nullptr;
+    return status;
+}

@@ -1,0 +1,81 @@
+// The simulated bench: up to ten units, each behind its own pseudo-terminal, served by one
+// poll() loop. It runs on the caller's thread (the executable) or on a thread of its own
+// (tests and benchmarks), and takes control commands from a descriptor of text lines or from
+// Post().
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/control.h"
+#include "sim/pty.h"
+#include "sim/unit.h"
+#include "sim/unit_config.h"
+
+namespace quilor::sim {
+
+inline constexpr int kMaxUnits = 10;
+
+class Simulator {
+public:
+    /// One unit per config, numbered as the configs say (1..N in order).
+    explicit Simulator(std::vector<UnitConfig> units);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    /// Opens one pseudo-terminal per unit. Returns false with `error` set on failure.
+    bool Open(std::string& error);
+    /// The slave device paths, unit 1 first (valid after Open).
+    const std::vector<std::string>& devicePaths() const { return paths_; }
+    int unitCount() const { return static_cast<int>(units_.size()); }
+
+    /// Serves on the calling thread until a quit line, Stop() or RequestStop(). Control lines
+    /// are read from `controlFd` when it is not -1 (its end of file only ends the reading).
+    /// Returns 0.
+    int Run(int controlFd = -1);
+    /// Opens the ptys if not yet open and serves on a thread of its own.
+    bool Start(std::string& error);
+    /// Ends the loop and joins the thread Start() began; the ptys stay open until destruction.
+    void Stop();
+    /// Ends the loop from any thread or from a signal handler.
+    void RequestStop();
+
+    /// Queues a control command for the loop (any thread).
+    void Post(const ControlCommand& command);
+    /// Calls fn with the unit numbered `number` (1-based) under the loop's lock.
+    void WithUnit(int number, const std::function<void(Unit&)>& fn);
+    /// Whether the unit's pseudo-terminal is still open (it closes on a hang-up).
+    bool IsOpen(int number);
+
+private:
+    struct Slot {
+        std::unique_ptr<Unit> unit;
+        PtyPair pty;
+        std::vector<uint8_t> pending;  // bytes due on the wire not yet taken by the pty
+    };
+
+    SimTime Now() const;
+    void Apply(const ControlCommand& command, SimTime now);
+    void ReadControl(int fd, bool& open, std::string& buffer, SimTime now);
+    void Service(Slot& slot, SimTime now);
+    void Hangup(Slot& slot);
+
+    std::vector<Slot> units_;
+    std::vector<std::string> paths_;
+    std::chrono::steady_clock::time_point origin_;
+
+    std::mutex lock_;  // the units and their ptys
+    std::mutex queueLock_;
+    std::vector<ControlCommand> queue_;
+    std::atomic<bool> stop_{false};
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+};
+
+}  // namespace quilor::sim

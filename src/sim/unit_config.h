@@ -1,0 +1,57 @@
+// How one simulated unit is set up: its name, wire pacing, the faults it is told to show and the
+// stand-alone cycles it runs by itself; with the parsers of the command-line specs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/wire.h"
+
+namespace quilor::sim {
+
+/// Misbehaviour a unit can be told to show. Every fault is off by default.
+struct UnitFaults {
+    bool silent = false;                  // never answers anything
+    bool badChecksum = false;             // corrupts the checksum of every reply
+    std::optional<uint32_t> hangupAfter;  // closes its side when this many packets have arrived
+    std::optional<uint32_t> silentAfter;  // stops answering after this many series blocks
+    struct ForcedResult {
+        uint8_t command = 0;
+        uint8_t code = 0;
+    };
+    std::vector<ForcedResult> results;   // answers `code` to every `command`
+    std::optional<uint32_t> flipVerify;  // main-flash address whose read-back byte is inverted
+    bool protectedChip = false;          // the chip starts protected
+    bool writtenChip = false;            // the chip starts written (not blank)
+};
+
+/// Stand-alone completion cycles a unit runs by itself once it has been identified.
+struct StandaloneCycles {
+    uint32_t count = 0;
+    uint32_t failing = 0;
+};
+
+struct UnitConfig {
+    int number = 1;  // 1-based, as printed and as used in control lines
+    std::string name = kDefaultUnitName;
+    bool pace = false;  // emulate the wire time of 1,000,000 baud 8N2
+    UnitFaults faults;
+    StandaloneCycles standalone;
+};
+
+/// Reads a number in decimal or, after "0x", in hexadecimal; the whole text must be the number.
+std::optional<uint32_t> ParseNumber(std::string_view text);
+
+/// A unit name is usable when it is 1..255 characters of 0x20..0x7E.
+bool IsUsableUnitName(std::string_view name);
+
+/// Applies "U:KIND[=ARG]" to units[U-1]. Returns false with `error` set for a bad spec.
+bool ApplyFaultSpec(std::string_view spec, std::vector<UnitConfig>& units, std::string& error);
+
+/// Applies "U:COUNT[:NG]" to units[U-1]. Returns false with `error` set for a bad spec.
+bool ApplyStandaloneSpec(std::string_view spec, std::vector<UnitConfig>& units, std::string& error);
+
+}  // namespace quilor::sim

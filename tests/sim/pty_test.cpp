@@ -1,0 +1,81 @@
+// One round trip through a real pseudo-terminal: the program's side opens the slave path, sends
+// the identify probe and reads the reply; then the unit hangs up.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "sim/packets.h"
+#include "sim/simulator.h"
+
+using namespace simtest;
+
+namespace {
+
+// Reads until `enough` says the bytes are complete or two seconds pass.
+Bytes ReadFor(int fd, const std::function<bool(const Bytes&)>& enough) {
+    Bytes got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!enough(got) && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        uint8_t buf[512];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.insert(got.end(), buf, buf + n);
+    }
+    return got;
+}
+
+}  // namespace
+
+TEST(PtyTransport, ProbeRoundTripThenHangup) {
+    std::vector<quilor::sim::UnitConfig> configs(2);
+    configs[0].number = 1;
+    configs[1].number = 2;
+    configs[1].name = "Quilor200SH V1.20, Second";
+    quilor::sim::Simulator simulator(std::move(configs));
+    std::string error;
+    if (!simulator.Start(error)) GTEST_SKIP() << "pseudo-terminals are not available here: " << error;
+    ASSERT_EQ(simulator.devicePaths().size(), 2u);
+
+    const int fd = open(simulator.devicePaths()[1].c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0) << "cannot open " << simulator.devicePaths()[1];
+    termios tio{};
+    ASSERT_EQ(tcgetattr(fd, &tio), 0);
+    cfmakeraw(&tio);
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &tio), 0);
+
+    ASSERT_EQ(write(fd, kProbe.data(), kProbe.size()), static_cast<ssize_t>(kProbe.size()));
+    const Bytes wire = ReadFor(fd, [](const Bytes& b) { return Unframe(b).size() >= 1; });
+    const auto bodies = Unframe(wire);
+    ASSERT_EQ(bodies.size(), 1u);
+    std::string name;
+    for (size_t i = 28; i < bodies[0].size() && bodies[0][i] >= 0x20 && bodies[0][i] <= 0x7F; ++i)
+        name.push_back(static_cast<char>(bodies[0][i]));
+    EXPECT_EQ(name, "Quilor200SH V1.20, Second");
+
+    // A blank check through the same port, then a hang-up ordered by the test.
+    const Bytes blank = Frame(ChipOp(kSh79f161, 5));
+    ASSERT_EQ(write(fd, blank.data(), blank.size()), static_cast<ssize_t>(blank.size()));
+    const auto replies = Unframe(ReadFor(fd, [](const Bytes& b) { return Unframe(b).size() >= 1; }));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0][8], 0);
+
+    simulator.Post({quilor::sim::ControlCommand::Kind::Hangup, 2});
+    pollfd p{fd, POLLIN, 0};
+    bool hungUp = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!hungUp && std::chrono::steady_clock::now() < deadline) {
+        if (poll(&p, 1, 100) > 0 && (p.revents & (POLLHUP | POLLERR))) hungUp = true;
+    }
+    EXPECT_TRUE(hungUp);
+    EXPECT_FALSE(simulator.IsOpen(2));
+    EXPECT_TRUE(simulator.IsOpen(1));
+    close(fd);
+    simulator.Stop();
+}
