@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/images/fill_data.h"
+
 namespace quilor {
 
 inline constexpr size_t kMainImageSize = 0x100200;  // 1 MiB + 512 bytes
@@ -18,6 +20,7 @@ inline constexpr size_t kOptionBlockImageSize = 1024;
 struct GridView {
     uint32_t rows = 0;       // data rows (header row not counted)
     uint32_t baseOffset = 0; // image offset of data row 0
+    uint32_t labelBase = 0;  // address shown in the label of data row 0 (EEP and customer grids)
 };
 
 struct Images {
@@ -26,6 +29,9 @@ struct Images {
     std::array<uint8_t, kEepImageSize> EepBuffer{};
     std::array<uint8_t, kCustomerImageSize> CustomerBuffer{};
     std::array<uint8_t, kOptionBlockImageSize> OptionBlockBuffer{};
+    /// The 1 KiB work area behind the option block; the user/option block command sends the two
+    /// together as one 2 KiB area. Cleared when a chip is chosen.
+    std::array<uint8_t, kOptionBlockImageSize> OptionWorkArea{};
 
     uint32_t TargetStartAddress = 0;
     uint32_t TargetEndAddress = 8191;
@@ -51,6 +57,13 @@ struct Images {
     GridView customerView;   // row count of the customer grid, layout chosen by the chip class
     GridView readView;
     bool readTabVisible = false;
+    // Customer grid of an ARM-class chip: 4 option-block rows, a "----" row, then the customer
+    // block rows (labelBase of customerView is then the customer block's address).
+    bool customerArmLayout = false;
+    uint32_t optionBlockLabelBase = 0;
+
+    // The fill-data wizard's dialog state, kept for the whole run.
+    FillDataWizard fillWizard;
 };
 
 }  // namespace quilor

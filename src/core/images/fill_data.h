@@ -1,0 +1,56 @@
+// The fill-data wizard ("Fill Data Wizard", ConfigSNForm): a short run of bytes typed as text or
+// as hexadecimal values, written straight into the main-flash or the customer image. The dialog
+// lives for the whole run, so its texts and choices are kept here; the GUI mirrors them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quilor {
+
+struct Bench;
+
+/// What the wizard did, read by the main window after the dialog closes.
+namespace fillresult {
+inline constexpr uint8_t kNothing = 0;
+inline constexpr uint8_t kMainFilled = 3;
+inline constexpr uint8_t kCustomerHandled = 5;
+}  // namespace fillresult
+
+/// The dialog's controls, as the operator sees them.
+struct FillDataWizard {
+    std::string Caption = "Fill Data Wizard";
+    std::string Label6 = "数据存储偏移地址：   ";
+    std::string AddrEditSN = "0x0000";  // at most 7 characters
+    std::string RadioGrpSNCaption = "填充地址区域 ";
+    std::array<std::string, 2> RadioGrpSNItems{"MainFalsh数据地址区", "Customer数据地址区"};
+    int RadioGrpSN = 0;  // 0 main-flash image, 1 customer image
+    std::string RadioGroupFMCaption = "数据格式";
+    std::array<std::string, 2> RadioGroupFMItems{"字符串数据", "16进制数据"};
+    int RadioGroupFM = 0;  // 0 text, 1 hexadecimal values
+    std::string Label2 = "数据内容(16进制格式以空格分隔）：   ";
+    std::string EditDataSN;  // at most 255 characters, letters upper-cased as typed
+    uint8_t FillResult = fillresult::kNothing;
+};
+
+/// The dialog is being shown: FillResult 0, offset back at "0x0000", labels and captions reset;
+/// the data text and both choices keep their last values.
+void ConfigSNFormShow(Bench& bench);
+/// OK: false (after the message box "请输入有效的填充数据!") when the data text is empty, the
+/// dialog then stays open with the focus on the data field; otherwise fills the chosen image and
+/// returns true (close with OK). Throws CoreError, with nothing filled and FillResult still 0,
+/// when the offset text is not a number; the dialog then closes.
+bool ConfigSNFormOkClick(Bench& bench);
+/// After the dialog has closed ("数据填充"): by FillResult, recomputes the main checksums and
+/// refreshes the main view over TargetStartAddress..TargetEndAddress (3), refreshes the customer
+/// view (5), or does nothing (0).
+void Button1ClickAfterDialog(Bench& bench);
+
+/// The data bytes of a data text: format 0 the text's bytes (ASCII letters upper-cased as the
+/// field does), format 1 blank-separated hexadecimal values, one byte each.
+std::vector<uint8_t> FillDataBytes(std::string_view text, int format);
+
+}  // namespace quilor

@@ -1,0 +1,234 @@
+// Choice of reader and writer, and the main-window commands that load and save the images.
+#include "core/images/object_files.h"
+
+#include <algorithm>
+
+#include "core/app/bench.h"
+#include "core/app/status_log.h"
+#include "core/app/text.h"
+#include "core/images/opf.h"
+#include "core/images/views.h"
+
+namespace quilor {
+
+namespace {
+
+constexpr uint32_t kArmCustomerLoadLimit = 1023;
+constexpr uint32_t kCustomerLoadLimit = 511;
+constexpr int64_t kCustomerSaveLast = 511;  // the pop-up always saves 512 bytes
+
+ImageRef Ref(std::vector<uint8_t>& v) { return {v.data(), v.size()}; }
+template <size_t N>
+ImageRef Ref(std::array<uint8_t, N>& a) {
+    return {a.data(), N};
+}
+
+size_t NameStart(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The extension without its dot (empty when there is none), as the file-name functions of the
+// design's platform see it: the text after the last dot of the file name.
+std::string Extension(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < NameStart(path)) return {};
+    return path.substr(dot + 1);
+}
+
+// The first three characters of the extension, upper-cased.
+std::string ExtensionKey(const std::string& path) { return UpperAscii(Extension(path).substr(0, 3)); }
+
+bool IsSRecordKey(const std::string& key) {
+    return key.size() >= 3 && key[0] == 'S' && key[1] == '1' && key[2] >= '0' && key[2] <= '9';
+}
+
+void SetPanel(Bench& bench, int panel, const std::string& text) {
+    bench.StatusPanels[static_cast<size_t>(panel)] = text;
+    bench.op.statusPanel(panel, text);
+}
+
+void SaveCustomerBlock(Bench& bench, const std::string& path) {
+    WriteBinaryFile(path, Ref(bench.img.CustomerBuffer), 0, kCustomerSaveLast);
+}
+
+}  // namespace
+
+ObjectFormat MainReaderForPath(const std::string& path) {
+    const std::string key = ExtensionKey(path);
+    if (key == "HEX") return ObjectFormat::IntelHex;
+    if (key == "OPF") return ObjectFormat::Opf;
+    if (IsSRecordKey(key)) return ObjectFormat::SRecord;
+    return ObjectFormat::Binary;
+}
+
+ObjectFormat EepReaderForPath(const std::string& path) {
+    const std::string key = ExtensionKey(path);
+    if (key.empty() || key == "BIN") return ObjectFormat::Binary;
+    if (key == "HEX") return ObjectFormat::IntelHex;
+    if (IsSRecordKey(key)) return ObjectFormat::SRecord;
+    return ObjectFormat::Invalid;
+}
+
+ObjectFormat WriterForFilter(int filterIndex) {
+    switch (filterIndex) {
+        case 2: return ObjectFormat::IntelHex;
+        case 3: return ObjectFormat::SRecord;
+        default: return ObjectFormat::Binary;
+    }
+}
+
+ObjectFormat WriterForExtension(const std::string& path) {
+    const std::string ext = UpperAscii(Extension(path));
+    if (ext == "HEX") return ObjectFormat::IntelHex;
+    if (ext == "S19" || ext == "S28" || ext == "S37" || ext == "SREC") return ObjectFormat::SRecord;
+    return ObjectFormat::Binary;
+}
+
+void WriteImageFile(ObjectFormat format, const std::string& name, ImageRef image, int64_t first, int64_t last) {
+    switch (format) {
+        case ObjectFormat::IntelHex: WriteIntelHexFile(name, image, first, last); return;
+        case ObjectFormat::SRecord: WriteSRecordFile(name, image, first, last); return;
+        default: WriteBinaryFile(name, image, first, last); return;
+    }
+}
+
+bool SpdBtnOpenCheck(Bench& bench) {
+    if (bench.ChipSelected) return true;
+    bench.op.infoBox("请选择并确认芯片型号！");
+    return false;
+}
+
+int OpenDialogFilterIndex(const Bench& bench) { return bench.chip.d.hasPasswordRows ? 2 : 5; }
+
+void LoadMainObjectFile(Bench& bench, const std::string& path) {
+    Images& img = bench.img;
+    const ChipDescriptor& d = bench.chip.d;
+
+    img.FileChecksum = 0;
+    img.ChipChecksum32 = 0;
+    img.EepFileChecksum = 0;
+    const uint8_t blank = d.blankIsZero ? 0x00 : 0xFF;
+    std::fill(img.MainBuffer.begin(), img.MainBuffer.end(), blank);
+    img.EepBuffer.fill(blank);
+    AddInfoLine(bench, Format("Object File of %s is loaded.", path.c_str()));
+
+    img.FileStartAddress = 0;
+    bench.ImageLoaded = true;
+    bench.ObjectFilePath = path;
+    bench.op.viewChanged(View::EditFile);
+    SetPanel(bench, 2, path);
+    bench.ObjectFileName = path.substr(NameStart(path));
+
+    switch (MainReaderForPath(path)) {
+        case ObjectFormat::IntelHex:
+            ReadIntelHexFile(bench.op, path, Ref(img.MainBuffer), img.FileChecksum, img.FileEndAddress,
+                             img.FileStartAddress);
+            break;
+        case ObjectFormat::SRecord:
+            ReadSRecordFile(bench.op, path, Ref(img.MainBuffer), img.FileChecksum, img.FileEndAddress,
+                            img.FileStartAddress);
+            break;
+        case ObjectFormat::Opf:
+            ReadOpfFile(bench, path);
+            break;
+        default:
+            ReadBinaryFile(path, Ref(img.MainBuffer), img.FileEndAddress, img.FileChecksum);
+            break;
+    }
+
+    AddPlainLine(bench, "");
+    AddInfoLine(bench, Format("目标文件首地址 = 0x%.4x.", img.FileStartAddress));
+    AddInfoLine(bench, Format("目标文件尾地址 = 0x%.4x.", img.FileEndAddress));
+
+    if (d.customerInMainFlash()) ExtractCustomerFromMain(bench);
+    if (d.eepAfterRom()) {
+        // The EEP data follows the ROM data in the object file, whatever the last load's size was.
+        const size_t from = d.romSize;
+        const size_t n = std::min<size_t>({d.eepSize, img.EepBuffer.size(),
+                                           from < img.MainBuffer.size() ? img.MainBuffer.size() - from : 0});
+        std::copy_n(img.MainBuffer.begin() + static_cast<std::ptrdiff_t>(from), n, img.EepBuffer.begin());
+    }
+
+    ComputeActualDataSize(bench);
+    if (img.ActualDataSize > 0)
+        ComputeMainChecksums(bench, 0, img.ActualDataSize - 1);
+    else
+        ComputeMainChecksums(bench, 1, 0);  // empty range: zero sums
+    ShowCustomerView(bench);
+    ShowMainView(bench, img.TargetStartAddress, img.TargetEndAddress);
+    if (d.eepSize != 0) ShowEepView(bench);
+    ComputeAllDataChecksums(bench);
+}
+
+bool ImageLoadedCheck(const Bench& bench) { return bench.ImageLoaded; }
+
+void LoadEepFile(Bench& bench, const std::string& path) {
+    Images& img = bench.img;
+    if (!bench.chip.d.isArm) bench.chip.d.eepStartAddress = 0;
+    bench.settings.CheckBoxEep = true;
+    bench.op.viewChanged(View::Settings);
+
+    uint32_t highest = 0, lowest = 0;
+    switch (EepReaderForPath(path)) {
+        case ObjectFormat::IntelHex:
+            ReadIntelHexFile(bench.op, path, Ref(img.EepBuffer), img.EepFileChecksum, highest, lowest);
+            break;
+        case ObjectFormat::SRecord:
+            ReadSRecordFile(bench.op, path, Ref(img.EepBuffer), img.EepFileChecksum, highest, lowest);
+            break;
+        case ObjectFormat::Binary:
+            ReadBinaryFile(path, Ref(img.EepBuffer), highest, img.EepFileChecksum);
+            break;
+        default:
+            AddPlainLine(bench, "无效的文件格式!");
+            break;
+    }
+    ShowEepView(bench);
+}
+
+void SaveMainImage(Bench& bench, const std::string& path, int filterIndex) {
+    AddInfoLine(bench, Format("Main Buffer has save to File of %s.", path.c_str()));
+    WriteImageFile(WriterForFilter(filterIndex), path, Ref(bench.img.MainBuffer), bench.img.TargetStartAddress,
+                   bench.img.TargetEndAddress);
+}
+
+void SaveEepImage(Bench& bench, const std::string& path, int filterIndex) {
+    AddInfoLine(bench, Format("EEP Buffer has save to File of %s.", path.c_str()));
+    WriteImageFile(WriterForFilter(filterIndex), path, Ref(bench.img.EepBuffer), 0,
+                   int64_t{bench.chip.d.eepSize} - 1);
+}
+
+void SaveReadImage(Bench& bench, const std::string& path, int filterIndex) {
+    AddInfoLine(bench, Format("Read Buffer has save to File of %s.", path.c_str()));
+    WriteImageFile(WriterForFilter(filterIndex), path, Ref(bench.img.ReadBuffer), bench.img.TargetStartAddress,
+                   bench.img.TargetEndAddress);
+}
+
+void LoadDataFromFile1Click(Bench& bench, ViewPage activePage, const std::string& path) {
+    switch (activePage) {
+        case ViewPage::MainFlash: LoadMainObjectFile(bench, path); return;
+        case ViewPage::EepData: LoadEepFile(bench, path); return;
+        default: {
+            uint32_t limit = bench.chip.d.isArm ? kArmCustomerLoadLimit : kCustomerLoadLimit;
+            ReadBinaryFileLimited(path, Ref(bench.img.CustomerBuffer), limit);
+            ShowCustomerView(bench);
+            return;
+        }
+    }
+}
+
+void SaveDataToFile1Click(Bench& bench, ViewPage activePage, const std::string& path, int filterIndex) {
+    switch (activePage) {
+        case ViewPage::MainFlash:
+            if (bench.ImageLoaded)
+                SaveMainImage(bench, path, filterIndex);
+            else
+                SaveCustomerBlock(bench, path);
+            return;
+        case ViewPage::EepData: SaveEepImage(bench, path, filterIndex); return;
+        default: SaveCustomerBlock(bench, path); return;
+    }
+}
+
+}  // namespace quilor
