@@ -91,6 +91,9 @@ struct ChannelTable {
     /// meanwhile.
     std::array<uint8_t, kChannels> InFrameLoop{};
     std::array<uint8_t, kChannels> RxReset{};
+    /// The receive buffer filled up inside one frame: the bytes up to that frame's closing
+    /// delimiter are dropped as they arrive.
+    std::array<uint8_t, kChannels> RxDiscarding{};
 };
 
 /// The current chip: the descriptor in force (its flag bytes rewritten by GatherSettings), the

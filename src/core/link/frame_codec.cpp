@@ -47,8 +47,9 @@ bool ExtractFrameFrom(const uint8_t* rx, size_t count, size_t& scan, uint8_t* fr
         }
         const size_t length = pos - open + 1;
         if (length > frameCapacity) {
-            // Too long for the frame buffer: drop it; the closing delimiter may open the next frame.
-            scan = pos;
+            // Too long for the frame buffer: drop it with its closing delimiter (the trailer that
+            // follows is noise before the next frame's own opening delimiter).
+            scan = pos + 1;
             continue;
         }
         for (size_t i = 0; i < length; ++i) frame[i] = rx[open + i];

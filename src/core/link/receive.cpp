@@ -59,11 +59,24 @@ void OnReceiveData(Bench& bench, int ch, const uint8_t* data, size_t n) {
     ChannelTable& ct = bench.ct;
     ct.Watchdog[ch] = 1000;
     while (n > 0) {
+        if (ct.RxDiscarding[ch]) {
+            // The rest of a frame too long for any buffer, up to and including its closing
+            // delimiter; dropping it keeps the frames after it in step.
+            const auto* end = static_cast<const uint8_t*>(std::memchr(data, kFrameEnd, n));
+            if (end == nullptr) return;
+            ct.RxDiscarding[ch] = 0;
+            n -= static_cast<size_t>(end - data) + 1;
+            data = end + 1;
+            continue;
+        }
         size_t room = kRxBufferSize - ct.RxCount[ch];
         if (room == 0) {
             // Full without a complete frame in it: no frame can be that long, drop the old bytes.
+            // Outside a handler the buffer then holds one opened frame: drop the rest of it too.
+            if (!ct.InFrameLoop[ch] && ct.RxBuffer[ch][0] == kFrameEnd) ct.RxDiscarding[ch] = 1;
             ClearReceiveBuffer(bench, ch);
             room = kRxBufferSize;
+            continue;
         }
         const size_t take = n < room ? n : room;
         std::memcpy(ct.RxBuffer[ch].data() + ct.RxCount[ch], data, take);

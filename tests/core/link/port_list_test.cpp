@@ -1,0 +1,125 @@
+// The port list: the rules of the port list file, the adapter scan used without it, the text
+// order that binds ports to channels, and the channel count.
+#include "core/link/port_list.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/app/bench.h"
+#include "core/fakes.h"
+
+namespace quilor {
+namespace {
+
+using test::BenchFixture;
+using Names = std::vector<std::string>;
+
+class FakeScanner : public PortScanner {
+public:
+    explicit FakeScanner(Names names) : names_(std::move(names)) {}
+    Names ScanSerialPorts() override {
+        ++calls;
+        return names_;
+    }
+    int calls = 0;
+
+private:
+    Names names_;
+};
+
+struct FileCase {
+    const char* what;
+    const char* content;
+    Names ports;
+    int channelCount;
+};
+
+std::string ElevenPorts() {
+    std::string s = "[Connection]\n";
+    for (int i = 1; i <= 11; ++i) s += "DEV" + std::to_string(i) + "=COM" + std::to_string(i) + "\n";
+    return s;
+}
+
+TEST(ReadPortConfig, FileRules) {
+    const std::string eleven = ElevenPorts();
+    const FileCase cases[] = {
+        {"lower case lines are upper-cased, TOTDEV has no effect",
+         "[Connection]\r\nTOTDEV=5\r\ndev1=com4\r\nDEV2=COM7\r\n", {"COM4", "COM7"}, 2},
+        {"lines before the section are ignored", "DEV1=COM1\n[Connection]\nDEV2=COM2\n", {"COM2"}, 1},
+        {"the section line matches exactly, case included", "[connection]\nDEV1=COM1\n", {}, 0},
+        {"the section line matches exactly, no blanks", " [Connection]\nDEV1=COM1\n", {}, 0},
+        {"no section at all", "DEV1=COM1\nDEV2=COM2\n", {}, 0},
+        {"TOTDEV alone gives no port", "[Connection]\nTOTDEV=3\n", {}, 0},
+        {"another section does not end it", "x\n[Connection]\n[Other]\nDEV1=COM5\n", {"COM5"}, 1},
+        {"the port name runs from the first C", "[Connection]\nDEV9 = xCOM3\n", {"COM3"}, 1},
+        {"the digits after DEV do not decide the channel", "[Connection]\nDEV1=COM9\nDEV2=COM8\n", {"COM8", "COM9"},
+         2},
+        {"a line without a C names no port", "[Connection]\nDEV3=AB\nDEV1=COM1\n", {"COM1"}, 1},
+        {"POSIX device paths are kept as written", "[Connection]\nDEV1=/dev/ttyUSB0\nDEV2=/dev/pts/3\n",
+         {"/dev/pts/3", "/dev/ttyUSB0"}, 2},
+        {"sorted as text", "[Connection]\nDEV1=COM2\nDEV2=COM10\nDEV3=COM3\n", {"COM10", "COM2", "COM3"}, 3},
+        {"eleven ports: ten channels", eleven.c_str(),
+         {"COM1", "COM10", "COM11", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"}, 10},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        BenchFixture f;
+        FakeScanner scanner({"COM99"});
+        f.b().portScanner = &scanner;
+        std::ofstream(f.dir.file("ConfigQlg.ini"), std::ios::binary) << c.content;
+        FillPortList(f.b());
+        EXPECT_EQ(f.b().PortList, c.ports);
+        EXPECT_EQ(f.b().ChannelCount, c.channelCount);
+        EXPECT_EQ(scanner.calls, 0) << "with the file present the adapters are not scanned";
+        if (!c.ports.empty()) EXPECT_EQ(f.b().PortListText, c.ports.back());
+    }
+}
+
+TEST(FillPortList, ScansTheAdaptersWithoutAFile) {
+    BenchFixture f;
+    FakeScanner scanner({"COM3", "COM10", "COM2"});
+    f.b().portScanner = &scanner;
+    FillPortList(f.b());
+    EXPECT_EQ(scanner.calls, 1);
+    EXPECT_EQ(f.b().PortList, (Names{"COM10", "COM2", "COM3"}));
+    EXPECT_EQ(f.b().ChannelCount, 3);
+    EXPECT_EQ(f.b().PortListText, "COM3");
+}
+
+TEST(FillPortList, NoAdapterNoPort) {
+    BenchFixture f;
+    FakeScanner scanner({});
+    f.b().portScanner = &scanner;
+    f.b().PortList = {"COM1"};
+    FillPortList(f.b());
+    EXPECT_TRUE(f.b().PortList.empty());
+    EXPECT_EQ(f.b().ChannelCount, 0);
+    EXPECT_EQ(f.b().PortListText, "无可用的串口");
+
+    BenchFixture none;  // no scanner at all
+    FillPortList(none.b());
+    EXPECT_EQ(none.b().ChannelCount, 0);
+}
+
+TEST(FillPortList, ElevenScannedPortsGiveTenChannels) {
+    BenchFixture f;
+    Names names;
+    for (int i = 1; i <= 11; ++i) names.push_back("COM" + std::to_string(i));
+    FakeScanner scanner(names);
+    f.b().portScanner = &scanner;
+    FillPortList(f.b());
+    EXPECT_EQ(f.b().PortList.size(), 11u);
+    EXPECT_EQ(f.b().ChannelCount, 10);
+}
+
+TEST(FillPortList, RefillReplacesTheList) {
+    BenchFixture f;
+    std::ofstream(f.dir.file("ConfigQlg.ini")) << "[Connection]\nDEV1=COM1\nDEV2=COM2\n";
+    FillPortList(f.b());
+    FillPortList(f.b());
+    EXPECT_EQ(f.b().PortList, (Names{"COM1", "COM2"}));
+}
+
+}  // namespace
+}  // namespace quilor
