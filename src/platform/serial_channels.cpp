@@ -68,7 +68,9 @@ void SerialChannels::readAvailable(int ch) {
 }
 
 void SerialChannels::portError(int ch, QSerialPort::SerialPortError error) {
-    if (error != QSerialPort::ResourceError) return;
+    // The reader stopped: the device went away (resource error) or the other side of a
+    // pseudo-terminal closed (end of file, reported as a read error).
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError) return;
     QSerialPort& port = *ports_[ch];
     port.clearError();
     if (!port.isOpen()) return;

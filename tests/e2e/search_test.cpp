@@ -1,0 +1,99 @@
+// Device search and identification against simulated units: channel order, silent and foreign
+// units, hang-ups, and the status reports of units working alone.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+
+#include "harness.h"
+
+namespace quilor::e2e {
+namespace {
+
+class Search : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!PtysAvailable()) GTEST_SKIP() << "pseudo-terminals cannot be opened on this machine";
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString path() const { return dir.path(); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Search, UnitsAreFoundOnChannelsInTheTextOrderOfTheirPorts) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(3, path()));
+    // List the ports in reverse text order: the channel order must not follow the file.
+    QStringList sorted = sim.devices;
+    std::sort(sorted.begin(), sorted.end());
+    QFile ini(path() + "/ConfigQlg.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Connection]\r\nTOTDEV=3\r\n");
+    for (int i = 2; i >= 0; --i) ini.write(QString("DEV%1=%2\r\n").arg(3 - i).arg(sorted[i]).toUtf8());
+    ini.close();
+
+    const RunResult r = RunProgram(path(), {"--run", "search"});
+    ASSERT_TRUE(r.finished) << r.dump();
+    EXPECT_EQ(r.exitCode, 0) << r.dump();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(r.has(QString("Checking Device %1 In %2....").arg(i + 1).arg(sorted[i]))) << r.dump();
+        EXPECT_TRUE(r.has(QString("C%1 找到设备：Quilor200SH V1.20").arg(i + 1))) << r.dump();
+    }
+}
+
+TEST_F(Search, SilentUnitStaysNotConnectedAndTheSearchEndsWithStatusOne) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(3, path(), {"--fault", "2:silent"}));
+    const RunResult r = RunProgram(path(), {"--run", "search", "--wait", "2"}, 30000);
+    ASSERT_TRUE(r.finished) << "the search must end after its bounded wait\n" << r.dump();
+    EXPECT_EQ(r.exitCode, 1) << r.dump();
+    EXPECT_TRUE(r.has("C1 找到设备")) << r.dump();
+    EXPECT_FALSE(r.has("C2 找到设备")) << r.dump();
+    EXPECT_TRUE(r.has("C3 找到设备")) << r.dump();
+}
+
+TEST_F(Search, UnitWithAnotherNameIsNotFound) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(2, path(), {"--fault", "2:name=quilor200SH V1.20"}));
+    const RunResult r = RunProgram(path(), {"--run", "search", "--wait", "2"}, 30000);
+    EXPECT_EQ(r.exitCode, 1) << r.dump();
+    EXPECT_TRUE(r.has("C1 找到设备")) << r.dump();
+    EXPECT_TRUE(r.has("C2 未找到设备!")) << r.dump();
+}
+
+TEST_F(Search, HangupClearsOnlyItsOwnChannel) {
+    // Unit 2 closes its side once all three units are identified; the blank check that follows
+    // (on the next 1 s tick) starts on the channels still connected only.
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(3, path()));
+    RunningProgram program;
+    program.start(path(), {"--chip", "SH79F161", "--run", "blank"});
+    for (int ch = 1; ch <= 3; ++ch) ASSERT_TRUE(program.waitForLine(QString("C%1 找到设备").arg(ch)));
+    sim.control("hangup 2");
+    const RunResult r = program.wait();
+    ASSERT_TRUE(r.finished) << r.dump();
+    EXPECT_TRUE(r.has("C1 Do Chip blank checking")) << r.dump();
+    EXPECT_TRUE(r.has("C3 Do Chip blank checking")) << r.dump();
+    EXPECT_FALSE(r.has("C2 Do Chip blank checking")) << r.dump();
+    EXPECT_EQ(r.count("Current Chip is blank!"), 2) << r.dump();
+    EXPECT_EQ(r.exitCode, 0) << r.dump();
+}
+
+TEST_F(Search, StatusReportsOfUnitsWorkingAloneAreCountedPerUnitAndInTotal) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(2, path(), {"--standalone", "1:3:1", "--standalone", "2:1"}));
+    RunningProgram program;
+    program.start(path(), {});
+    ASSERT_TRUE(program.waitForLine("Total OK Number is : 3, NG is 1", 30000));
+    const RunResult r = program.stop();
+    EXPECT_EQ(r.count("C1 C1 : Progrmming Completed : Successed !"), 2) << r.dump();
+    EXPECT_EQ(r.count("C1 C1 : Progrmming Completed : Failed : Error=0x"), 1) << r.dump();
+    EXPECT_TRUE(r.has("C1 C1 : OK=2, NG=1.")) << r.dump();
+    EXPECT_TRUE(r.has("C2 C2 : OK=1, NG=0.")) << r.dump();
+    // The orderly shut-down wrote the closing log.
+    EXPECT_TRUE(r.finished);
+}
+
+}  // namespace
+}  // namespace quilor::e2e
