@@ -1,0 +1,133 @@
+// The main window's first showing, its closing and the gauge layout by channel count.
+#include "core/app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/app/bench.h"
+#include "core/app/file_lines.h"
+#include "core/app/status_log.h"
+#include "core/fakes.h"
+
+namespace quilor {
+namespace {
+
+using test::BenchFixture;
+using Args = std::vector<std::string>;
+
+TEST(FormShow, CleansUpGreetsAndReportsTheMissingFirmwareFile) {
+    BenchFixture f;
+    Bench& b = f.b();
+    std::ofstream(f.dir.file("ResDW.Txt")) << "Download Success\n";
+    b.FoundCount = 3;
+    b.ChipSelected = true;
+    b.ImageLoaded = true;
+    b.ct.Connected[4] = 1;
+    b.ct.ChannelState[4] = state::StateFinished;
+    FormShow(b, {});
+    EXPECT_FALSE(std::filesystem::exists(f.dir.file("ResDW.Txt")));
+    EXPECT_TRUE(std::filesystem::is_directory(f.dir.file("Log")));
+    EXPECT_EQ(b.FoundCount, 0);
+    EXPECT_FALSE(b.ChipSelected);
+    EXPECT_FALSE(b.ImageLoaded);
+    EXPECT_EQ(b.chipView.MCUNameEdit, "请选择目标MCU的型号...");
+    EXPECT_EQ(b.ct.Connected[4], 0);
+    EXPECT_EQ(b.ct.ChannelState[4], state::StateNone);
+    EXPECT_TRUE(f.op.hasLineContaining("> 14:05:09 Hello Quilor200SH User!-----2025/02/14"));
+    EXPECT_TRUE(f.op.hasLineContaining("> 14:05:09 File of \"QLorSHX.FWR\" not Found!"));
+    EXPECT_EQ(f.op.infoBoxes, Args{f.dir.path() + "文件\"QLorSHX.FWR\"没有找到，请确认！"});
+    EXPECT_FALSE(b.FirmwareValid);
+    EXPECT_TRUE(b.SearchPending);
+    EXPECT_TRUE(b.Timer2Enabled);
+    EXPECT_EQ(b.ChannelCount, 0) << "no port list file and no adapter";
+}
+
+TEST(FormShow, FirmwareFilePresentGivesNoMessage) {
+    BenchFixture f;
+    std::ofstream(f.dir.file("QLorSHX.FWR")) << "x";
+    FormShow(f.b(), {});
+    EXPECT_FALSE(f.op.hasLineContaining("not Found!"));
+    EXPECT_TRUE(f.op.infoBoxes.empty());
+}
+
+TEST(FormShow, CommandLine) {
+    struct Case {
+        Args args;
+        bool autoJob, autoClose;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{"job.ptv"}, true, false},
+        {{"job.ptv", "OFF"}, true, true},
+        {{"job.ptv", "off"}, true, true},
+        {{"job.ptv", "oFf"}, true, true},
+        {{"job.ptv", "OFFX"}, true, false},
+        {{"job.ptv", "ON"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "");
+        BenchFixture f;
+        f.b().AutoClose = true;
+        f.b().AutoJob = true;
+        f.b().DownloadDoneCount = 5;
+        FormShow(f.b(), c.args);
+        EXPECT_EQ(f.b().AutoJob, c.autoJob);
+        EXPECT_EQ(f.b().AutoClose, c.autoClose);
+        if (c.autoJob) {
+            EXPECT_EQ(f.b().AutoJobPath, "job.ptv");
+            EXPECT_EQ(f.b().DownloadDoneCount, 0);
+        }
+    }
+}
+
+TEST(FormShow, ChannelCountFromThePortList) {
+    BenchFixture f;
+    std::ofstream(f.dir.file("ConfigQlg.ini")) << "[Connection]\nDEV1=COM1\nDEV2=COM2\nDEV3=COM3\nDEV4=COM4\nDEV5=COM5\n";
+    FormShow(f.b(), {});
+    EXPECT_EQ(f.b().ChannelCount, 5);
+    EXPECT_EQ(GaugeLayoutFor(f.b().ChannelCount).shown, 8);
+}
+
+TEST(GaugeLayout, ByChannelCount) {
+    struct Case {
+        int count;
+        int shown;
+        std::vector<int> tops;
+        int memoHeight;
+    };
+    const std::vector<int> four = {425, 444, 463, 483};
+    const std::vector<int> eight = {347, 367, 386, 405, 425, 444, 463, 483};
+    const std::vector<int> ten = {309, 328, 347, 367, 386, 405, 425, 444, 463, 483};
+    const Case cases[] = {
+        {0, 1, {483}, 448}, {1, 1, {483}, 448}, {2, 4, four, 390},  {4, 4, four, 390},
+        {5, 8, eight, 312}, {8, 8, eight, 312}, {9, 10, ten, 274}, {10, 10, ten, 274},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const GaugeLayout layout = GaugeLayoutFor(c.count);
+        EXPECT_EQ(layout.shown, c.shown);
+        EXPECT_EQ(layout.memoHeight, c.memoHeight);
+        EXPECT_EQ(std::vector<int>(layout.tops.begin(), layout.tops.begin() + layout.shown), c.tops);
+    }
+}
+
+TEST(FormClose, ClosesEveryPortAndWritesTheClosingLogOnce) {
+    BenchFixture f;
+    std::string error;
+    f.ports.open(0, "COM1", error);
+    f.ports.open(7, "COM8", error);
+    for (int i = 0; i < 7; ++i) AddInfoLine(f.b(), "line");
+    SpdBtnExitClick(f.b());
+    EXPECT_FALSE(f.ports.isOpen(0));
+    EXPECT_FALSE(f.ports.isOpen(7));
+    EXPECT_EQ(f.op.closeRequests, 1);
+    FormClose(f.b());
+    f.clock.time = "14:06:00";  // a second log would get another name
+    FormClose(f.b());
+    EXPECT_EQ(test::FilesIn(f.dir.file("Log")).size(), 1u);
+}
+
+}  // namespace
+}  // namespace quilor
