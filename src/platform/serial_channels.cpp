@@ -54,6 +54,7 @@ bool SerialChannels::isOpen(int ch) const { return ch >= 0 && ch < kCount && por
 bool SerialChannels::send(int ch, const uint8_t* data, size_t n) {
     if (!isOpen(ch) || n == 0) return false;
     ports_[ch]->write(reinterpret_cast<const char*>(data), static_cast<qint64>(n));
+    bytesSent[ch] += n;
     return true;
 }
 
@@ -62,6 +63,7 @@ void SerialChannels::readAvailable(int ch) {
     for (;;) {
         const qint64 n = port.read(chunk_.data(), static_cast<qint64>(chunk_.size()));
         if (n <= 0) break;
+        bytesReceived[ch] += static_cast<uint64_t>(n);
         if (onData) onData(ch, reinterpret_cast<const uint8_t*>(chunk_.data()), static_cast<size_t>(n));
         if (!port.isOpen()) break;
     }

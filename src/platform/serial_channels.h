@@ -30,6 +30,10 @@ public:
     /// Called when an open port fails (the adapter went away, the other side hung up).
     std::function<void(int ch)> onHangup;
 
+    /// Bytes handed to and received from each port since start (for diagnostics and benchmarks).
+    std::array<uint64_t, kCount> bytesSent{};
+    std::array<uint64_t, kCount> bytesReceived{};
+
 private:
     void readAvailable(int ch);
     void portError(int ch, QSerialPort::SerialPortError error);
