@@ -72,7 +72,8 @@ bool HeadlessSession::prepare(int& exitCode) {
             return false;
         }
         const std::string path = QDir::current().absoluteFilePath(options_.load).toStdString();
-        if (!QFileInfo::exists(options_.load)) {
+        const QFileInfo info(options_.load);
+        if (!info.exists() || !info.isFile() || !info.isReadable()) {
             Say("Cannot open file \"" + path + "\".");
             exitCode = 2;
             return false;
