@@ -11,6 +11,7 @@
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"
+#include "core/options/option_text.h"
 
 namespace quilor {
 namespace {
@@ -310,6 +311,61 @@ TEST(GatherSettings, ArmChipOptionBlockAndCustomerFields) {
     img.OptionBlockBuffer[18] = 1;  // a protection byte set: the option block is written
     GatherSettings(f.b());
     EXPECT_EQ(f.Pack()[28], 0x40 | 0x02 | 0x08);
+}
+
+// The option word typed as text is read back into the customer image before the block is packed.
+TEST(GatherSettings, OptionTextReadBackWhenEdited) {
+    struct Case {
+        uint8_t series;
+        const char* chip;
+        const char* text;
+        std::vector<std::pair<size_t, uint8_t>> bytes;  // customer offset, value
+        const char* shown;
+    };
+    const Case cases[] = {
+        {kSeries16xx, "SH79F161", "0x11223344", {{6, 0x44}, {7, 0x33}, {8, 0x22}, {9, 0x11}}, "0x11223344"},
+        // A shorter text leaves the higher bytes as they were (0xEE here).
+        {kSeries16xx, "SH79F161", "0x1234", {{6, 0x34}, {7, 0x12}, {8, 0xEE}, {9, 0xEE}}, "0xEEEE1234"},
+        {kSeries16xx, "SH79F161", "0x123", {{6, 0x03}, {7, 0x12}}, "0xEEEE1203"},
+        {kSeries16xx, "SH79F161", "Z1x2", {{6, 0x02}, {7, 0x01}}, "0xEEEE0102"},
+        {3, "SH79F64", "0x1122334455667788",
+         {{6, 0x88}, {7, 0x77}, {8, 0x66}, {9, 0x55}, {256, 0x44}, {257, 0x33}, {258, 0x22}, {259, 0x11}},
+         "0x1122334455667788"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GatherFixture f(c.series, c.chip);
+        auto& customer = f.b().img.CustomerBuffer;
+        for (size_t i = 6; i < 10; ++i) customer[i] = 0xEE;
+        f.b().settings.EditOption = c.text;
+        GatherSettings(f.b());
+        EXPECT_EQ(customer[6], 0xEE) << "not read while the text is unedited";
+        f.b().settings.EditOption = c.text;  // typed again: the gathering showed the image's bytes
+        EditOptionChanged(f.b());
+        GatherSettings(f.b());
+        for (const auto& [offset, value] : c.bytes) EXPECT_EQ(customer[offset], value) << "offset " << offset;
+        EXPECT_EQ(f.b().settings.EditOption, c.shown);
+        EXPECT_TRUE(f.op.hasLineContaining(std::string("> Option Set is ") + c.shown));
+    }
+}
+
+TEST(GatherSettings, ChipOperationFlagsOfOtherClasses) {
+    struct Case {
+        uint8_t series;
+        const char* chip;
+        uint8_t packed;  // byte 28 with a zero secure code and no EEPROM box
+    };
+    const Case cases[] = {
+        {0, "SH79F084A", 0x00},  // 0x13: bits 1 and 4 cleared, bit 0 cleared
+        {3, "SH79F6413", 0x80},  // 0x81: bit 7 kept
+        {4, "SH79F7010", 0x40},  // 0x43 with the large-flash bit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chip);
+        GatherFixture f(c.series, c.chip);
+        GatherSettings(f.b());
+        EXPECT_EQ(f.Pack()[28], c.packed);
+    }
 }
 
 struct BadTextCase {

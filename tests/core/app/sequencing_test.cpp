@@ -231,6 +231,29 @@ TEST(Timer2Timer, MissingProjectFileOfTheUnattendedDownload) {
     EXPECT_TRUE(f.op.hasLineContaining("File of /nonexistent/job.ptv is not found!"));
 }
 
+TEST(Timer2Timer, ResearchAfterTheLastFirmwareUpgradeEnds) {
+    BenchFixture f;
+    Bench& b = f.b();
+    std::ofstream(f.dir.file("ConfigQlg.ini")) << "[Connection]\nDEV1=COM1\nDEV2=COM2\n";
+    b.ChannelCount = 2;
+    b.FoundCount = 1;
+    b.Timer2Enabled = true;
+    b.ResearchPending = true;
+    b.ct.FirmwareBusy[1] = 1;
+    Timer2Timer(b);
+    Ticks(b, 100);
+    EXPECT_TRUE(b.ResearchPending);
+    EXPECT_TRUE(f.ports.openCalls.empty());
+    b.ct.FirmwareBusy[1] = 0;
+    Timer2Timer(b);
+    EXPECT_FALSE(b.ResearchPending);
+    Ticks(b, 49);
+    EXPECT_TRUE(f.ports.openCalls.empty()) << "500 ms pass first";
+    Ticks(b, 2);  // the search follows on the tick that ends the wait
+    EXPECT_EQ(f.ports.openCalls.size(), 2u);
+    EXPECT_EQ(b.ct.ChannelState[0], state::StateIdle);
+}
+
 TEST(Timer1Timer, AutoCloseWritesResDwWhenEveryFoundUnitIsDone) {
     BenchFixture f;
     Bench& b = f.b();
