@@ -50,6 +50,7 @@ void ProcessFrames(Bench& bench, int ch) {
 
 void ClearReceiveBuffer(Bench& bench, int ch) {
     bench.ct.RxCount[ch] = 0;
+    bench.ct.RxDiscarding[ch] = 0;
     bench.ct.RxReset[ch] = 1;
     if (!bench.ct.InFrameLoop[ch]) bench.ct.RxReset[ch] = 0;
 }
@@ -73,9 +74,9 @@ void OnReceiveData(Bench& bench, int ch, const uint8_t* data, size_t n) {
         if (room == 0) {
             // Full without a complete frame in it: no frame can be that long, drop the old bytes.
             // Outside a handler the buffer then holds one opened frame: drop the rest of it too.
-            if (!ct.InFrameLoop[ch] && ct.RxBuffer[ch][0] == kFrameEnd) ct.RxDiscarding[ch] = 1;
+            const bool openedFrame = !ct.InFrameLoop[ch] && ct.RxBuffer[ch][0] == kFrameEnd;
             ClearReceiveBuffer(bench, ch);
-            room = kRxBufferSize;
+            ct.RxDiscarding[ch] = openedFrame ? 1 : 0;
             continue;
         }
         const size_t take = n < room ? n : room;

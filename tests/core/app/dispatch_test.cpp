@@ -148,7 +148,7 @@ TEST(Dispatch, ReceiveBufferAndAutoRunOfTheStartedChannels) {
         int autoRunAfter;  // -1: left as it was
     };
     const Case cases[] = {
-        {SpdBtnBlankChkClick, 0}, {SpdBtnEraseClick, 0}, {SpdBtnProgClick, 0},     {SpdBtnVerifyClick, 0},
+        {SpdBtnBlankChkClick, 0}, {SpdBtnEraseClick, 0}, {SpdBtnProgClick, 0},      {SpdBtnVerifyClick, 0},
         {SpdBtnPrgLockClick, 0},  {AutoSpdBtnClick, 1},  {SpdBtnDownLoadClick, -1},
     };
     for (const Case& c : cases) {

@@ -62,6 +62,7 @@ TEST(PackControlBlock, Sh79f161WithDefaultsByteForByte) {
 
     f.random.next = 300;  // byte 4 draws 300 % 255 = 45, bytes 8..9 draw 301
     const Bytes block = f.Pack();
+    // clang-format off
     const Bytes expected = {
         0x00, 0x33, 0x10, 0x00, 0x2D, 0x00, 0x04, 0x04,  // 0..7
         0x2D, 0x01, 0x10, 0x60, 0x11, 0x11, 0x00, 0x0A,  // 8..15: random, 5.0 V, mode, 510/30, 510/30, 7/10, 10
@@ -81,6 +82,7 @@ TEST(PackControlBlock, Sh79f161WithDefaultsByteForByte) {
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1B, 0x00,  // 112..119: old code, secure-code offset 27
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // 120..127: zero, new code
     };
+    // clang-format on
     ASSERT_EQ(expected.size(), 128u);
     for (size_t i = 0; i < 128; ++i) EXPECT_EQ(block[i], expected[i]) << "byte " << i;
 
@@ -215,7 +217,8 @@ TEST(GatherSettings, SecureCodes) {
     const auto& customer = f.b().img.CustomerBuffer;
     EXPECT_EQ(customer[27 + 3], 0x5A);
     EXPECT_EQ(customer[27], 0x00);
-    const std::array<uint8_t, 16> area = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0, 0, 0, 0, 0, 0, 0, 0x5A, 0, 0};
+    const std::array<uint8_t, 16> area = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0, 0,
+                                          0,    0,    0,    0,    0,    0x5A, 0, 0};
     EXPECT_EQ(f.b().cb.SecureCodeArea, area);
     const Bytes block = f.Pack();
     EXPECT_EQ(Bytes(block.begin() + 112, block.begin() + 118), (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}));
@@ -328,7 +331,9 @@ TEST(GatherSettings, OptionTextReadBackWhenEdited) {
         {kSeries16xx, "SH79F161", "0x1234", {{6, 0x34}, {7, 0x12}, {8, 0xEE}, {9, 0xEE}}, "0xEEEE1234"},
         {kSeries16xx, "SH79F161", "0x123", {{6, 0x03}, {7, 0x12}}, "0xEEEE1203"},
         {kSeries16xx, "SH79F161", "Z1x2", {{6, 0x02}, {7, 0x01}}, "0xEEEE0102"},
-        {3, "SH79F64", "0x1122334455667788",
+        {3,
+         "SH79F64",
+         "0x1122334455667788",
          {{6, 0x88}, {7, 0x77}, {8, 0x66}, {9, 0x55}, {256, 0x44}, {257, 0x33}, {258, 0x22}, {259, 0x11}},
          "0x1122334455667788"},
     };
@@ -407,6 +412,7 @@ TEST(IntegerValue, Texts) {
         int64_t value;  // -0x100000000: refused
     };
     constexpr int64_t kRefused = -0x100000000LL;
+    // clang-format off
     const Case cases[] = {
         {"$1F", 31},          {"x1f", 31},         {"0X1F", 31},        {"0x1f", 31},
         {"X1F", 31},          {"-5", -5},          {"+7", 7},           {"0", 0},
@@ -416,6 +422,7 @@ TEST(IntegerValue, Texts) {
         {"$", kRefused},      {"-", kRefused},     {"4294967296", kRefused}, {"0x1G", kRefused},
         {"1 2", kRefused},    {"-0x5", kRefused},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         if (c.value == kRefused) {

@@ -83,7 +83,10 @@ TEST(LogConfig, FileWrittenAndReadBack) {
         {false, 0, 0, "ZavEVi2021.log", {"[ConfigLog]", "DnLog", "System", "[EndCfg]"}},
         {true, 1, 0, "a.log", {"[ConfigLog]", "EnLog", "Customer", "CusDef0", "SpcFile=a.log", "[EndCfg]"}},
         {true, 1, 1, "b.txt", {"[ConfigLog]", "EnLog", "Customer", "CusDef1", "SpcFile=b.txt", "[EndCfg]"}},
-        {true, 1, 2, "/var/log/c d.log",
+        {true,
+         1,
+         2,
+         "/var/log/c d.log",
          {"[ConfigLog]", "EnLog", "Customer", "CusDef2", "SpcFile=/var/log/c d.log", "[EndCfg]"}},
     };
     for (const CfgCase& c : cases) {

@@ -84,7 +84,8 @@ TEST(FormShow, CommandLine) {
 
 TEST(FormShow, ChannelCountFromThePortList) {
     BenchFixture f;
-    std::ofstream(f.dir.file("ConfigQlg.ini")) << "[Connection]\nDEV1=COM1\nDEV2=COM2\nDEV3=COM3\nDEV4=COM4\nDEV5=COM5\n";
+    std::ofstream(f.dir.file("ConfigQlg.ini"))
+        << "[Connection]\nDEV1=COM1\nDEV2=COM2\nDEV3=COM3\nDEV4=COM4\nDEV5=COM5\n";
     FormShow(f.b(), {});
     EXPECT_EQ(f.b().ChannelCount, 5);
     EXPECT_EQ(GaugeLayoutFor(f.b().ChannelCount).shown, 8);
@@ -101,7 +102,7 @@ TEST(GaugeLayout, ByChannelCount) {
     const std::vector<int> eight = {347, 367, 386, 405, 425, 444, 463, 483};
     const std::vector<int> ten = {309, 328, 347, 367, 386, 405, 425, 444, 463, 483};
     const Case cases[] = {
-        {0, 1, {483}, 448}, {1, 1, {483}, 448}, {2, 4, four, 390},  {4, 4, four, 390},
+        {0, 1, {483}, 448}, {1, 1, {483}, 448}, {2, 4, four, 390}, {4, 4, four, 390},
         {5, 8, eight, 312}, {8, 8, eight, 312}, {9, 10, ten, 274}, {10, 10, ten, 274},
     };
     for (const Case& c : cases) {

@@ -107,7 +107,7 @@ struct StageCase {
     uint16_t progress, total;
     const char* text;  // nullptr: no line
     int position, maximum;
-    bool blue;         // the colour becomes blue; otherwise it stays as it was (red here)
+    bool blue;  // the colour becomes blue; otherwise it stays as it was (red here)
 };
 
 TEST(HandleStatusReport, StagesTextsAndBars) {

@@ -64,8 +64,8 @@ const StarterCase kStarters[] = {
     {"erase", StartErase, 21, 0x93, 3, 96, "Do Chip Erasing......", 800, true},
     {"program", StartProgram, 25, 0x95, 0, 4192, "Starting Data programming......", 12, false},
     {"write EEPROM/OTP", StartWriteEep, 26, 0x99, 0, 4192, "Write chip OTP Data ......", 2, false},
-    {"user/option block", StartWriteUserBlock, 31, 0x96, 0, 4192, "Write Chip User/Option Block data......", 500,
-     true},
+    {"user/option block", StartWriteUserBlock, 31, 0x96, 0, 4192, "Write Chip User/Option Block data......",
+     500, true},
     {"verify", StartVerify, 32, 0x9B, 0, 96, "Do Chip data verification......", 12, false},
     {"verify EEPROM", StartVerifyEep, 35, 0x9D, 0, 96, "Do Chip EEP Data verification......", 500, true},
     {"read main", StartReadMain, 37, 0x9B, 0, 96, "Read Chip Main Flash......", 32, false},
@@ -73,7 +73,8 @@ const StarterCase kStarters[] = {
     {"read customer", StartReadCustomer, 41, 0x9C, 0, 96, "Read Chip Customer Block......", 500, true},
     {"read product", StartReadProduct, 53, 0x93, 55, 96, "Read Chip Product Block......", 500, true},
     {"read option", StartReadOption, 44, 0x93, 83, 96, "Read Chip Option Byte......", 500, true},
-    {"read password rows", StartReadPasswordRows, 57, 0x93, 85, 96, "Read Chip Password/Row Line......", 500, true},
+    {"read password rows", StartReadPasswordRows, 57, 0x93, 85, 96, "Read Chip Password/Row Line......", 500,
+     true},
     {"download main", StartDownloadMain, 5, 0x55, 0, 4096, "Download Main Memory Data ......", 12, false},
     {"download EEPROM", StartDownloadEep, 6, 0x5A, 0, 4096, "Download EEP Data ......", 2, false},
 };
@@ -98,7 +99,9 @@ TEST(Starters, HeaderStateArmingAndStatusLine) {
         EXPECT_EQ(f.b().ct.TimedGauge[1], c.timed ? 1 : 0);
         EXPECT_EQ(f.b().gauges[1].maximum, c.maximum);
         EXPECT_EQ(f.b().gauges[1].position, c.timed ? 50 : std::min(4, c.maximum));
-        if (!c.timed) EXPECT_EQ(f.b().ct.BlockTotal[1], c.maximum);
+        if (!c.timed) {
+            EXPECT_EQ(f.b().ct.BlockTotal[1], c.maximum);
+        }
         EXPECT_EQ(f.op.memo, std::vector<std::string>{std::string("> 14:05:09 C2 ") + c.line});
         EXPECT_TRUE(f.ports.sentOn(0).empty());
         EXPECT_TRUE(f.ports.sentOn(2).empty());
@@ -161,11 +164,19 @@ TEST(DriverSections, ChipCommandsCarryTheirSection) {
         size_t offset, length;  // expected section
     };
     const Case cases[] = {
-        {StartBlankCheck, 96, 64, 100},   {StartErase, 96, 164, 200},       {StartProgram, 4192, 364, 50},
-        {StartWriteEep, 4192, 414, 30},   {StartWriteUserBlock, 4192, 414, 30},
-        {StartVerify, 96, 0, 0},          {StartVerifyEep, 96, 0, 0},       {StartReadMain, 96, 0, 0},
-        {StartReadEep, 96, 0, 0},         {StartReadCustomer, 96, 0, 0},    {StartReadProduct, 96, 0, 0},
-        {StartReadOption, 96, 0, 0},      {StartReadPasswordRows, 96, 0, 0},
+        {StartBlankCheck, 96, 64, 100},
+        {StartErase, 96, 164, 200},
+        {StartProgram, 4192, 364, 50},
+        {StartWriteEep, 4192, 414, 30},
+        {StartWriteUserBlock, 4192, 414, 30},
+        {StartVerify, 96, 0, 0},
+        {StartVerifyEep, 96, 0, 0},
+        {StartReadMain, 96, 0, 0},
+        {StartReadEep, 96, 0, 0},
+        {StartReadCustomer, 96, 0, 0},
+        {StartReadProduct, 96, 0, 0},
+        {StartReadOption, 96, 0, 0},
+        {StartReadPasswordRows, 96, 0, 0},
     };
     for (const Case& c : cases) {
         c.start(f.b(), 0);
@@ -174,7 +185,8 @@ TEST(DriverSections, ChipCommandsCarryTheirSection) {
         EXPECT_TRUE(s.wellFormed());
         EXPECT_EQ(s.body[4], 0xA0);
         ASSERT_EQ(s.L(), c.baseLength + c.length);
-        EXPECT_EQ(Bytes(s.data() + c.baseLength, s.data() + c.baseLength + c.length), f.Section(c.offset, c.length));
+        EXPECT_EQ(Bytes(s.data() + c.baseLength, s.data() + c.baseLength + c.length),
+                  f.Section(c.offset, c.length));
     }
 }
 
@@ -250,7 +262,8 @@ TEST(LoadFlashDriver, RefusesDamagedFiles) {
         test::WriteFile(f.dir.file("TVDRVSH260x.WDR"), c.file);
         ApplyChip(f.b(), kSeriesSh3x, "SH32F205P");
         EXPECT_FALSE(f.b().driver.DriverLoaded);
-        EXPECT_EQ(f.op.infoBoxes, std::vector<std::string>{"Driver Data Check Error, File may be corrupted!"});
+        EXPECT_EQ(f.op.infoBoxes,
+                  std::vector<std::string>{"Driver Data Check Error, File may be corrupted!"});
         // Operations still run, without sections.
         StartErase(f.b(), 0);
         EXPECT_EQ(f.Last().L(), 96);
@@ -268,8 +281,8 @@ TEST(LoadFlashDriver, FileChoiceAndMissingFiles) {
     Sh79Fixture f;
     f.b().ChipName = "SH32F205P";
     LoadFlashDriver(f.b());
-    EXPECT_EQ(f.op.infoBoxes,
-              std::vector<std::string>{"File \"" + f.dir.path() + "TVDRVSH260x.WDR\" is not exists, please check it!"});
+    EXPECT_EQ(f.op.infoBoxes, std::vector<std::string>{"File \"" + f.dir.path() +
+                                                       "TVDRVSH260x.WDR\" is not exists, please check it!"});
     EXPECT_TRUE(std::all_of(f.b().driver.FlashDriver.begin(), f.b().driver.FlashDriver.end(),
                             [](uint8_t v) { return v == 0xFF; }));
     f.op.infoBoxes.clear();
@@ -309,14 +322,20 @@ TEST(ProgramBlock, CarriesTheShortControlBlockAndTheImageBlock) {
 TEST(UserBlock, CarriesCustomerAndOptionAreas) {
     Sh79Fixture f;
     Images& img = f.b().img;
-    for (size_t i = 0; i < img.CustomerBuffer.size(); ++i) img.CustomerBuffer[i] = static_cast<uint8_t>(i * 5);
-    for (size_t i = 0; i < img.OptionBlockBuffer.size(); ++i) img.OptionBlockBuffer[i] = static_cast<uint8_t>(i + 9);
-    for (size_t i = 0; i < img.OptionWorkArea.size(); ++i) img.OptionWorkArea[i] = static_cast<uint8_t>(i * 3);
+    for (size_t i = 0; i < img.CustomerBuffer.size(); ++i)
+        img.CustomerBuffer[i] = static_cast<uint8_t>(i * 5);
+    for (size_t i = 0; i < img.OptionBlockBuffer.size(); ++i)
+        img.OptionBlockBuffer[i] = static_cast<uint8_t>(i + 9);
+    for (size_t i = 0; i < img.OptionWorkArea.size(); ++i)
+        img.OptionWorkArea[i] = static_cast<uint8_t>(i * 3);
     StartWriteUserBlock(f.b(), 0);
     const Sent s = f.Last();
-    EXPECT_EQ(Bytes(s.data() + 96, s.data() + 96 + 2048), Bytes(img.CustomerBuffer.begin(), img.CustomerBuffer.begin() + 2048));
-    EXPECT_EQ(Bytes(s.data() + 2144, s.data() + 3168), Bytes(img.OptionBlockBuffer.begin(), img.OptionBlockBuffer.end()));
-    EXPECT_EQ(Bytes(s.data() + 3168, s.data() + 4192), Bytes(img.OptionWorkArea.begin(), img.OptionWorkArea.end()));
+    EXPECT_EQ(Bytes(s.data() + 96, s.data() + 96 + 2048),
+              Bytes(img.CustomerBuffer.begin(), img.CustomerBuffer.begin() + 2048));
+    EXPECT_EQ(Bytes(s.data() + 2144, s.data() + 3168),
+              Bytes(img.OptionBlockBuffer.begin(), img.OptionBlockBuffer.end()));
+    EXPECT_EQ(Bytes(s.data() + 3168, s.data() + 4192),
+              Bytes(img.OptionWorkArea.begin(), img.OptionWorkArea.end()));
 }
 
 TEST(EepWrite, CarriesTheEepImage) {
@@ -324,10 +343,12 @@ TEST(EepWrite, CarriesTheEepImage) {
     for (size_t i = 0; i < 4096; ++i) f.b().img.EepBuffer[i] = static_cast<uint8_t>(255 - i);
     StartWriteEep(f.b(), 0);
     Sent s = f.Last();
-    EXPECT_EQ(Bytes(s.data() + 96, s.data() + 4192), Bytes(f.b().img.EepBuffer.begin(), f.b().img.EepBuffer.end()));
+    EXPECT_EQ(Bytes(s.data() + 96, s.data() + 4192),
+              Bytes(f.b().img.EepBuffer.begin(), f.b().img.EepBuffer.end()));
     StartDownloadEep(f.b(), 1);
     s = f.Last(1);
-    EXPECT_EQ(Bytes(s.data(), s.data() + 4096), Bytes(f.b().img.EepBuffer.begin(), f.b().img.EepBuffer.end()));
+    EXPECT_EQ(Bytes(s.data(), s.data() + 4096),
+              Bytes(f.b().img.EepBuffer.begin(), f.b().img.EepBuffer.end()));
 }
 
 Bytes Unscramble(const Sent& s) {
@@ -369,7 +390,9 @@ TEST(DownloadHeader, LayoutAfterUnscrambling) {
     ExpectHeaderStructure(d, img);
     // The control block (its random bytes drawn anew).
     for (size_t i = 0; i < 128; ++i)
-        if (i != 4 && i != 8 && i != 9) EXPECT_EQ(d[4 + i], block[i]) << "control block byte " << i;
+        if (i != 4 && i != 8 && i != 9) {
+            EXPECT_EQ(d[4 + i], block[i]) << "control block byte " << i;
+        }
     // An empty chip name is "?" then zeros; a long file name is cut to its 48 bytes.
     EXPECT_EQ(d[256], '?');
     EXPECT_TRUE(std::all_of(d.begin() + 257, d.begin() + 272, [](uint8_t v) { return v == 0; }));
@@ -419,7 +442,8 @@ TEST(Reset, CarriesTheGuard) {
     SendReset(f.b(), 2);
     const Sent s = f.Last(2);
     EXPECT_TRUE(s.wellFormed());
-    EXPECT_EQ(Bytes(s.body.begin(), s.body.begin() + 10), (Bytes{0x8A, 'Q', 'R', 'S', 'T', 0xA5, 2, 0, 0, 0}));
+    EXPECT_EQ(Bytes(s.body.begin(), s.body.begin() + 10),
+              (Bytes{0x8A, 'Q', 'R', 'S', 'T', 0xA5, 2, 0, 0, 0}));
 }
 
 TEST(Reset, ProgrammerResetReachesEveryChannelWhateverItsState) {
@@ -458,7 +482,9 @@ TEST(AddressRangeRead, CarriesAddressAndLength) {
     EXPECT_EQ(test::Le32(s.data() + 32), 0x12340u);
     EXPECT_EQ(test::Le16(s.data() + 36), 0x120);
     for (size_t i = 0; i < 96; ++i)
-        if (i < 32 || i > 37) EXPECT_EQ(s.data()[i], block[i]) << "byte " << i;
+        if (i < 32 || i > 37) {
+            EXPECT_EQ(s.data()[i], block[i]) << "byte " << i;
+        }
     EXPECT_EQ(f.b().ct.ChannelState[0], state::ReadAddressRange);
     EXPECT_EQ(f.b().gauges[0].maximum, 32);
     EXPECT_EQ(f.b().ct.TimedGauge[0], 0);

@@ -18,7 +18,8 @@ namespace quilor::test {
 struct DriverSpec {
     uint16_t bodyLength = 500;
     // offset, length of the five entries
-    std::array<std::pair<uint16_t, uint16_t>, 5> sections{{{64, 100}, {0, 0}, {164, 200}, {364, 50}, {414, 30}}};
+    std::array<std::pair<uint16_t, uint16_t>, 5> sections{
+        {{64, 100}, {0, 0}, {164, 200}, {364, 50}, {414, 30}}};
 };
 
 /// The plain (descrambled) file.

@@ -43,13 +43,15 @@ TEST(CheckUnitName, Table) {
         {"foreign header", ForeignHeader(), "", 15, ""},
         {"empty length", IdentifyBody("Quilor200SH V1.10", 0), "", 15, ""},
         {"V1.10 against V1.05", IdentifyBody("Quilor200SH V1.10"), "V1.05", 0, "Quilor200SH V1.10"},
-        {"V10.0 against V9.0 (text order)", IdentifyBody("Quilor200SH V10.0"), "V9.0", 3, "Quilor200SH V10.0"},
+        {"V10.0 against V9.0 (text order)", IdentifyBody("Quilor200SH V10.0"), "V9.0", 3,
+         "Quilor200SH V10.0"},
         {"V1.0 against V1.05 (only four characters)", IdentifyBody("Quilor200SH V1.0"), "V1.05", 0,
          "Quilor200SH V1.0"},
         {"older version", IdentifyBody("Quilor200SH V1.04 rev B"), "V1.05", 3, "Quilor200SH V1.04 rev B"},
         {"comma ends the version", IdentifyBody("Quilor200SH V1.04,V9"), "V1.05", 3, "Quilor200SH V1.04,V9"},
         {"no version word, minimum known", IdentifyBody("Quilor200SH"), "V1.05", 3, "Quilor200SH"},
-        {"V not after a space is no version word", IdentifyBody("Quilor200SHV9.9"), "V1.05", 3, "Quilor200SHV9.9"},
+        {"V not after a space is no version word", IdentifyBody("Quilor200SHV9.9"), "V1.05", 3,
+         "Quilor200SHV9.9"},
         {"no version word, no minimum", IdentifyBody("Quilor200SH"), "", 0, "Quilor200SH"},
         {"name limited to L + 1 bytes", IdentifyBody("Quilor200SH V1.10", 11), "V1.05", 3, "Quilor200SH "},
         {"control byte ends the name", IdentifyBody("Quilor200SH V1.10", 0xFFFF, {0x7F, 0x80, 'V'}), "", 0,
@@ -58,8 +60,11 @@ TEST(CheckUnitName, Table) {
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::string received = "stale";
-        EXPECT_EQ(CheckUnitName(c.body.data(), c.body.size(), "Quilor200SH", 28, c.minimum, received), c.result);
-        if (c.result == 0 || c.result == 3) EXPECT_EQ(received, c.received);
+        EXPECT_EQ(CheckUnitName(c.body.data(), c.body.size(), "Quilor200SH", 28, c.minimum, received),
+                  c.result);
+        if (c.result == 0 || c.result == 3) {
+            EXPECT_EQ(received, c.received);
+        }
     }
     // At most 255 characters are taken.
     const Bytes body = IdentifyBody(longName, 400);
@@ -147,8 +152,8 @@ TEST(HandleIdentifyReply, OlderFirmwareIsConnectedWithoutTheFoundLine) {
 }
 
 TEST(HandleIdentifyReply, WrongNamesLeaveTheChannelUnconnected) {
-    const Bytes bodies[] = {IdentifyBody("quilor200SH V1.10"), ForeignHeader(), IdentifyBody("Quilor200SH", 0),
-                            IdentifyBody("Other unit")};
+    const Bytes bodies[] = {IdentifyBody("quilor200SH V1.10"), ForeignHeader(),
+                            IdentifyBody("Quilor200SH", 0), IdentifyBody("Other unit")};
     for (const Bytes& body : bodies) {
         IdentifyFixture f;
         f.Reply(0, IdentifyBody("Quilor200SH V1.10"));

@@ -45,7 +45,9 @@ TEST(ReadPortConfig, FileRules) {
     const std::string eleven = ElevenPorts();
     const FileCase cases[] = {
         {"lower case lines are upper-cased, TOTDEV has no effect",
-         "[Connection]\r\nTOTDEV=5\r\ndev1=com4\r\nDEV2=COM7\r\n", {"COM4", "COM7"}, 2},
+         "[Connection]\r\nTOTDEV=5\r\ndev1=com4\r\nDEV2=COM7\r\n",
+         {"COM4", "COM7"},
+         2},
         {"lines before the section are ignored", "DEV1=COM1\n[Connection]\nDEV2=COM2\n", {"COM2"}, 1},
         {"the section line matches exactly, case included", "[connection]\nDEV1=COM1\n", {}, 0},
         {"the section line matches exactly, no blanks", " [Connection]\nDEV1=COM1\n", {}, 0},
@@ -53,14 +55,20 @@ TEST(ReadPortConfig, FileRules) {
         {"TOTDEV alone gives no port", "[Connection]\nTOTDEV=3\n", {}, 0},
         {"another section does not end it", "x\n[Connection]\n[Other]\nDEV1=COM5\n", {"COM5"}, 1},
         {"the port name runs from the first C", "[Connection]\nDEV9 = xCOM3\n", {"COM3"}, 1},
-        {"the digits after DEV do not decide the channel", "[Connection]\nDEV1=COM9\nDEV2=COM8\n", {"COM8", "COM9"},
+        {"the digits after DEV do not decide the channel",
+         "[Connection]\nDEV1=COM9\nDEV2=COM8\n",
+         {"COM8", "COM9"},
          2},
         {"a line without a C names no port", "[Connection]\nDEV3=AB\nDEV1=COM1\n", {"COM1"}, 1},
-        {"POSIX device paths are kept as written", "[Connection]\nDEV1=/dev/ttyUSB0\nDEV2=/dev/pts/3\n",
-         {"/dev/pts/3", "/dev/ttyUSB0"}, 2},
+        {"POSIX device paths are kept as written",
+         "[Connection]\nDEV1=/dev/ttyUSB0\nDEV2=/dev/pts/3\n",
+         {"/dev/pts/3", "/dev/ttyUSB0"},
+         2},
         {"sorted as text", "[Connection]\nDEV1=COM2\nDEV2=COM10\nDEV3=COM3\n", {"COM10", "COM2", "COM3"}, 3},
-        {"eleven ports: ten channels", eleven.c_str(),
-         {"COM1", "COM10", "COM11", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"}, 10},
+        {"eleven ports: ten channels",
+         eleven.c_str(),
+         {"COM1", "COM10", "COM11", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"},
+         10},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,7 +80,9 @@ TEST(ReadPortConfig, FileRules) {
         EXPECT_EQ(f.b().PortList, c.ports);
         EXPECT_EQ(f.b().ChannelCount, c.channelCount);
         EXPECT_EQ(scanner.calls, 0) << "with the file present the adapters are not scanned";
-        if (!c.ports.empty()) EXPECT_EQ(f.b().PortListText, c.ports.back());
+        if (!c.ports.empty()) {
+            EXPECT_EQ(f.b().PortListText, c.ports.back());
+        }
     }
 }
 

@@ -20,7 +20,9 @@ using test::StatusReportBody;
 // A frame that is easy to recognise once handled: a main-flash programming report whose total
 // holds the two special bytes (0xC0 and 0xDB travel escaped). It prints one line and sets the
 // channel's gauge maximum to the total.
-Bytes MarkerFrame(uint16_t total) { return Frame(StatusReportBody(0x40, 0, 0, total)); }
+Bytes MarkerFrame(uint16_t total) {
+    return Frame(StatusReportBody(0x40, 0, 0, total));
+}
 constexpr uint16_t kTotalA = 0xC0DB;
 constexpr uint16_t kTotalB = 0xDBC0;
 constexpr uint16_t kTotalC = 0x1234;
@@ -51,7 +53,9 @@ TEST(Receive, OneFrameSplitAtEveryPosition) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         ReceiveFixture f;
         f.Send(0, wire, 0, cut);
-        if (cut <= closing) EXPECT_EQ(f.MarkerLines(0), 0u);
+        if (cut <= closing) {
+            EXPECT_EQ(f.MarkerLines(0), 0u);
+        }
         f.Send(0, wire, cut, wire.size());
         EXPECT_EQ(f.MarkerLines(0), 1u);
         EXPECT_EQ(f.b().gauges[0].maximum, kTotalA);
@@ -130,7 +134,8 @@ TEST(Receive, FrameLongerThanTheFrameBufferIsDroppedAndTheNextKept) {
     const Bytes a = MarkerFrame(kTotalA), b = MarkerFrame(kTotalB);
     chunk.insert(chunk.end(), a.begin(), a.end());
     chunk.insert(chunk.end(), b.begin(), b.end());
-    for (size_t at = 0; at < chunk.size(); at += 1000) f.Send(0, chunk, at, std::min(chunk.size(), at + 1000));
+    for (size_t at = 0; at < chunk.size(); at += 1000)
+        f.Send(0, chunk, at, std::min(chunk.size(), at + 1000));
     EXPECT_EQ(f.MarkerLines(0), 2u);
     EXPECT_EQ(f.b().gauges[0].maximum, kTotalB);
     EXPECT_EQ(f.b().ct.RxCount[0], 0u);
@@ -153,6 +158,18 @@ TEST(Receive, FrameLongerThanTheReceiveBufferLosesOnlyItself) {
     }
     EXPECT_EQ(f.MarkerLines(0), 2u);
     EXPECT_EQ(f.b().gauges[0].maximum, kTotalB);
+}
+
+// A frame that never closes is thrown away with the buffer when the next command starts; the
+// replies to that command are handled.
+TEST(Receive, UnclosedOversizedFrameIsForgottenByTheNextCommand) {
+    ReceiveFixture f;
+    Bytes chunk = {0xC0};
+    chunk.insert(chunk.end(), kRxBufferSize + 100, 0x55);
+    f.Send(0, chunk);
+    ClearReceiveBuffer(f.b(), 0);
+    f.Send(0, MarkerFrame(kTotalA));
+    EXPECT_EQ(f.MarkerLines(0), 1u);
 }
 
 TEST(Receive, FloodWithoutDelimiterNeverOverflows) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "core/app/bench.h"
 #include "core/app/dispatch.h"
@@ -15,6 +17,7 @@
 #include "core/fakes.h"
 #include "core/link/commands.h"
 #include "core/link/driver_file.h"
+#include "core/link/receive.h"
 #include "core/link/wire_helpers.h"
 
 namespace quilor {
@@ -44,12 +47,14 @@ using Steps = std::vector<Step>;
 
 struct ReplyFixture : BenchFixture {
     ReplyFixture(uint8_t series, const char* chip, bool withDriver = false) {
-        if (withDriver) test::WriteFile(dir.file("TVDRVSH260x.WDR"), test::ScrambleDriver(test::PlainDriver({})));
+        if (withDriver)
+            test::WriteFile(dir.file("TVDRVSH260x.WDR"), test::ScrambleDriver(test::PlainDriver({})));
         ApplyChip(b(), series, chip);
         test::ConnectChannels(*this, {0, 1, 2}, 3);
         b().ImageLoaded = true;
         b().img.DataSizeKiB = 8;
-        for (size_t i = 0; i < 64 * 1024; ++i) b().img.MainBuffer[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
+        for (size_t i = 0; i < 64 * 1024; ++i)
+            b().img.MainBuffer[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
         for (size_t i = 0; i < 4096; ++i) b().img.EepBuffer[i] = static_cast<uint8_t>(i * 7 + 5);
         GatherSettings(b());
         op.memo.clear();
@@ -59,7 +64,8 @@ struct ReplyFixture : BenchFixture {
     void AnswerData(int ch, const Bytes& data) { test::Deliver(b(), ch, test::DataReply(data)); }
     Bytes Main(size_t offset, size_t n = 4096) const {
         const auto& m = b().img.MainBuffer;
-        return Bytes(m.begin() + static_cast<std::ptrdiff_t>(offset), m.begin() + static_cast<std::ptrdiff_t>(offset + n));
+        return Bytes(m.begin() + static_cast<std::ptrdiff_t>(offset),
+                     m.begin() + static_cast<std::ptrdiff_t>(offset + n));
     }
     Bytes Eep() const { return Bytes(b().img.EepBuffer.begin(), b().img.EepBuffer.end()); }
     Steps StepsOn(int ch) const {
@@ -74,8 +80,8 @@ struct ReplyFixture : BenchFixture {
     Bench& b() { return *bench; }
     bool Finished(int ch, GaugeColour colour) const {
         const Bench& x = b();
-        return x.ct.ChannelState[ch] == state::StateFinished && !x.ct.Busy[ch] && x.gauges[ch].colour == colour &&
-               x.gauges[ch].position == x.gauges[ch].maximum;
+        return x.ct.ChannelState[ch] == state::StateFinished && !x.ct.Busy[ch] &&
+               x.gauges[ch].colour == colour && x.gauges[ch].position == x.gauges[ch].maximum;
     }
     bool Line(int ch, const std::string& text) const {
         return op.hasLineContaining(" C" + std::to_string(ch + 1) + " " + text);
@@ -106,7 +112,8 @@ TEST(DownloadReplies, WithEep) {
     for (int i = 0; i < 4; ++i) f.Answer(0, 0);
     const Steps steps = f.StepsOn(0);
     ASSERT_EQ(steps.size(), 5u);
-    EXPECT_EQ(Steps(steps.begin() + 1, steps.end()), (Steps{{0x55, 0}, {0x55, 4}, {0x5A, 0}, {0x8A, 0x5251}}));
+    EXPECT_EQ(Steps(steps.begin() + 1, steps.end()),
+              (Steps{{0x55, 0}, {0x55, 4}, {0x5A, 0}, {0x8A, 0x5251}}));
     EXPECT_TRUE(f.Finished(0, GaugeColour::Blue));
     EXPECT_EQ(f.b().DownloadDoneCount, 1);
 }
@@ -124,7 +131,8 @@ TEST(DownloadReplies, WithFlashDriverOnTwoChannelsAtOnce) {
         const Steps steps = f.StepsOn(ch);
         ASSERT_EQ(steps.size(), 5u);
         EXPECT_EQ(steps[0].first, 0x53);
-        EXPECT_EQ(Steps(steps.begin() + 1, steps.end()), (Steps{{0x5F, 604}, {0x55, 0}, {0x55, 4}, {0x8A, 0x5251}}));
+        EXPECT_EQ(Steps(steps.begin() + 1, steps.end()),
+                  (Steps{{0x5F, 604}, {0x55, 0}, {0x55, 4}, {0x8A, 0x5251}}));
         EXPECT_TRUE(f.Finished(ch, GaugeColour::Blue));
     }
     EXPECT_EQ(f.b().DownloadDoneCount, 2);
@@ -172,7 +180,9 @@ TEST(BlankCheckReplies, Outcomes) {
             if (c.area < 0)
                 f.Answer(1, c.status);
             else  // the area byte follows the status byte inside a reply of length 1
-                test::Deliver(f.b(), 1, test::Frame(test::PacketBody(0x93, 1, {c.status, static_cast<uint8_t>(c.area)})));
+                test::Deliver(
+                    f.b(), 1,
+                    test::Frame(test::PacketBody(0x93, 1, {c.status, static_cast<uint8_t>(c.area)})));
             EXPECT_TRUE(f.Line(1, c.line));
             const Steps steps = f.StepsOn(1);
             if (c.outcome == 2) {
@@ -197,12 +207,12 @@ TEST(BlankCheckReplies, Outcomes) {
 TEST(AutoSequence, BlankChip) {
     ReplyFixture f(kSeries16xx, "SH79F161");
     AutoSpdBtnClick(f.b());
-    f.Answer(0, 0);                // blank
-    f.Answer(0, 0);                // program block 0
-    f.Answer(0, 6);                // program block 4
-    f.AnswerData(0, f.Main(0));    // verify block 0
-    f.AnswerData(0, f.Main(4096)); // verify block 4
-    f.Answer(0, 0);                // user/option block
+    f.Answer(0, 0);                 // blank
+    f.Answer(0, 0);                 // program block 0
+    f.Answer(0, 6);                 // program block 4
+    f.AnswerData(0, f.Main(0));     // verify block 0
+    f.AnswerData(0, f.Main(4096));  // verify block 4
+    f.Answer(0, 0);                 // user/option block
     EXPECT_EQ(f.StepsOn(0), (Steps{{0x93, 5}, {0x95, 0}, {0x95, 4}, {0x9B, 0}, {0x9B, 4}, {0x96, 0}}));
     EXPECT_TRUE(f.Finished(0, GaugeColour::Blue));
     EXPECT_TRUE(f.Line(0, "Start Auto-Programming......"));
@@ -221,7 +231,8 @@ TEST(AutoSequence, WrittenChipIsErasedFirst) {
     f.AnswerData(2, f.Main(0));
     f.AnswerData(2, f.Main(4096));
     f.Answer(2, 0);
-    EXPECT_EQ(f.StepsOn(2), (Steps{{0x93, 5}, {0x93, 3}, {0x95, 0}, {0x95, 4}, {0x9B, 0}, {0x9B, 4}, {0x96, 0}}));
+    EXPECT_EQ(f.StepsOn(2),
+              (Steps{{0x93, 5}, {0x93, 3}, {0x95, 0}, {0x95, 4}, {0x9B, 0}, {0x9B, 4}, {0x96, 0}}));
     EXPECT_TRUE(f.Line(2, "Chip has been erased!"));
     EXPECT_TRUE(f.Finished(2, GaugeColour::Blue));
 }
@@ -238,8 +249,9 @@ TEST(AutoSequence, WithEepWrite) {
     f.AnswerData(0, f.Main(4096));
     f.AnswerData(0, f.Eep());  // EEPROM verification
     f.Answer(0, 0);
-    EXPECT_EQ(f.StepsOn(0),
-              (Steps{{0x93, 5}, {0x95, 0}, {0x95, 4}, {0x99, 0}, {0x9B, 0}, {0x9B, 4}, {0x9D, 0}, {0x96, 0}}));
+    EXPECT_EQ(
+        f.StepsOn(0),
+        (Steps{{0x93, 5}, {0x95, 0}, {0x95, 4}, {0x99, 0}, {0x9B, 0}, {0x9B, 4}, {0x9D, 0}, {0x96, 0}}));
     EXPECT_TRUE(f.Line(0, "EEP Data write success!"));
     EXPECT_TRUE(f.Line(0, "EEP Data verify success!"));
     EXPECT_TRUE(f.Finished(0, GaugeColour::Blue));
@@ -332,7 +344,8 @@ TEST(VerifyReplies, EepMismatchFails) {
     f.AnswerData(0, WithDifferences(f.Eep(), {100, 3000}));
     ASSERT_EQ(f.op.yesAbortBoxes.size(), 1u) << "byte 3000 lies beyond the EEPROM";
     const uint8_t image = f.b().img.EepBuffer[100];
-    EXPECT_EQ(f.op.yesAbortBoxes[0], Fmt("EEP Buffer Address 0x0064 = 0x%.2X, Chip = 0x%.2X", image, image ^ 0x5A));
+    EXPECT_EQ(f.op.yesAbortBoxes[0],
+              Fmt("EEP Buffer Address 0x0064 = 0x%.2X, Chip = 0x%.2X", image, image ^ 0x5A));
     EXPECT_TRUE(f.Line(0, "数据校验错误！"));
     EXPECT_EQ(f.b().gauges[0].colour, GaugeColour::Red);
 }
@@ -440,7 +453,7 @@ TEST(ReadReplies, ProductAndOptionBlockArm) {
     const auto& m = f.op.memo;
     ASSERT_EQ(m.size(), 2u + 16 + 2 + 16 + 1);
     // Bytes below 0x20 and from 0x78 ("x") up are shown as ".".
-    EXPECT_EQ(m[2], "> 0x0FFFF000: " + Row(d, 0, true) + "; SH32F205P rev..." );
+    EXPECT_EQ(m[2], "> 0x0FFFF000: " + Row(d, 0, true) + "; SH32F205P rev...");
     EXPECT_EQ(m[18], "");
     EXPECT_EQ(m[19], "> 14:05:09 C1 -------Show Chip Option Block Data --------");
     EXPECT_EQ(m[20], "> 0x0FFFE000: " + Row(d, 2048, false));
@@ -452,9 +465,10 @@ TEST(ReadReplies, OptionBytes) {
     ReadOptionBytes1Click(f.b());
     f.op.memo.clear();
     f.AnswerData(0, Bytes{0x11, 0x22, 0x33, 0x44, 0xA5, 0x5A, 0x00, 0xFF});
-    EXPECT_EQ(f.op.memo, (std::vector<std::string>{"> 14:05:09 C1 --------Show Read Chip Option Byte ---------",
-                                                   "> Option Line : 11 22 33 44  A5 5A 00 FF  ",
-                                                   "> 14:05:09 C1 ---------------------------------------------"}));
+    EXPECT_EQ(f.op.memo,
+              (std::vector<std::string>{"> 14:05:09 C1 --------Show Read Chip Option Byte ---------",
+                                        "> Option Line : 11 22 33 44  A5 5A 00 FF  ",
+                                        "> 14:05:09 C1 ---------------------------------------------"}));
     EXPECT_TRUE(f.Finished(0, GaugeColour::Blue));
 
     ReplyFixture arm(kSeriesSh3x, "SH32F205P");
@@ -489,9 +503,9 @@ TEST(ReadReplies, AddressRange) {
     f.op.memo.clear();
     const Bytes d = Counting(64, 0x80);
     f.AnswerData(0, d);
-    EXPECT_EQ(f.op.memo, (std::vector<std::string>{"> Read Address Memory Data below: ",
-                                                   "0x0FFFE800 : " + Row(d, 0, false),
-                                                   "0x0FFFE810 : " + Row(d, 16, false)}));
+    EXPECT_EQ(f.op.memo, (std::vector<std::string>{
+                             "> Read Address Memory Data below: ", "0x0FFFE800 : " + Row(d, 0, false),
+                             "0x0FFFE810 : " + Row(d, 16, false)}));
     EXPECT_TRUE(f.Finished(0, GaugeColour::Blue));
 }
 
@@ -515,7 +529,7 @@ TEST(ReplyChecks, ShortDataReplyIsAPacketErrorNotStaleData) {
         size_t given;
     };
     const Case cases[] = {
-        {StartReadEep, 4095}, {StartReadMain, 100}, {StartVerify, 4000}, {StartReadCustomer, 255},
+        {StartReadEep, 4095},    {StartReadMain, 100}, {StartVerify, 4000},    {StartReadCustomer, 255},
         {StartReadProduct, 200}, {StartReadOption, 7}, {StartVerifyEep, 2000},
     };
     for (const Case& c : cases) {
@@ -572,6 +586,64 @@ TEST(ReplyChecks, ReplyOnAFinishedChannelGoesToTheStatusReport) {
         test::Deliver(f.b(), 1, test::Frame(body));
         EXPECT_EQ(f.op.memo.size(), 1u);
     }
+}
+
+// --- Bytes that arrive while a verification box is open --------------------------------------
+
+// The box's own message loop delivers received bytes: those on the same channel are kept and
+// handled after the reply that opened the box; those on other channels are handled at once.
+class ModalOperator : public test::RecordingOperator {
+public:
+    bool askYesAbort(const std::string& text) override {
+        auto during = std::move(duringBox);
+        duringBox = nullptr;
+        if (during) during();
+        return RecordingOperator::askYesAbort(text);
+    }
+    std::function<void()> duringBox;
+};
+
+TEST(ReplyChecks, BytesArrivingDuringTheMismatchBox) {
+    test::FakePorts ports;
+    ModalOperator op;
+    test::FixedClock clock;
+    test::CountingRandom random;
+    test::TempDir dir;
+    auto bench = std::make_unique<Bench>(ports, op, clock, random);
+    Bench& b = *bench;
+    b.AppDir = dir.path();
+    ApplyChip(b, kSeries16xx, "SH79F161");
+    b.ImageLoaded = true;
+    b.img.DataSizeKiB = 8;
+    b.ChannelCount = 2;
+    for (int ch : {0, 1}) {
+        std::string error;
+        ports.open(ch, "COM" + std::to_string(ch + 1), error);
+        b.ct.Connected[ch] = 1;
+    }
+    SpdBtnVerifyClick(b);
+    op.memo.clear();
+
+    Bytes block(b.img.MainBuffer.begin(), b.img.MainBuffer.begin() + 4096);
+    block[7] ^= 0xFF;
+    const Bytes report = test::Frame(test::StatusReportBody(0x10, 0));
+    Bytes chunk = test::DataReply(block);
+    chunk.insert(chunk.end(), report.begin(), report.begin() + 4);  // half a status report follows
+    op.answerYes = false;
+    op.duringBox = [&] {
+        OnReceiveData(b, 0, report.data() + 4, report.size() - 4);
+        test::Deliver(b, 1, test::Frame(test::StatusReportBody(0x20, 0)));
+        EXPECT_TRUE(op.hasLineContaining(" C2 C2 : Chip Blank Checking....")) << "other channels go on";
+    };
+    test::Deliver(b, 0, chunk);
+    EXPECT_EQ(op.yesAbortBoxes.size(), 1u);
+    EXPECT_TRUE(op.hasLineContaining(" C1 数据校验错误！"));
+    const auto reports = std::count_if(op.memo.begin(), op.memo.end(), [](const std::string& l) {
+        return l.find(" C1 C1 : Initial Programming Interface ....") != std::string::npos;
+    });
+    EXPECT_EQ(reports, 1) << "the report completed during the box is handled once";
+    EXPECT_EQ(b.ct.RxCount[0], 0);
+    EXPECT_EQ(test::SentPackets(ports, 0).size(), 1u);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ inline uint16_t WireCrc16(const uint8_t* p, size_t n) {
     }
     return v;
 }
-inline uint16_t WireCrc16(const Bytes& b) { return WireCrc16(b.data(), b.size()); }
+inline uint16_t WireCrc16(const Bytes& b) {
+    return WireCrc16(b.data(), b.size());
+}
 
 inline uint16_t WireSum16(const uint8_t* p, size_t n) {
     uint16_t v = 0;
@@ -35,7 +37,9 @@ inline uint16_t WireSum16(const uint8_t* p, size_t n) {
     return v;
 }
 
-inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t Le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t Le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24));
 }
@@ -82,8 +86,10 @@ inline Bytes Unframe(const Bytes& wire) {
 }
 
 /// A packet body: command, five parameter bytes, the length field, data, Crc16 over all before it.
-inline Bytes PacketBody(uint8_t command, uint16_t lengthField, const Bytes& data, uint8_t p1 = 0, uint8_t p2 = 0) {
-    Bytes b{command, p1, p2, 0, 0, 0, static_cast<uint8_t>(lengthField), static_cast<uint8_t>(lengthField >> 8)};
+inline Bytes PacketBody(uint8_t command, uint16_t lengthField, const Bytes& data, uint8_t p1 = 0,
+                        uint8_t p2 = 0) {
+    Bytes b{
+        command, p1, p2, 0, 0, 0, static_cast<uint8_t>(lengthField), static_cast<uint8_t>(lengthField >> 8)};
     b.insert(b.end(), data.begin(), data.end());
     const uint16_t crc = WireCrc16(b);
     b.push_back(static_cast<uint8_t>(crc));
@@ -92,7 +98,9 @@ inline Bytes PacketBody(uint8_t command, uint16_t lengthField, const Bytes& data
 }
 
 /// A short reply: length 1, the status byte.
-inline Bytes StatusReply(uint8_t status) { return Frame(PacketBody(0x00, 1, {status})); }
+inline Bytes StatusReply(uint8_t status) {
+    return Frame(PacketBody(0x00, 1, {status}));
+}
 /// A data reply: its data and the matching length.
 inline Bytes DataReply(const Bytes& data) {
     return Frame(PacketBody(0x00, static_cast<uint16_t>(data.size()), data));
@@ -126,7 +134,9 @@ inline Bytes IdentifyBody(const std::string& name, uint16_t L = 0xFFFF, Bytes ta
     return b;
 }
 
-inline void Deliver(Bench& bench, int ch, const Bytes& wire) { OnReceiveData(bench, ch, wire.data(), wire.size()); }
+inline void Deliver(Bench& bench, int ch, const Bytes& wire) {
+    OnReceiveData(bench, ch, wire.data(), wire.size());
+}
 
 /// One sent packet, taken apart by the restated layout.
 struct Sent {
