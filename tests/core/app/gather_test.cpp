@@ -92,6 +92,42 @@ TEST(PackControlBlock, Sh79f161WithDefaultsByteForByte) {
     EXPECT_NE(test::Le16(&again[8]), test::Le16(&block[8]));
 }
 
+// The 32-bit addresses of an ARM-class chip are split over the block: low halves at 40..43, high
+// halves at 52..53 and 58..59, whole words at 24, 60 and 76.
+TEST(PackControlBlock, ArmChipAddressesAndSizes) {
+    GatherFixture f(kSeriesSh3x, "SH32F205P");
+    GatherSettings(f.b());
+    const Bytes block = f.Pack();
+    EXPECT_EQ(test::Le16(&block[16]), 256) << "ROM size in KiB";
+    EXPECT_EQ(test::Le16(&block[20]), 1024) << "customer block size";
+    EXPECT_EQ(test::Le16(&block[22]), 4096) << "EEPROM size";
+    EXPECT_EQ(test::Le32(&block[24]), 0x0FFF0000u) << "EEPROM start";
+    EXPECT_EQ(test::Le16(&block[40]), 0xE800) << "customer block, low half";
+    EXPECT_EQ(test::Le16(&block[58]), 0x0FFF) << "customer block, high half";
+    EXPECT_EQ(test::Le16(&block[42]), 0xF000) << "product block, low half";
+    EXPECT_EQ(test::Le16(&block[52]), 0x0FFF) << "product block, high half";
+    EXPECT_EQ(test::Le32(&block[60]), 0x0FFFE000u) << "option block";
+    EXPECT_EQ(test::Le32(&block[76]), 0x0FFFF800u) << "fourth block";
+    EXPECT_EQ(block[6], 8) << "option bytes";
+    EXPECT_EQ(block[7], 1) << "sectors";
+    EXPECT_EQ(block[2], 0xA0);
+}
+
+// Choosing another OTP block layout of an SH77P chip changes the packed size and layout bits.
+TEST(GatherSettings, Sh77pBlockLayout) {
+    GatherFixture f(kSeriesSh77p, "SH77P1651");
+    f.b().settings.ComBoxOTPC = 2;
+    GatherSettings(f.b());
+    Bytes block = f.Pack();
+    EXPECT_EQ(block[31] & 0x03, 2);
+    EXPECT_EQ(test::Le16(&block[16]), 4);
+    f.b().settings.ComBoxOTPC = 0;
+    GatherSettings(f.b());
+    block = f.Pack();
+    EXPECT_EQ(block[31] & 0x03, 0);
+    EXPECT_EQ(test::Le16(&block[16]), 16);
+}
+
 TEST(GatherSettings, MemoLinesAndTheControlLine) {
     GatherFixture f;
     GatherSettings(f.b());

@@ -154,6 +154,24 @@ TEST(HandleTimeout, UnconnectedChannelRetriesOnceWithTheProbe) {
     EXPECT_EQ(b.ct.ChannelState[2], state::StateFinished);
 }
 
+// A firmware upgrade is restarted once at its first time-out (here without a firmware file, so
+// nothing is sent) and fails at the next.
+TEST(HandleTimeout, FirmwareUpgradeGetsOneRestart) {
+    BenchFixture f;
+    Bench& b = f.b();
+    test::ConnectChannels(f, {0});
+    b.ct.Busy[0] = 1;
+    b.ct.ChannelState[0] = state::StateFirmware;
+    b.ct.Watchdog[0] = 1;
+    Timer1Timer(b);
+    EXPECT_EQ(b.ct.RetryUsed[0], 1);
+    EXPECT_TRUE(f.op.memo.empty());
+    EXPECT_EQ(b.ct.Busy[0], 1);
+    Ticks(b, 1000);
+    EXPECT_EQ(b.ct.Busy[0], 0);
+    EXPECT_EQ(f.op.memo, std::vector<std::string>{"> 14:05:09 C1 命令执行操作超时！"});
+}
+
 TEST(HandleTimeout, HangupInTheMiddleOfACommandEndsWithTheTimeout) {
     BenchFixture f;
     Bench& b = f.b();
