@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "core/app/bench.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"
@@ -187,6 +190,62 @@ TEST(Receive, FloodWithoutDelimiterNeverOverflows) {
     f.Send(0, MarkerFrame(kTotalA));
     f.Send(0, MarkerFrame(kTotalB));
     EXPECT_EQ(f.MarkerLines(0), 2u);
+}
+
+// Many frames with noise (never a delimiter) between them, cut into chunks of random sizes: every
+// frame is handled once and in order.
+TEST(Receive, RandomChunksOfManyFrames) {
+    ReceiveFixture f;
+    std::mt19937 rng(12345);
+    Bytes stream;
+    std::vector<uint16_t> totals;
+    for (int i = 0; i < 300; ++i) {
+        const uint16_t total = static_cast<uint16_t>(rng());
+        totals.push_back(total);
+        const Bytes frame = MarkerFrame(total);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+        const int noise = static_cast<int>(rng() % 20);
+        for (int k = 0; k < noise; ++k) {
+            uint8_t b = static_cast<uint8_t>(rng());
+            stream.push_back(b == 0xC0 ? 0xFF : b);
+        }
+    }
+    size_t at = 0;
+    while (at < stream.size()) {
+        const size_t n = std::min<size_t>(stream.size() - at, 1 + rng() % 300);
+        f.Send(0, stream, at, at + n);
+        at += n;
+    }
+    EXPECT_EQ(f.MarkerLines(0), totals.size());
+    EXPECT_EQ(f.b().gauges[0].maximum, totals.back());
+}
+
+// Random frames on a channel being searched and on a connected one: nothing is written out of
+// place (the sanitizer build watches), and a good frame afterwards is still understood.
+TEST(Receive, RandomFramesAreHandledSafely) {
+    ReceiveFixture f;
+    f.b().ct.Connected[2] = 0;
+    std::mt19937 rng(777);
+    for (int i = 0; i < 3000; ++i) {
+        Bytes body(rng() % 400);
+        for (auto& b : body) b = static_cast<uint8_t>(rng());
+        if (!body.empty() && rng() % 3 == 0) body[0] = 0xA3;
+        if (body.size() > 2 && rng() % 3 == 0) body[1] = 0xA5, body[2] = 0x35;
+        Bytes wire = Frame(body);
+        if (rng() % 5 == 0) wire[rng() % wire.size()] = 0xDB;  // now and then a broken escape
+        f.Send(2, wire);
+        f.Send(1, wire);
+    }
+    f.b().ct.Connected[2] = 1;
+    f.b().ct.ChannelState[2] = state::StateFinished;
+    f.b().ct.ChannelState[1] = state::StateFinished;
+    f.Send(2, Bytes{0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});  // ends whatever frame the last bytes opened
+    f.Send(1, Bytes{0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    const size_t before2 = f.MarkerLines(2), before1 = f.MarkerLines(1);
+    f.Send(2, MarkerFrame(kTotalA));
+    f.Send(1, MarkerFrame(kTotalA));
+    EXPECT_EQ(f.MarkerLines(2), before2 + 1);
+    EXPECT_EQ(f.MarkerLines(1), before1 + 1);
 }
 
 TEST(Receive, ChannelsAreIndependent) {
