@@ -145,15 +145,10 @@ void BitBtnFindDevClick(Bench& bench) {
 }
 
 void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
+    if (!DecodeChannelFrame(bench, frameLength, ch)) return;
     ChannelTable& ct = bench.ct;
-    uint8_t* body = ct.PacketBuffer[ch].data();
-    size_t n = 0;
-    if (DecodeFrame(ct.FrameBuffer[ch].data(), frameLength, body, kPacketBufferSize, n) != kDecodeOk) return;
-    ct.PacketLength[ch] = static_cast<uint16_t>(n);
-    if (body[0] == 0xFD) {
-        HandleStatusReport(bench, ch);
-        return;
-    }
+    const uint8_t* body = ct.PacketBuffer[ch].data();
+    const size_t n = ct.PacketLength[ch];
     if (body[0] == 0xFA) return;
     std::string name;
     const int r = CheckUnitName(body, n, kFamilyName, kNameOffset, bench.MinimumFirmwareVersion, name);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/app/bench.h"
+#include "core/app/status_log.h"
 #include "core/link/checksums.h"
 #include "core/link/frame_codec.h"
 #include "core/link/identify.h"
@@ -47,6 +48,19 @@ void ProcessFrames(Bench& bench, int ch) {
 }
 
 }  // namespace
+
+bool DecodeChannelFrame(Bench& bench, size_t frameLength, int ch) {
+    ChannelTable& ct = bench.ct;
+    uint8_t* body = ct.PacketBuffer[ch].data();
+    size_t n = 0;
+    if (DecodeFrame(ct.FrameBuffer[ch].data(), frameLength, body, kPacketBufferSize, n) != kDecodeOk) return false;
+    ct.PacketLength[ch] = static_cast<uint16_t>(n);
+    if (body[0] == 0xFD) {
+        HandleStatusReport(bench, ch);
+        return false;
+    }
+    return true;
+}
 
 void ClearReceiveBuffer(Bench& bench, int ch) {
     bench.ct.RxCount[ch] = 0;

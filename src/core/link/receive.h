@@ -14,6 +14,9 @@ struct Bench;
 void OnReceiveData(Bench& bench, int ch, const uint8_t* data, size_t n);
 /// The port of channel `ch` failed (adapter unplugged): close it, the channel is not connected.
 void OnHangup(Bench& bench, int ch);
+/// Decodes the frame in the channel's FrameBuffer into its PacketBuffer. Returns false when the
+/// frame is unusable (dropped) or was a unit's status report (shown and counted here).
+bool DecodeChannelFrame(Bench& bench, size_t frameLength, int ch);
 /// Throws away the received bytes of a channel, including a partial frame.
 void ClearReceiveBuffer(Bench& bench, int ch);
 /// Frames the packet of L data bytes standing in the channel's PacketBuffer (its checksum is

@@ -11,6 +11,7 @@
 #include "core/images/views.h"
 #include "core/link/commands.h"
 #include "core/link/frame_codec.h"
+#include "core/link/receive.h"
 
 namespace quilor {
 
@@ -239,16 +240,8 @@ void OnReadAddressRange(Bench& bench, int ch) {
 }  // namespace
 
 void HandleReply(Bench& bench, size_t frameLength, int ch) {
-    ChannelTable& ct = bench.ct;
-    uint8_t* body = ct.PacketBuffer[ch].data();
-    size_t n = 0;
-    if (DecodeFrame(ct.FrameBuffer[ch].data(), frameLength, body, kPacketBufferSize, n) != kDecodeOk) return;
-    ct.PacketLength[ch] = static_cast<uint16_t>(n);
-    if (body[0] == 0xFD) {
-        HandleStatusReport(bench, ch);
-        return;
-    }
-    DispatchReply(bench, CheckFrame(body, n), ch);
+    if (!DecodeChannelFrame(bench, frameLength, ch)) return;
+    DispatchReply(bench, CheckFrame(bench.ct.PacketBuffer[ch].data(), bench.ct.PacketLength[ch]), ch);
 }
 
 void DispatchReply(Bench& bench, uint8_t s, int ch) {
