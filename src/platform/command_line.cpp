@@ -30,7 +30,9 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     const QCommandLineOption set("set", "Set an operation setting by its control name.", "KEY=VALUE");
     const QCommandLineOption yes("yes", "Answer Yes/OK to the prompts (default: Abort).");
     const QCommandLineOption screenshot("screenshot", "Save a picture of the main window to FILE and quit.", "FILE");
-    parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, yes, screenshot});
+    const QCommandLineOption page("page", "Data page the window shows for --screenshot: chip, main, eep, customer, read.",
+                                  "PAGE");
+    parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, yes, screenshot, page});
     parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
                                  "[project [OFF]]");
     if (!parser.parse(arguments)) {
@@ -56,6 +58,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.save = parser.value(save);
     options.saveRead = parser.value(saveRead);
     options.screenshot = parser.value(screenshot);
+    options.page = parser.value(page);
     options.yes = parser.isSet(yes);
     options.sets = parser.values(set);
     options.positional = parser.positionalArguments();
@@ -67,6 +70,11 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
             exitCode = 2;
             return false;
         }
+    }
+    if (!options.page.isEmpty() && !QStringList{"chip", "main", "eep", "customer", "read"}.contains(options.page)) {
+        std::fprintf(stderr, "unknown page '%s' for --page\n", qPrintable(options.page));
+        exitCode = 2;
+        return false;
     }
     if (!options.run.isEmpty() && !RunCommands().contains(options.run)) {
         std::fprintf(stderr, "unknown command '%s' for --run\n", qPrintable(options.run));

@@ -18,6 +18,7 @@ struct ProgramOptions {
     QString save;
     QString saveRead;
     QString screenshot;
+    QString page;             // data page the window shows for the picture: chip, main, eep, customer, read
     bool yes = false;         // answer Yes/OK to the prompts instead of Abort
     QStringList sets;         // KEY=VALUE
     QStringList positional;   // project file and "OFF" of the unattended download

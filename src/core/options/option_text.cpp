@@ -41,4 +41,10 @@ void ParseOptionText(Bench& bench) {
 
 void EditOptionChanged(Bench& bench) { bench.chip.OptionEdited = true; }
 
+bool OptionChipCheck(Bench& bench) {
+    if (bench.ChipSelected) return true;
+    bench.op.infoBox("Please select the Chip first");
+    return false;
+}
+
 }  // namespace quilor

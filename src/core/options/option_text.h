@@ -10,5 +10,8 @@ struct Bench;
 void ParseOptionText(Bench& bench);
 /// A key press in the option text field.
 void EditOptionChanged(Bench& bench);
+/// "Option Set" and "Security Bits" pressed: false after the message "Please select the Chip
+/// first" when no chip has been chosen.
+bool OptionChipCheck(Bench& bench);
 
 }  // namespace quilor

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Makes the user guide's pictures of the real main window (docs/images/*.png): the program runs
+# under xvfb-run against four simulated units and saves a picture of itself (--screenshot).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# QUILOR_BUILD_DIR chooses another build folder (default: build).
+build=${QUILOR_BUILD_DIR:-build}
+scripts/setup.sh "$build" quilor200 quilor200-sim quilor-mkdriver
+
+out=docs/images
+mkdir -p "$out"
+dir=$(mktemp -d "${TMPDIR:-/tmp}/quilor-shots.XXXXXX")
+sim_pid=""
+cleanup() {
+    if [ -n "$sim_pid" ]; then
+        kill "$sim_pid" 2>/dev/null || true
+        wait "$sim_pid" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+"$build"/tools/quilor-mkdriver --demo "$dir" >/dev/null
+"$build"/src/sim/quilor200-sim --units 4 --dir "$dir" >/dev/null &
+sim_pid=$!
+for _ in $(seq 1 50); do
+    [ -f "$dir/ConfigQlg.ini" ] && break
+    sleep 0.1
+done
+srec_cat -generate 0 0x1800 -repeat-string "Quilor200SH demo bench. " -o "$dir/sample.hex" -intel
+
+# One program run per picture; each run searches the four units first.
+shot() {
+    local file=$1
+    shift
+    if command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$build"/src/app/quilor200 --app-dir "$dir" --screenshot "$out/$file" "$@"
+    else
+        QT_QPA_PLATFORM=offscreen "$build"/src/app/quilor200 --app-dir "$dir" --screenshot "$out/$file" "$@"
+    fi
+    echo "$out/$file"
+}
+
+shot start.png
+shot chip-chosen.png --chip SH79F161
+shot file-loaded.png --chip SH79F161 --load "$dir/sample.hex" --page main
+shot auto-run.png --chip SH79F161 --load "$dir/sample.hex" --run auto
+shot read-back.png --chip SH79F161 --run read-main --page read

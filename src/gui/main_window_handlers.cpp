@@ -1,0 +1,347 @@
+// Main window: the Operator the core talks to, and the handlers of toolbar, buttons and menus.
+// Each handler calls the core function of its name; the window only opens dialogs and shows.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "core/app/dispatch.h"
+#include "core/app/errors.h"
+#include "core/app/gather.h"
+#include "core/app/startup.h"
+#include "core/app/status_log.h"
+#include "core/chips/chip_selection.h"
+#include "core/images/fill_data.h"
+#include "core/images/object_files.h"
+#include "core/images/views.h"
+#include "core/link/commands.h"
+#include "core/link/identify.h"
+#include "core/options/option_text.h"
+#include "gui/about_dialog.h"
+#include "gui/address_dialog.h"
+#include "gui/chip_select_dialog.h"
+#include "gui/fill_data_dialog.h"
+#include "gui/gauge.h"
+#include "gui/grid_model.h"
+#include "gui/log_config_dialog.h"
+#include "gui/main_window.h"
+
+namespace quilor {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+constexpr const char* kApplicationTitle = "Quilor200SHX Flash Programmer for SHxx Chips";
+}  // namespace
+
+// Start-up and shut-down.
+
+void TQL200SHxForm::FormShow(const QString& appDir, const std::vector<std::string>& args) {
+    setWindowTitle(kApplicationTitle);
+    host_->setAppDir(appDir);
+    host_->startUp(args);
+    ViewPageCtrl->setCurrentIndex(static_cast<int>(ViewPage::ChipSetting));
+    PageControl1->setCurrentIndex(1);  // "烧写器参数设置"
+    layoutGauges();
+    refreshPortList();
+    RemoteMenu->menuAction()->setVisible(false);
+    setWindowTitle("Quilor200SH Flash Programmer for SHxx Chips");
+    applySettings();
+}
+
+void TQL200SHxForm::startTimers() { host_->startTimers(); }
+
+void TQL200SHxForm::closeEvent(QCloseEvent* event) {
+    shutDown();
+    event->accept();
+}
+
+void TQL200SHxForm::shutDown() {
+    if (shutDown_ || !host_) return;
+    shutDown_ = true;
+    host_->shutDown();  // timers stopped, ports closed, closing log written once
+}
+
+// Operator.
+
+void TQL200SHxForm::memoLineAdded(const std::string& line) { InfoMemo->appendPlainText(Q(line)); }
+
+void TQL200SHxForm::memoCleared() { InfoMemo->clear(); }
+
+void TQL200SHxForm::gaugeChanged(int ch) {
+    if (ch < 0 || ch >= kChannels) return;
+    const Gauge& g = bench().gauges[static_cast<size_t>(ch)];
+    gauges_[static_cast<size_t>(ch)]->setState(g.position, g.maximum, g.colour);
+}
+
+void TQL200SHxForm::infoBox(const std::string& text) { showBox(BoxKind::Info, text); }
+void TQL200SHxForm::errorBox(const std::string& text) { showBox(BoxKind::Error, text); }
+bool TQL200SHxForm::askYesAbort(const std::string& text) { return showBox(BoxKind::YesAbort, text); }
+bool TQL200SHxForm::askOkAbort(const std::string& text) { return showBox(BoxKind::OkAbort, text); }
+
+void TQL200SHxForm::statusPanel(int panel, const std::string& text) {
+    if (panel >= 0 && panel < 3) StatusPanels[static_cast<size_t>(panel)]->setText(Q(text));
+}
+
+void TQL200SHxForm::infoPanel(const std::string& caption) {
+    InfoPanel->setText(Q(caption));
+    // A search has begun or a unit answered: the port list and the channel count may be new.
+    refreshPortList();
+    layoutGauges();
+}
+
+void TQL200SHxForm::viewChanged(View view) {
+    switch (view) {
+        case View::MainGrid: models_[0]->refresh(); break;
+        case View::EepGrid: models_[1]->refresh(); break;
+        case View::CustomerGrid: models_[2]->refresh(); break;
+        case View::ReadGrid:
+            models_[3]->refresh();
+            if (bench().img.readTabVisible) ViewPageCtrl->setTabVisible(static_cast<int>(ViewPage::ReadData), true);
+            break;
+        case View::Settings: applySettings(); break;
+        case View::ChipView: applyChipView(); break;
+        case View::EditFile: EditFile->setText(Q(bench().ObjectFilePath)); break;
+        case View::DataPage: ViewPageCtrl->setCurrentIndex(static_cast<int>(ViewPage::ChipSetting)); break;
+        case View::LogConfig:
+            if (logCfgForm_) logCfgForm_->redraw();
+            break;
+    }
+}
+
+void TQL200SHxForm::closeRequested() {
+    // Closed from the event loop, after the core call that asked for it has returned.
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TQL200SHxForm::setUnattended(bool unattended, bool answerYes) {
+    unattended_ = unattended;
+    answerYes_ = answerYes;
+}
+
+void TQL200SHxForm::setFileDialogHook(FileDialogHook hook) {
+    fileDialogHook_ = hook;
+    logCfgForm_->fileDialogHook = std::move(hook);
+}
+
+bool TQL200SHxForm::showBox(BoxKind kind, const std::string& text) {
+    const QString message = Q(text);
+    if (boxHook) return boxHook(kind, message);
+    if (unattended_) {
+        static const char* const kTags[] = {"message", "error", "prompt", "prompt"};
+        const bool prompt = kind == BoxKind::YesAbort || kind == BoxKind::OkAbort;
+        std::fprintf(stderr, "[%s] %s%s\n", kTags[static_cast<int>(kind)], text.c_str(),
+                     prompt ? (answerYes_ ? " -> Yes" : " -> Abort") : "");
+        return answerYes_;
+    }
+    QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    switch (kind) {
+        case BoxKind::Info:
+            QMessageBox::information(parent, kApplicationTitle, message, QMessageBox::Ok);
+            return true;
+        case BoxKind::Error:
+            QMessageBox::critical(parent, kApplicationTitle, message, QMessageBox::Ok);
+            return true;
+        case BoxKind::YesAbort:
+            return QMessageBox::critical(parent, kApplicationTitle, message, QMessageBox::Yes | QMessageBox::Abort,
+                                         QMessageBox::Yes) == QMessageBox::Yes;
+        case BoxKind::OkAbort:
+            return QMessageBox::critical(parent, kApplicationTitle, message, QMessageBox::Ok | QMessageBox::Abort,
+                                         QMessageBox::Ok) == QMessageBox::Ok;
+    }
+    return false;
+}
+
+void TQL200SHxForm::guarded(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const CoreError& e) {
+        errorBox(e.what());
+    }
+}
+
+std::optional<FileChoice> TQL200SHxForm::askFile(bool save) {
+    FileRequest request;
+    request.save = save;
+    request.caption = save ? "Save" : "Open";
+    request.filter = save ? kSaveDialogFilter : kOpenDialogFilter;
+    request.filterIndex = save ? saveFilterIndex_ : openFilterIndex_;
+    auto choice = fileDialogHook_ ? fileDialogHook_(request) : AskForFile(this, request);
+    if (choice) (save ? saveFilterIndex_ : openFilterIndex_) = choice->filterIndex;
+    return choice;
+}
+
+// Toolbar.
+
+void TQL200SHxForm::SpdBtnExitClick() { quilor::SpdBtnExitClick(bench()); }
+
+void TQL200SHxForm::SpdBtnOpenClick() {
+    if (!SpdBtnOpenCheck(bench())) return;
+    openFilterIndex_ = OpenDialogFilterIndex(bench());
+    if (const auto choice = askFile(false)) loadMainFile(choice->path);
+}
+
+void TQL200SHxForm::loadMainFile(const QString& path) {
+    guarded([&] { LoadMainObjectFile(bench(), path.toStdString()); });
+}
+
+void TQL200SHxForm::SpdBtnDownLoadClick() { quilor::SpdBtnDownLoadClick(bench()); }
+void TQL200SHxForm::AutoSpdBtnClick() { quilor::AutoSpdBtnClick(bench()); }
+void TQL200SHxForm::SpdBtnBlankChkClick() { quilor::SpdBtnBlankChkClick(bench()); }
+void TQL200SHxForm::SpdBtnEraseClick() { quilor::SpdBtnEraseClick(bench()); }
+void TQL200SHxForm::SpdBtnProgClick() { quilor::SpdBtnProgClick(bench()); }
+void TQL200SHxForm::SpdBtnVerifyClick() { quilor::SpdBtnVerifyClick(bench()); }
+void TQL200SHxForm::SpdBtnPrgLockClick() { quilor::SpdBtnPrgLockClick(bench()); }
+
+// Buttons of the "Chip Setting" page.
+
+void TQL200SHxForm::DevButtonClick() {
+    if (!chipSelectForm_->choose()) return;
+    const ChipChoice& choice = *chipSelectForm_->model().result();
+    ApplyChip(bench(), choice.seriesIndex, choice.name);
+}
+
+void TQL200SHxForm::BitBtnOptionClick() {
+    // The option editors come later; until then the button only refuses without a chip.
+    OptionChipCheck(bench());
+}
+
+void TQL200SHxForm::SpdBtnSecurityClick() {
+    // The security dialogs come later; until then the button only refuses without a chip.
+    OptionChipCheck(bench());
+}
+
+void TQL200SHxForm::BitBtnFindDevClick() {
+    quilor::BitBtnFindDevClick(bench());
+    refreshPortList();
+    layoutGauges();
+}
+
+void TQL200SHxForm::Button1Click() {
+    configSNForm_->showModal();
+    Button1ClickAfterDialog(bench());
+}
+
+void TQL200SHxForm::SpeedButton2Click() { quilor::SpeedButton2Click(bench()); }
+
+// File menu.
+
+void TQL200SHxForm::SaveFile1Click() {
+    if (!ImageLoadedCheck(bench())) return;
+    if (const auto choice = askFile(true))
+        guarded([&] { SaveMainImage(bench(), choice->path.toStdString(), choice->filterIndex); });
+}
+
+void TQL200SHxForm::SaveReadChipDatatoFile1Click() {
+    if (const auto choice = askFile(true))
+        guarded([&] { SaveReadImage(bench(), choice->path.toStdString(), choice->filterIndex); });
+}
+
+void TQL200SHxForm::LoadEEPData1Click() {
+    if (!ImageLoadedCheck(bench())) return;
+    if (const auto choice = askFile(false)) guarded([&] { LoadEepFile(bench(), choice->path.toStdString()); });
+}
+
+void TQL200SHxForm::SaveEEPDatatoFile1Click() {
+    if (!ImageLoadedCheck(bench())) return;
+    if (const auto choice = askFile(true))
+        guarded([&] { SaveEepImage(bench(), choice->path.toStdString(), choice->filterIndex); });
+}
+
+void TQL200SHxForm::ShowCustomerInformation1Click() {
+    guarded([this] { quilor::ShowCustomerInformation1Click(bench()); });
+}
+
+void TQL200SHxForm::LogSettings1Click() { logCfgForm_->showModal(); }
+
+// Command menu.
+
+void TQL200SHxForm::ReadChipMemory1Click() { quilor::ReadChipMemory1Click(bench()); }
+void TQL200SHxForm::ReadEepData1Click() { quilor::ReadEepData1Click(bench()); }
+void TQL200SHxForm::ReadChipInfoBlk1Click() { quilor::ReadChipInfoBlk1Click(bench()); }
+void TQL200SHxForm::ReadCustomerBlock1Click() { quilor::ReadCustomerBlock1Click(bench()); }
+void TQL200SHxForm::ReadOptionBytes1Click() { quilor::ReadOptionBytes1Click(bench()); }
+void TQL200SHxForm::ReadPasswordRowLines1Click() { quilor::ReadPasswordRowLines1Click(bench()); }
+
+void TQL200SHxForm::ReadAddressmemory1Click() {
+    {
+        TSetAddressForm dialog(bench(), [this](const std::string& text) { errorBox(text); }, this);
+        dialog.exec();
+    }
+    // However the dialog was closed, the read starts.
+    ReadAddressMemory(bench());
+}
+
+void TQL200SHxForm::DoProgrammerReset1Click() { quilor::DoProgrammerReset1Click(bench()); }
+
+void TQL200SHxForm::About1Click() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        aboutForm_->move(screen->availableGeometry().center() - aboutForm_->rect().center());
+    aboutForm_->exec();
+}
+
+// Pop-up menus.
+
+void TQL200SHxForm::ClearInformation1Click() { ClearInformation(bench()); }
+void TQL200SHxForm::SelectAll1Click() { InfoMemo->selectAll(); }
+void TQL200SHxForm::CopytoClic1Click() { InfoMemo->copy(); }
+
+void TQL200SHxForm::LoadDataFromFile1Click() {
+    const auto page = static_cast<ViewPage>(ViewPageCtrl->currentIndex());
+    if (const auto choice = askFile(false))
+        guarded([&] { quilor::LoadDataFromFile1Click(bench(), page, choice->path.toStdString()); });
+}
+
+void TQL200SHxForm::SaveDataToFile1Click() {
+    const auto page = static_cast<ViewPage>(ViewPageCtrl->currentIndex());
+    if (const auto choice = askFile(true))
+        guarded([&] {
+            quilor::SaveDataToFile1Click(bench(), page, choice->path.toStdString(), choice->filterIndex);
+        });
+}
+
+void TQL200SHxForm::SaveReadouttoFile1Click() { SaveReadChipDatatoFile1Click(); }
+
+// Commands by name, as the command line gives them.
+
+bool TQL200SHxForm::runCommand(const QString& name) {
+    struct Entry {
+        const char* name;
+        void (TQL200SHxForm::*click)();
+    };
+    static constexpr Entry kCommands[] = {
+        {"blank", &TQL200SHxForm::SpdBtnBlankChkClick},
+        {"erase", &TQL200SHxForm::SpdBtnEraseClick},
+        {"program", &TQL200SHxForm::SpdBtnProgClick},
+        {"verify", &TQL200SHxForm::SpdBtnVerifyClick},
+        {"auto", &TQL200SHxForm::AutoSpdBtnClick},
+        {"download", &TQL200SHxForm::SpdBtnDownLoadClick},
+        {"write-user", &TQL200SHxForm::SpdBtnPrgLockClick},
+        {"read-main", &TQL200SHxForm::ReadChipMemory1Click},
+        {"read-eep", &TQL200SHxForm::ReadEepData1Click},
+        {"read-customer", &TQL200SHxForm::ReadCustomerBlock1Click},
+        {"read-product", &TQL200SHxForm::ReadChipInfoBlk1Click},
+        {"read-option", &TQL200SHxForm::ReadOptionBytes1Click},
+        {"read-password", &TQL200SHxForm::ReadPasswordRowLines1Click},
+        {"reset", &TQL200SHxForm::DoProgrammerReset1Click},
+    };
+    if (name == "search") return true;
+    for (const Entry& e : kCommands) {
+        if (name != e.name) continue;
+        (this->*e.click)();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace quilor
