@@ -82,7 +82,8 @@ void TCHipSelectForm::redraw() {
     drawing_ = true;
     auto fill = [](QListWidget* list, const std::vector<std::string>& names) {
         bool same = list->count() == static_cast<int>(names.size());
-        for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text().toStdString() == names[i];
+        for (int i = 0; same && i < list->count(); ++i)
+            same = list->item(i)->text().toStdString() == names[i];
         if (same) return;
         list->clear();
         for (const std::string& n : names) list->addItem(QString::fromStdString(n));

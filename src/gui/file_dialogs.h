@@ -21,8 +21,8 @@ struct FileChoice {
 struct FileRequest {
     bool save = false;
     QString caption;
-    QString filter;        // the design's form: "Text|patterns|Text|patterns"
-    int filterIndex = 1;   // 1-based
+    QString filter;       // the design's form: "Text|patterns|Text|patterns"
+    int filterIndex = 1;  // 1-based
     QString defaultSuffix;
 };
 

@@ -78,7 +78,8 @@ TConfigSNForm::TConfigSNForm(Bench& bench, std::function<void(const std::string&
     grid->addLayout(buttons, 5, 0, 1, 2);
 
     FillDataWizard& w = bench_.img.fillWizard;
-    connect(AddrEditSN, &QLineEdit::textEdited, this, [&w](const QString& t) { w.AddrEditSN = t.toStdString(); });
+    connect(AddrEditSN, &QLineEdit::textEdited, this,
+            [&w](const QString& t) { w.AddrEditSN = t.toStdString(); });
     connect(snItems, &QButtonGroup::idClicked, this, [this, &w](int id) {
         if (!drawing_) w.RadioGrpSN = id;
     });

@@ -19,7 +19,9 @@ int ImageGridModel::rowCount(const QModelIndex& parent) const {
     return std::max(0, GridRowCount(bench_, grid_) - 1);  // the core's row 0 is the header
 }
 
-int ImageGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+int ImageGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
 
 QVariant ImageGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumns) return {};

@@ -58,6 +58,10 @@ private:
                 return;
             }
             window_.runCommand(options_.run);
+            if (options_.run == "reset") {  // a packet to every unit, nothing to wait for
+                finish();
+                return;
+            }
             for (int ch = 0; ch < bench.ChannelCount; ++ch)
                 if (bench.ct.Busy[ch]) started_.insert(ch);
             phase_ = Phase::Running;
@@ -104,7 +108,8 @@ private:
         // Let the last lines and bars be drawn, then take the picture and close.
         QTimer::singleShot(300, this, [this] {
             static const QStringList kPages{"chip", "main", "eep", "customer", "read"};
-            if (!options_.page.isEmpty()) window_.ViewPageCtrl->setCurrentIndex(static_cast<int>(kPages.indexOf(options_.page)));
+            if (!options_.page.isEmpty())
+                window_.ViewPageCtrl->setCurrentIndex(static_cast<int>(kPages.indexOf(options_.page)));
             if (!window_.grab().save(options_.screenshot)) {
                 Say("Cannot write the picture " + options_.screenshot);
                 exitCode_ = 2;
@@ -139,9 +144,10 @@ bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode
     for (const QString& set : options.sets) {
         const int eq = static_cast<int>(set.indexOf('='));
         std::string error;
-        if (eq <= 0 ||
-            !SetSettingByName(bench.settings, set.left(eq).toStdString(), set.mid(eq + 1).toStdString(), error)) {
-            Say("Bad setting \"" + set + "\": " + (eq <= 0 ? QString("expected KEY=VALUE") : QString::fromStdString(error)));
+        if (eq <= 0 || !SetSettingByName(bench.settings, set.left(eq).toStdString(),
+                                         set.mid(eq + 1).toStdString(), error)) {
+            Say("Bad setting \"" + set +
+                "\": " + (eq <= 0 ? QString("expected KEY=VALUE") : QString::fromStdString(error)));
             exitCode = 2;
             return false;
         }

@@ -3,13 +3,13 @@
 #include "gui/main_window.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,10 +33,10 @@
 
 #include "core/app/gather.h"
 #include "core/app/startup.h"
-#include "core/images/object_files.h"
-#include "core/options/option_text.h"
 #include "core/app/text.h"
 #include "core/chips/chip_view.h"
+#include "core/images/object_files.h"
+#include "core/options/option_text.h"
 #include "gui/about_dialog.h"
 #include "gui/chip_select_dialog.h"
 #include "gui/fill_data_dialog.h"
@@ -57,7 +57,9 @@ constexpr int kRightColumnX = 462;
 constexpr int kRightColumnWidth = 450;
 constexpr int kGaugeHeight = 12;  // at most; the page below the last bar decides
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QLabel* Label(const QString& text, QWidget* parent, const QString& name = {}) {
     auto* l = new QLabel(text, parent);
@@ -117,7 +119,8 @@ TQL200SHxForm::TQL200SHxForm(QWidget* parent) : QMainWindow(parent) {
     aboutForm_->LabelTil->setText("Quilor200SHX Flash MCU 编程器");
     chipSelectForm_ = new TCHipSelectForm(refuse, this);
     logCfgForm_ = new TLogCfgForm(bench(), this);
-    configSNForm_ = new TConfigSNForm(bench(), [this](const std::string& text) { errorBox(text); }, this);
+    configSNForm_ = new TConfigSNForm(
+        bench(), [this](const std::string& text) { errorBox(text); }, this);
 
     applySettings();
     applyChipView();
@@ -149,14 +152,17 @@ void TQL200SHxForm::buildMenus() {
 
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("File1");
-    LoadFile = item(file, "LoadFile", "&Load Mian Data Form File", Qt::Key_F3, &TQL200SHxForm::SpdBtnOpenClick);
-    SaveFile1 = item(file, "SaveFile1", "&Save Main Flash to File", Qt::Key_F2, &TQL200SHxForm::SaveFile1Click);
+    LoadFile =
+        item(file, "LoadFile", "&Load Mian Data Form File", Qt::Key_F3, &TQL200SHxForm::SpdBtnOpenClick);
+    SaveFile1 =
+        item(file, "SaveFile1", "&Save Main Flash to File", Qt::Key_F2, &TQL200SHxForm::SaveFile1Click);
     SaveReadChipDatatoFile1 = item(file, "SaveReadChipDatatoFile1", "Save Read Chip Data to File", {},
                                    &TQL200SHxForm::SaveReadChipDatatoFile1Click);
     file->addSeparator();
-    LoadEEPData1 = item(file, "LoadEEPData1", "Load EEP Data From File", {}, &TQL200SHxForm::LoadEEPData1Click);
-    SaveEEPDatatoFile1 =
-        item(file, "SaveEEPDatatoFile1", "Save EEP Data to File", {}, &TQL200SHxForm::SaveEEPDatatoFile1Click);
+    LoadEEPData1 =
+        item(file, "LoadEEPData1", "Load EEP Data From File", {}, &TQL200SHxForm::LoadEEPData1Click);
+    SaveEEPDatatoFile1 = item(file, "SaveEEPDatatoFile1", "Save EEP Data to File", {},
+                              &TQL200SHxForm::SaveEEPDatatoFile1Click);
     file->addSeparator();
     ShowCustomerInformation1 = item(file, "ShowCustomerInformation1", "Show Customer Information", {},
                                     &TQL200SHxForm::ShowCustomerInformation1Click);
@@ -173,16 +179,18 @@ void TQL200SHxForm::buildMenus() {
     command->setObjectName("Command1");
     Download1 = item(command, "Download1", "&Download", Qt::Key_F4, &TQL200SHxForm::SpdBtnDownLoadClick);
     command->addSeparator();
-    BlankCheck1 = item(command, "BlankCheck1", "&Blank Check", Qt::Key_F7, &TQL200SHxForm::SpdBtnBlankChkClick);
+    BlankCheck1 =
+        item(command, "BlankCheck1", "&Blank Check", Qt::Key_F7, &TQL200SHxForm::SpdBtnBlankChkClick);
     EraseChip1 = item(command, "EraseChip1", "&Erase Chip", Qt::Key_F8, &TQL200SHxForm::SpdBtnEraseClick);
     Programming1 = item(command, "Programming1", "&Programming", Qt::Key_F9, &TQL200SHxForm::SpdBtnProgClick);
     VeriufyDownload1 =
         item(command, "VeriufyDownload1", "&Verification", Qt::Key_F10, &TQL200SHxForm::SpdBtnVerifyClick);
     command->addSeparator();
-    AutoProgram1 = item(command, "AutoProgram1", "&Auto Program", Qt::Key_F5, &TQL200SHxForm::AutoSpdBtnClick);
+    AutoProgram1 =
+        item(command, "AutoProgram1", "&Auto Program", Qt::Key_F5, &TQL200SHxForm::AutoSpdBtnClick);
     command->addSeparator();
-    ReadChipInfoBlk1 = item(command, "ReadChipInfoBlk1", "Read Product Block", QKeySequence(Qt::CTRL | Qt::Key_I),
-                            &TQL200SHxForm::ReadChipInfoBlk1Click);
+    ReadChipInfoBlk1 = item(command, "ReadChipInfoBlk1", "Read Product Block",
+                            QKeySequence(Qt::CTRL | Qt::Key_I), &TQL200SHxForm::ReadChipInfoBlk1Click);
     ReadCustomerBlock1 = item(command, "ReadCustomerBlock1", "Read Customer Block",
                               QKeySequence(Qt::CTRL | Qt::Key_B), &TQL200SHxForm::ReadCustomerBlock1Click);
     ReadOptionBytes1 =
@@ -195,10 +203,10 @@ void TQL200SHxForm::buildMenus() {
     ReadEepData1 = item(command, "ReadEepData1", "Read EEP Data", QKeySequence(Qt::CTRL | Qt::Key_D),
                         &TQL200SHxForm::ReadEepData1Click);
     command->addSeparator();
-    ReadAddressmemory1 =
-        item(command, "ReadAddressmemory1", "Read Address Memory", {}, &TQL200SHxForm::ReadAddressmemory1Click);
-    DoProgrammerReset1 =
-        item(command, "DoProgrammerReset1", "Do Programmer Reset", {}, &TQL200SHxForm::DoProgrammerReset1Click);
+    ReadAddressmemory1 = item(command, "ReadAddressmemory1", "Read Address Memory", {},
+                              &TQL200SHxForm::ReadAddressmemory1Click);
+    DoProgrammerReset1 = item(command, "DoProgrammerReset1", "Do Programmer Reset", {},
+                              &TQL200SHxForm::DoProgrammerReset1Click);
     // The firmware upgrade comes with the firmware file support.
     DoFirmwareUpgrade1 = item(command, "DoFirmwareUpgrade1", "Do Firmware Upgrade", {}, nullptr);
 
@@ -225,8 +233,8 @@ void TQL200SHxForm::buildToolbar(QWidget* client) {
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(1);
-    auto button = [&](const QString& name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon,
-                      void (TQL200SHxForm::*slot)()) {
+    auto button = [&](const QString& name, const QString& caption, const QString& hint,
+                      QStyle::StandardPixmap icon, void (TQL200SHxForm::*slot)()) {
         auto* b = new QToolButton(Panel1);
         b->setObjectName(name);
         b->setText(caption);
@@ -257,8 +265,8 @@ void TQL200SHxForm::buildToolbar(QWidget* client) {
                             QStyle::SP_FileDialogContentsView, &TQL200SHxForm::SpdBtnBlankChkClick);
     SpdBtnErase = button("SpdBtnErase", "擦除", "Erase the Chip and Unlock Dubug Access if Locked.",
                          QStyle::SP_TrashIcon, &TQL200SHxForm::SpdBtnEraseClick);
-    SpdBtnProg = button("SpdBtnProg", "编程", "Programming the current data to Target MCU", QStyle::SP_ArrowRight,
-                        &TQL200SHxForm::SpdBtnProgClick);
+    SpdBtnProg = button("SpdBtnProg", "编程", "Programming the current data to Target MCU",
+                        QStyle::SP_ArrowRight, &TQL200SHxForm::SpdBtnProgClick);
     SpdBtnVerify = button("SpdBtnVerify", "校验", "Verify the data by read from MCU chip.",
                           QStyle::SP_DialogApplyButton, &TQL200SHxForm::SpdBtnVerifyClick);
     SpdBtnPrgLock = button("SpdBtnPrgLock", "写用户数据", "Programming Proitection", QStyle::SP_FileIcon,
@@ -367,7 +375,8 @@ QWidget* TQL200SHxForm::buildChipSettingPage() {
     ComboBoxCOM->setEditable(true);
     ComboBoxCOM->lineEdit()->setReadOnly(true);
     comm->addWidget(ComboBoxCOM, 1);
-    BitBtnFindDev = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), "查找并连接设备", commGroup);
+    BitBtnFindDev =
+        new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), "查找并连接设备", commGroup);
     BitBtnFindDev->setObjectName("BitBtnFindDev");
     connect(BitBtnFindDev, &QPushButton::clicked, this, &TQL200SHxForm::BitBtnFindDevClick);
     comm->addWidget(BitBtnFindDev);
@@ -426,8 +435,9 @@ QWidget* TQL200SHxForm::buildIdPage() {
     LabelOpNum = Label("Operation number:  ", page, "LabelOpNum");
     EditOpNum = Edit("EditOpNum", 0, page);
     LabelOTPC = Label("OTP 块配置:   ", page, "LabelOTPC");
-    ComBoxOTPC = Combo("ComBoxOTPC",
-                       {"0 0 : 16KB/1 Block", "0 1 : 8KB/2 Blocks", "1 0 : 4KB/3 Blocks", "1 1 : 4KB/3 Blocks"}, page);
+    ComBoxOTPC =
+        Combo("ComBoxOTPC",
+              {"0 0 : 16KB/1 Block", "0 1 : 8KB/2 Blocks", "1 0 : 4KB/3 Blocks", "1 1 : 4KB/3 Blocks"}, page);
     Button1 = new QPushButton("数据填充", page);
     Button1->setObjectName("Button1");
     connect(Button1, &QPushButton::clicked, this, &TQL200SHxForm::Button1Click);
@@ -484,7 +494,7 @@ QWidget* TQL200SHxForm::buildProgrammerPage() {
     // The check boxes stand in two columns; those a chip hides leave no gap (reflowCheckBoxes).
     checkBoxGrid_ = new QGridLayout;
     checkBoxGrid_->setVerticalSpacing(2);
-    checkBoxes_ = {ChkBoxSpd, ChkBoxRun, ChkBoxPow, ChkBoxRstHI, ChkBoxErsCP,
+    checkBoxes_ = {ChkBoxSpd,    ChkBoxRun,   ChkBoxPow,  ChkBoxRstHI, ChkBoxErsCP,
                    ChkBoxErsCuB, CheckBoxEep, ChkBoxUsdB, ChkBoxReEnt, ChkBoxAutoDet};
     g->addLayout(checkBoxGrid_, 0, 0, 1, 4);
     reflowCheckBoxes();
@@ -660,9 +670,8 @@ void TQL200SHxForm::bindText(QLineEdit* edit, std::string OperatorSettings::*fie
         const QString text = Q(bench().settings.*field);
         if (edit->text() != text) edit->setText(text);
     });
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-        bench().settings.*field = text.toStdString();
-    });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, field](const QString& text) { bench().settings.*field = text.toStdString(); });
 }
 
 void TQL200SHxForm::bindCombo(QComboBox* combo, int OperatorSettings::*field) {
@@ -773,13 +782,15 @@ void TQL200SHxForm::layoutGauges() {
     const GaugeLayout layout = GaugeLayoutFor(count);
     // The last bar stands at 483; it takes what the page leaves below that, up to its full height.
     const int pageHeight = ViewPageCtrl->height() - ViewPageCtrl->tabBar()->sizeHint().height();
-    const int gaugeHeight = std::clamp(pageHeight - layout.tops[static_cast<size_t>(layout.shown - 1)] - 1, 6, kGaugeHeight);
+    const int gaugeHeight =
+        std::clamp(pageHeight - layout.tops[static_cast<size_t>(layout.shown - 1)] - 1, 6, kGaugeHeight);
     InfoMemo->setGeometry(kRightColumnX, 0, kRightColumnWidth, layout.memoHeight);
     InfoPanel->setGeometry(kRightColumnX, layout.memoHeight + 6, kRightColumnWidth, 22);
     for (int ch = 0; ch < kChannels; ++ch) {
         GaugeBar* g = gauges_[static_cast<size_t>(ch)];
         if (ch < layout.shown) {
-            g->setGeometry(kRightColumnX, layout.tops[static_cast<size_t>(ch)], kRightColumnWidth, gaugeHeight);
+            g->setGeometry(kRightColumnX, layout.tops[static_cast<size_t>(ch)], kRightColumnWidth,
+                           gaugeHeight);
             g->show();
         } else {
             g->hide();

@@ -40,7 +40,9 @@
 namespace quilor {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 constexpr const char* kApplicationTitle = "Quilor200SHX Flash Programmer for SHxx Chips";
 }  // namespace
 
@@ -59,7 +61,9 @@ void TQL200SHxForm::FormShow(const QString& appDir, const std::vector<std::strin
     applySettings();
 }
 
-void TQL200SHxForm::startTimers() { host_->startTimers(); }
+void TQL200SHxForm::startTimers() {
+    host_->startTimers();
+}
 
 void TQL200SHxForm::closeEvent(QCloseEvent* event) {
     shutDown();
@@ -74,9 +78,13 @@ void TQL200SHxForm::shutDown() {
 
 // Operator.
 
-void TQL200SHxForm::memoLineAdded(const std::string& line) { InfoMemo->appendPlainText(Q(line)); }
+void TQL200SHxForm::memoLineAdded(const std::string& line) {
+    InfoMemo->appendPlainText(Q(line));
+}
 
-void TQL200SHxForm::memoCleared() { InfoMemo->clear(); }
+void TQL200SHxForm::memoCleared() {
+    InfoMemo->clear();
+}
 
 void TQL200SHxForm::gaugeChanged(int ch) {
     if (ch < 0 || ch >= kChannels) return;
@@ -84,10 +92,18 @@ void TQL200SHxForm::gaugeChanged(int ch) {
     gauges_[static_cast<size_t>(ch)]->setState(g.position, g.maximum, g.colour);
 }
 
-void TQL200SHxForm::infoBox(const std::string& text) { showBox(BoxKind::Info, text); }
-void TQL200SHxForm::errorBox(const std::string& text) { showBox(BoxKind::Error, text); }
-bool TQL200SHxForm::askYesAbort(const std::string& text) { return showBox(BoxKind::YesAbort, text); }
-bool TQL200SHxForm::askOkAbort(const std::string& text) { return showBox(BoxKind::OkAbort, text); }
+void TQL200SHxForm::infoBox(const std::string& text) {
+    showBox(BoxKind::Info, text);
+}
+void TQL200SHxForm::errorBox(const std::string& text) {
+    showBox(BoxKind::Error, text);
+}
+bool TQL200SHxForm::askYesAbort(const std::string& text) {
+    return showBox(BoxKind::YesAbort, text);
+}
+bool TQL200SHxForm::askOkAbort(const std::string& text) {
+    return showBox(BoxKind::OkAbort, text);
+}
 
 void TQL200SHxForm::statusPanel(int panel, const std::string& text) {
     if (panel >= 0 && panel < 3) StatusPanels[static_cast<size_t>(panel)]->setText(Q(text));
@@ -102,17 +118,32 @@ void TQL200SHxForm::infoPanel(const std::string& caption) {
 
 void TQL200SHxForm::viewChanged(View view) {
     switch (view) {
-        case View::MainGrid: models_[0]->refresh(); break;
-        case View::EepGrid: models_[1]->refresh(); break;
-        case View::CustomerGrid: models_[2]->refresh(); break;
+        case View::MainGrid:
+            models_[0]->refresh();
+            break;
+        case View::EepGrid:
+            models_[1]->refresh();
+            break;
+        case View::CustomerGrid:
+            models_[2]->refresh();
+            break;
         case View::ReadGrid:
             models_[3]->refresh();
-            if (bench().img.readTabVisible) ViewPageCtrl->setTabVisible(static_cast<int>(ViewPage::ReadData), true);
+            if (bench().img.readTabVisible)
+                ViewPageCtrl->setTabVisible(static_cast<int>(ViewPage::ReadData), true);
             break;
-        case View::Settings: applySettings(); break;
-        case View::ChipView: applyChipView(); break;
-        case View::EditFile: EditFile->setText(Q(bench().ObjectFilePath)); break;
-        case View::DataPage: ViewPageCtrl->setCurrentIndex(static_cast<int>(ViewPage::ChipSetting)); break;
+        case View::Settings:
+            applySettings();
+            break;
+        case View::ChipView:
+            applyChipView();
+            break;
+        case View::EditFile:
+            EditFile->setText(Q(bench().ObjectFilePath));
+            break;
+        case View::DataPage:
+            ViewPageCtrl->setCurrentIndex(static_cast<int>(ViewPage::ChipSetting));
+            break;
         case View::LogConfig:
             if (logCfgForm_) logCfgForm_->redraw();
             break;
@@ -153,10 +184,12 @@ bool TQL200SHxForm::showBox(BoxKind kind, const std::string& text) {
             QMessageBox::critical(parent, kApplicationTitle, message, QMessageBox::Ok);
             return true;
         case BoxKind::YesAbort:
-            return QMessageBox::critical(parent, kApplicationTitle, message, QMessageBox::Yes | QMessageBox::Abort,
+            return QMessageBox::critical(parent, kApplicationTitle, message,
+                                         QMessageBox::Yes | QMessageBox::Abort,
                                          QMessageBox::Yes) == QMessageBox::Yes;
         case BoxKind::OkAbort:
-            return QMessageBox::critical(parent, kApplicationTitle, message, QMessageBox::Ok | QMessageBox::Abort,
+            return QMessageBox::critical(parent, kApplicationTitle, message,
+                                         QMessageBox::Ok | QMessageBox::Abort,
                                          QMessageBox::Ok) == QMessageBox::Ok;
     }
     return false;
@@ -183,7 +216,9 @@ std::optional<FileChoice> TQL200SHxForm::askFile(bool save) {
 
 // Toolbar.
 
-void TQL200SHxForm::SpdBtnExitClick() { quilor::SpdBtnExitClick(bench()); }
+void TQL200SHxForm::SpdBtnExitClick() {
+    quilor::SpdBtnExitClick(bench());
+}
 
 void TQL200SHxForm::SpdBtnOpenClick() {
     if (!SpdBtnOpenCheck(bench())) return;
@@ -195,13 +230,27 @@ void TQL200SHxForm::loadMainFile(const QString& path) {
     guarded([&] { LoadMainObjectFile(bench(), path.toStdString()); });
 }
 
-void TQL200SHxForm::SpdBtnDownLoadClick() { quilor::SpdBtnDownLoadClick(bench()); }
-void TQL200SHxForm::AutoSpdBtnClick() { quilor::AutoSpdBtnClick(bench()); }
-void TQL200SHxForm::SpdBtnBlankChkClick() { quilor::SpdBtnBlankChkClick(bench()); }
-void TQL200SHxForm::SpdBtnEraseClick() { quilor::SpdBtnEraseClick(bench()); }
-void TQL200SHxForm::SpdBtnProgClick() { quilor::SpdBtnProgClick(bench()); }
-void TQL200SHxForm::SpdBtnVerifyClick() { quilor::SpdBtnVerifyClick(bench()); }
-void TQL200SHxForm::SpdBtnPrgLockClick() { quilor::SpdBtnPrgLockClick(bench()); }
+void TQL200SHxForm::SpdBtnDownLoadClick() {
+    quilor::SpdBtnDownLoadClick(bench());
+}
+void TQL200SHxForm::AutoSpdBtnClick() {
+    quilor::AutoSpdBtnClick(bench());
+}
+void TQL200SHxForm::SpdBtnBlankChkClick() {
+    quilor::SpdBtnBlankChkClick(bench());
+}
+void TQL200SHxForm::SpdBtnEraseClick() {
+    quilor::SpdBtnEraseClick(bench());
+}
+void TQL200SHxForm::SpdBtnProgClick() {
+    quilor::SpdBtnProgClick(bench());
+}
+void TQL200SHxForm::SpdBtnVerifyClick() {
+    quilor::SpdBtnVerifyClick(bench());
+}
+void TQL200SHxForm::SpdBtnPrgLockClick() {
+    quilor::SpdBtnPrgLockClick(bench());
+}
 
 // Buttons of the "Chip Setting" page.
 
@@ -232,7 +281,9 @@ void TQL200SHxForm::Button1Click() {
     Button1ClickAfterDialog(bench());
 }
 
-void TQL200SHxForm::SpeedButton2Click() { quilor::SpeedButton2Click(bench()); }
+void TQL200SHxForm::SpeedButton2Click() {
+    quilor::SpeedButton2Click(bench());
+}
 
 // File menu.
 
@@ -249,7 +300,8 @@ void TQL200SHxForm::SaveReadChipDatatoFile1Click() {
 
 void TQL200SHxForm::LoadEEPData1Click() {
     if (!ImageLoadedCheck(bench())) return;
-    if (const auto choice = askFile(false)) guarded([&] { LoadEepFile(bench(), choice->path.toStdString()); });
+    if (const auto choice = askFile(false))
+        guarded([&] { LoadEepFile(bench(), choice->path.toStdString()); });
 }
 
 void TQL200SHxForm::SaveEEPDatatoFile1Click() {
@@ -262,27 +314,44 @@ void TQL200SHxForm::ShowCustomerInformation1Click() {
     guarded([this] { quilor::ShowCustomerInformation1Click(bench()); });
 }
 
-void TQL200SHxForm::LogSettings1Click() { logCfgForm_->showModal(); }
+void TQL200SHxForm::LogSettings1Click() {
+    logCfgForm_->showModal();
+}
 
 // Command menu.
 
-void TQL200SHxForm::ReadChipMemory1Click() { quilor::ReadChipMemory1Click(bench()); }
-void TQL200SHxForm::ReadEepData1Click() { quilor::ReadEepData1Click(bench()); }
-void TQL200SHxForm::ReadChipInfoBlk1Click() { quilor::ReadChipInfoBlk1Click(bench()); }
-void TQL200SHxForm::ReadCustomerBlock1Click() { quilor::ReadCustomerBlock1Click(bench()); }
-void TQL200SHxForm::ReadOptionBytes1Click() { quilor::ReadOptionBytes1Click(bench()); }
-void TQL200SHxForm::ReadPasswordRowLines1Click() { quilor::ReadPasswordRowLines1Click(bench()); }
+void TQL200SHxForm::ReadChipMemory1Click() {
+    quilor::ReadChipMemory1Click(bench());
+}
+void TQL200SHxForm::ReadEepData1Click() {
+    quilor::ReadEepData1Click(bench());
+}
+void TQL200SHxForm::ReadChipInfoBlk1Click() {
+    quilor::ReadChipInfoBlk1Click(bench());
+}
+void TQL200SHxForm::ReadCustomerBlock1Click() {
+    quilor::ReadCustomerBlock1Click(bench());
+}
+void TQL200SHxForm::ReadOptionBytes1Click() {
+    quilor::ReadOptionBytes1Click(bench());
+}
+void TQL200SHxForm::ReadPasswordRowLines1Click() {
+    quilor::ReadPasswordRowLines1Click(bench());
+}
 
 void TQL200SHxForm::ReadAddressmemory1Click() {
     {
-        TSetAddressForm dialog(bench(), [this](const std::string& text) { errorBox(text); }, this);
+        TSetAddressForm dialog(
+            bench(), [this](const std::string& text) { errorBox(text); }, this);
         dialog.exec();
     }
     // However the dialog was closed, the read starts.
     ReadAddressMemory(bench());
 }
 
-void TQL200SHxForm::DoProgrammerReset1Click() { quilor::DoProgrammerReset1Click(bench()); }
+void TQL200SHxForm::DoProgrammerReset1Click() {
+    quilor::DoProgrammerReset1Click(bench());
+}
 
 void TQL200SHxForm::About1Click() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -292,9 +361,15 @@ void TQL200SHxForm::About1Click() {
 
 // Pop-up menus.
 
-void TQL200SHxForm::ClearInformation1Click() { ClearInformation(bench()); }
-void TQL200SHxForm::SelectAll1Click() { InfoMemo->selectAll(); }
-void TQL200SHxForm::CopytoClic1Click() { InfoMemo->copy(); }
+void TQL200SHxForm::ClearInformation1Click() {
+    ClearInformation(bench());
+}
+void TQL200SHxForm::SelectAll1Click() {
+    InfoMemo->selectAll();
+}
+void TQL200SHxForm::CopytoClic1Click() {
+    InfoMemo->copy();
+}
 
 void TQL200SHxForm::LoadDataFromFile1Click() {
     const auto page = static_cast<ViewPage>(ViewPageCtrl->currentIndex());
@@ -310,7 +385,9 @@ void TQL200SHxForm::SaveDataToFile1Click() {
         });
 }
 
-void TQL200SHxForm::SaveReadouttoFile1Click() { SaveReadChipDatatoFile1Click(); }
+void TQL200SHxForm::SaveReadouttoFile1Click() {
+    SaveReadChipDatatoFile1Click();
+}
 
 // Commands by name, as the command line gives them.
 

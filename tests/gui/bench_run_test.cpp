@@ -47,7 +47,9 @@ private:
         return window;
     }
 
-    int logFiles() const { return int(QDir(dir_.filePath("Log")).entryList({"SHX_*.log"}, QDir::Files).size()); }
+    int logFiles() const {
+        return int(QDir(dir_.filePath("Log")).entryList({"SHX_*.log"}, QDir::Files).size());
+    }
     void removeLogs() {
         for (const QString& f : QDir(dir_.filePath("Log")).entryList({"SHX_*.log"}, QDir::Files))
             QFile::remove(dir_.filePath("Log/" + f));
@@ -66,7 +68,8 @@ private slots:
         for (int i = 0; i < kUnits; ++i) units[static_cast<size_t>(i)].number = i + 1;
         sim_ = std::make_unique<sim::Simulator>(units);
         std::string error;
-        if (!sim_->Start(error)) QSKIP(qPrintable("the simulator cannot open pseudo-terminals: " + QString::fromStdString(error)));
+        if (!sim_->Start(error))
+            QSKIP(qPrintable("the simulator cannot open pseudo-terminals: " + QString::fromStdString(error)));
         QVERIFY2(sim::WritePortConfig(dir_.path().toStdString(), sim_->devicePaths(), error), error.c_str());
         window_ = startWindow(boxes_);
         QTRY_COMPARE_WITH_TIMEOUT(int(bench().FoundCount), kUnits, kSearchTimeoutMs);
@@ -128,15 +131,18 @@ private slots:
         window_->InfoMemo->clear();
         QTest::mouseClick(window_->AutoSpdBtn, Qt::LeftButton);
         for (int ch = 0; ch < kUnits; ++ch) QVERIFY(bench().ct.Busy[ch]);
-        QTRY_VERIFY_WITH_TIMEOUT(!bench().ct.Busy[0] && !bench().ct.Busy[1] && !bench().ct.Busy[2] && !bench().ct.Busy[3],
-                                 kRunTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !bench().ct.Busy[0] && !bench().ct.Busy[1] && !bench().ct.Busy[2] && !bench().ct.Busy[3],
+            kRunTimeoutMs);
         const QStringList memo = MemoLines(*window_);
         auto count = [&](const QString& text) {
-            return int(std::count_if(memo.begin(), memo.end(), [&](const QString& l) { return l.contains(text); }));
+            return int(
+                std::count_if(memo.begin(), memo.end(), [&](const QString& l) { return l.contains(text); }));
         };
         for (int ch = 0; ch < kUnits; ++ch) {
             GaugeBar* g = window_->gauge(ch);
-            QVERIFY2(g->isFull(), qPrintable(QString("C%1 %2/%3").arg(ch + 1).arg(g->position()).arg(g->maximum())));
+            QVERIFY2(g->isFull(),
+                     qPrintable(QString("C%1 %2/%3").arg(ch + 1).arg(g->position()).arg(g->maximum())));
             QCOMPARE(g->colour(), GaugeColour::Blue);
             const QString tag = QString(" C%1 ").arg(ch + 1);
             QCOMPARE(count(tag + "Start Auto-Programming......"), 1);

@@ -115,7 +115,8 @@ private slots:
         QCOMPARE(model->rowCount(), static_cast<int>(chip.d.romSize / 16));
         // Row 1 shows main bytes 0x10..0x1F of the pattern, labelled with their offset.
         QCOMPARE(model->data(model->index(1, 0)).toString(), QString("0x000010"));
-        QCOMPARE(model->data(model->index(1, 1)).toString(), QString("%1").arg((16 * 7) & 0xFF, 2, 16, QChar('0')).toUpper());
+        QCOMPARE(model->data(model->index(1, 1)).toString(),
+                 QString("%1").arg((16 * 7) & 0xFF, 2, 16, QChar('0')).toUpper());
         compareWithCore(Grid::Main);
         compareWithCore(Grid::Eep);
         QCOMPARE(window_->gridModel(Grid::Eep)->rowCount(), static_cast<int>(chip.d.eepSize / 16));
@@ -169,7 +170,10 @@ private slots:
         ShowReadView(bench());
         ShowMainView(bench(), 0, 0xFF);
         auto colour = [&](Grid g) {
-            return window_->gridModel(g)->data(window_->gridModel(g)->index(0, 1), Qt::ForegroundRole).value<QBrush>().color();
+            return window_->gridModel(g)
+                ->data(window_->gridModel(g)->index(0, 1), Qt::ForegroundRole)
+                .value<QBrush>()
+                .color();
         };
         QCOMPARE(colour(Grid::Main), navy);
         QCOMPARE(colour(Grid::Read), navy);

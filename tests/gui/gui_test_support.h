@@ -4,16 +4,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
-#include <QTableView>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -55,7 +55,9 @@ inline void WritePortList(const QString& dir, const QStringList& ports) {
 }
 
 /// The memo's lines.
-inline QStringList MemoLines(TQL200SHxForm& window) { return window.InfoMemo->toPlainText().split('\n'); }
+inline QStringList MemoLines(TQL200SHxForm& window) {
+    return window.InfoMemo->toPlainText().split('\n');
+}
 
 /// Whether a memo line ends with `text`.
 inline bool HasLineEndingWith(TQL200SHxForm& window, const QString& text) {
@@ -64,14 +66,13 @@ inline bool HasLineEndingWith(TQL200SHxForm& window, const QString& text) {
     return false;
 }
 
-
 }  // namespace quilor::guitest
 
 /// Every window test runs offscreen; the platform must be chosen before the application exists.
-#define QUILOR_GUI_TEST_MAIN(TestClass)                     \
-    int main(int argc, char** argv) {                       \
-        qputenv("QT_QPA_PLATFORM", "offscreen");            \
-        QApplication app(argc, argv);                       \
-        TestClass test;                                     \
-        return QTest::qExec(&test, argc, argv);             \
+#define QUILOR_GUI_TEST_MAIN(TestClass)          \
+    int main(int argc, char** argv) {            \
+        qputenv("QT_QPA_PLATFORM", "offscreen"); \
+        QApplication app(argc, argv);            \
+        TestClass test;                          \
+        return QTest::qExec(&test, argc, argv);  \
     }

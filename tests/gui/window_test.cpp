@@ -3,9 +3,9 @@
 // dialogs (option refusal, address range, fill-data wizard, log settings).
 #include <QAction>
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,12 +34,12 @@ using namespace quilor::guitest;
 
 namespace {
 
-// Runs `step` inside the next modal dialog once it is shown.
-void WhenModal(std::function<void(QWidget*)> step) {
-    QTimer::singleShot(0, [step] {
+// Runs `step` inside the next modal dialog once it is shown (gives up after about two seconds).
+void WhenModal(std::function<void(QWidget*)> step, int triesLeft = 200) {
+    QTimer::singleShot(10, [step, triesLeft] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
-            WhenModal(step);
+            if (triesLeft > 0) WhenModal(step, triesLeft - 1);
             return;
         }
         step(modal);
@@ -52,7 +52,9 @@ int RowOf(QListWidget* list, const QString& text) {
     return -1;
 }
 
-bool Shown(const QWidget* w) { return !w->isHidden(); }
+bool Shown(const QWidget* w) {
+    return !w->isHidden();
+}
 
 // Clicks a check box or radio button on its indicator (a click beyond its text misses it).
 void ClickBox(QAbstractButton* button) {
@@ -162,7 +164,7 @@ private slots:
         QCOMPARE(w.StatusPanels[1]->width(), 160);
         QCOMPARE(w.StatusPanels[2]->width(), 500);
         QCOMPARE(w.PageControl1->currentIndex(), 1);  // "烧写器参数设置"
-        QVERIFY(!w.ViewPageCtrl->isTabVisible(2));      // "EEP Data" until a chip with EEPROM
+        QVERIFY(!w.ViewPageCtrl->isTabVisible(2));    // "EEP Data" until a chip with EEPROM
         QVERIFY(MemoLines(w).first().contains("Hello Quilor200SH User!-----"));
         QVERIFY(boxes_.has(BoxKind::Info, "QLorSHX.FWR"));
     }
@@ -205,10 +207,17 @@ private slots:
         QTest::addColumn<QString>("series");
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("8051") << "SH79F16xx" << "SH79F161" << "8051";
-        QTest::newRow("8051 with EEPROM") << "SH79F16xx" << "SH79F1611" << "8051eep";
-        QTest::newRow("SH77P") << "SH77Pxxxx" << "SH77P1651" << "sh77p";
-        QTest::newRow("SH69P") << "SH69Pxxx" << QString::fromStdString(ChipNamesOfSeries(6).front()) << "sh69p";
+        QTest::newRow("8051") << "SH79F16xx"
+                              << "SH79F161"
+                              << "8051";
+        QTest::newRow("8051 with EEPROM") << "SH79F16xx"
+                                          << "SH79F1611"
+                                          << "8051eep";
+        QTest::newRow("SH77P") << "SH77Pxxxx"
+                               << "SH77P1651"
+                               << "sh77p";
+        QTest::newRow("SH69P") << "SH69Pxxx" << QString::fromStdString(ChipNamesOfSeries(6).front())
+                               << "sh69p";
         QTest::newRow("ARM") << "SH3xF2xxx" << QString::fromStdString(ChipNamesOfSeries(8).front()) << "arm";
     }
     void chipSelectionShowsWhatTheChipViewSays() {
@@ -308,7 +317,9 @@ private slots:
                 QCOMPARE(g->geometry().top() - memo.top(), tops[ch]);
                 // The bar lies inside its page, below the memo.
                 QVERIFY2(g->geometry().bottom() < g->parentWidget()->height(),
-                         qPrintable(QString("bar bottom %1, page height %2").arg(g->geometry().bottom()).arg(g->parentWidget()->height())));
+                         qPrintable(QString("bar bottom %1, page height %2")
+                                        .arg(g->geometry().bottom())
+                                        .arg(g->parentWidget()->height())));
                 QVERIFY(g->geometry().top() > memo.bottom());
             } else {
                 QVERIFY(!Shown(g));
