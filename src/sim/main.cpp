@@ -24,8 +24,8 @@ void OnSignal(int) {
 
 void Usage(FILE* out) {
     std::fputs(
-        "usage: quilor200-sim --units N [--dir DIR] [--pace] [--name TEXT] [--fault SPEC]... "
-        "[--standalone SPEC]...\n"
+        "usage: quilor200-sim --units N [--dir DIR] [--pace] [--name TEXT] [--fault U:KIND[=ARG]]... "
+        "[--standalone U:COUNT[:NG]]...\n"
         "  --units N          number of units, 1..10, each on its own pseudo-terminal\n"
         "  --dir DIR          write DIR/ConfigQlg.ini naming the units' devices\n"
         "  --pace             emulate the wire time of 1,000,000 baud 8N2 (11 us per byte)\n"
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     std::string dir;
     bool pace = false;
     std::string name = kDefaultUnitName;
-    std::vector<std::string> faultSpecs;
-    std::vector<std::string> standaloneSpecs;
+    std::vector<std::string> faultOptions;
+    std::vector<std::string> standaloneOptions;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
             if (!IsUsableUnitName(name)) return Fail("--name must be 1..255 printable ASCII characters");
         } else if (arg == "--fault") {
             if (!value(text)) return Fail("--fault needs U:KIND[=ARG]");
-            faultSpecs.push_back(text);
+            faultOptions.push_back(text);
         } else if (arg == "--standalone") {
             if (!value(text)) return Fail("--standalone needs U:COUNT[:NG]");
-            standaloneSpecs.push_back(text);
+            standaloneOptions.push_back(text);
         } else {
             Usage(stderr);
             return Fail("unknown argument \"" + std::string(arg) + "\"");
@@ -99,10 +99,10 @@ int main(int argc, char** argv) {
         units[static_cast<size_t>(i)].pace = pace;
     }
     std::string error;
-    for (const std::string& spec : faultSpecs)
-        if (!ApplyFaultSpec(spec, units, error)) return Fail(error);
-    for (const std::string& spec : standaloneSpecs)
-        if (!ApplyStandaloneSpec(spec, units, error)) return Fail(error);
+    for (const std::string& option : faultOptions)
+        if (!ApplyFaultOption(option, units, error)) return Fail(error);
+    for (const std::string& option : standaloneOptions)
+        if (!ApplyStandaloneOption(option, units, error)) return Fail(error);
 
     Simulator simulator(std::move(units));
     if (!simulator.Open(error)) return Fail(error);

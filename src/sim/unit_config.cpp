@@ -13,21 +13,21 @@ int HexDigit(char c) {
 }
 
 // Splits "U:REST" and checks U against the unit count.
-bool SplitUnit(std::string_view spec, const std::vector<UnitConfig>& units, size_t& index,
+bool SplitUnit(std::string_view option, const std::vector<UnitConfig>& units, size_t& index,
                std::string_view& rest, std::string& error) {
-    const size_t colon = spec.find(':');
+    const size_t colon = option.find(':');
     if (colon == std::string_view::npos) {
-        error = "expected U:... in \"" + std::string(spec) + "\"";
+        error = "expected U:... in \"" + std::string(option) + "\"";
         return false;
     }
-    const auto unit = ParseNumber(spec.substr(0, colon));
+    const auto unit = ParseNumber(option.substr(0, colon));
     if (!unit || *unit < 1 || *unit > units.size()) {
-        error = "no unit \"" + std::string(spec.substr(0, colon)) + "\" (units are 1.." +
+        error = "no unit \"" + std::string(option.substr(0, colon)) + "\" (units are 1.." +
                 std::to_string(units.size()) + ")";
         return false;
     }
     index = *unit - 1;
-    rest = spec.substr(colon + 1);
+    rest = option.substr(colon + 1);
     return true;
 }
 
@@ -69,10 +69,10 @@ bool IsUsableUnitName(std::string_view name) {
     return true;
 }
 
-bool ApplyFaultSpec(std::string_view spec, std::vector<UnitConfig>& units, std::string& error) {
+bool ApplyFaultOption(std::string_view option, std::vector<UnitConfig>& units, std::string& error) {
     size_t index = 0;
     std::string_view rest;
-    if (!SplitUnit(spec, units, index, rest, error)) return false;
+    if (!SplitUnit(option, units, index, rest, error)) return false;
     UnitConfig& unit = units[index];
     UnitFaults& faults = unit.faults;
     const size_t eq = rest.find('=');
@@ -80,7 +80,7 @@ bool ApplyFaultSpec(std::string_view spec, std::vector<UnitConfig>& units, std::
     const std::string_view arg = eq == std::string_view::npos ? std::string_view{} : rest.substr(eq + 1);
     const bool hasArg = eq != std::string_view::npos;
     auto bad = [&](const char* what) {
-        error = std::string(what) + " in fault \"" + std::string(spec) + "\"";
+        error = std::string(what) + " in fault \"" + std::string(option) + "\"";
         return false;
     };
     auto noArg = [&](bool& flag) {
@@ -122,16 +122,16 @@ bool ApplyFaultSpec(std::string_view spec, std::vector<UnitConfig>& units, std::
     return bad("unknown fault kind");
 }
 
-bool ApplyStandaloneSpec(std::string_view spec, std::vector<UnitConfig>& units, std::string& error) {
+bool ApplyStandaloneOption(std::string_view option, std::vector<UnitConfig>& units, std::string& error) {
     size_t index = 0;
     std::string_view rest;
-    if (!SplitUnit(spec, units, index, rest, error)) return false;
+    if (!SplitUnit(option, units, index, rest, error)) return false;
     const size_t colon = rest.find(':');
     const auto count = ParseNumber(rest.substr(0, colon));
     std::optional<uint32_t> failing = uint32_t{0};
     if (colon != std::string_view::npos) failing = ParseNumber(rest.substr(colon + 1));
     if (!count || !failing || *failing > *count) {
-        error = "expected U:COUNT[:NG] with NG <= COUNT in \"" + std::string(spec) + "\"";
+        error = "expected U:COUNT[:NG] with NG <= COUNT in \"" + std::string(option) + "\"";
         return false;
     }
     units[index].standalone = {*count, *failing};

@@ -48,10 +48,10 @@ std::optional<uint32_t> ParseNumber(std::string_view text);
 /// A unit name is usable when it is 1..255 characters of 0x20..0x7E.
 bool IsUsableUnitName(std::string_view name);
 
-/// Applies "U:KIND[=ARG]" to units[U-1]. Returns false with `error` set for a bad spec.
-bool ApplyFaultSpec(std::string_view spec, std::vector<UnitConfig>& units, std::string& error);
+/// Applies "U:KIND[=ARG]" to units[U-1]. Returns false with `error` set for a bad option.
+bool ApplyFaultOption(std::string_view option, std::vector<UnitConfig>& units, std::string& error);
 
-/// Applies "U:COUNT[:NG]" to units[U-1]. Returns false with `error` set for a bad spec.
-bool ApplyStandaloneSpec(std::string_view spec, std::vector<UnitConfig>& units, std::string& error);
+/// Applies "U:COUNT[:NG]" to units[U-1]. Returns false with `error` set for a bad option.
+bool ApplyStandaloneOption(std::string_view option, std::vector<UnitConfig>& units, std::string& error);
 
 }  // namespace quilor::sim

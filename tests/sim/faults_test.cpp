@@ -1,19 +1,19 @@
-// Each fault a unit can be told to show, set up from its command-line spec.
+// Each fault a unit can be told to show, set up from its command-line option.
 #include <gtest/gtest.h>
 
 #include "sim/packets.h"
 #include "sim/unit_config.h"
 
 using namespace simtest;
-using quilor::sim::ApplyFaultSpec;
+using quilor::sim::ApplyFaultOption;
 using quilor::sim::UnitConfig;
 
 namespace {
 
-UnitConfig WithFault(const std::string& spec) {
+UnitConfig WithFault(const std::string& option) {
     std::vector<UnitConfig> units(1);
     std::string error;
-    EXPECT_TRUE(ApplyFaultSpec(spec, units, error)) << spec << ": " << error;
+    EXPECT_TRUE(ApplyFaultOption(option, units, error)) << option << ": " << error;
     return units[0];
 }
 
@@ -120,10 +120,10 @@ TEST(FaultSpecs, BadSpecsAreRefused) {
         "1:name=",           // empty name
         "1:melt",            // no such fault
     };
-    for (const char* spec : bad) {
+    for (const char* option : bad) {
         std::vector<UnitConfig> units(1);
         std::string error;
-        EXPECT_FALSE(ApplyFaultSpec(spec, units, error)) << spec;
-        EXPECT_FALSE(error.empty()) << spec;
+        EXPECT_FALSE(ApplyFaultOption(option, units, error)) << option;
+        EXPECT_FALSE(error.empty()) << option;
     }
 }

@@ -122,7 +122,7 @@ TEST(StatusReports, RunFollowsTheDownloadedJob) {
 TEST(StatusReports, ConfiguredCyclesStartOnceIdentified) {
     std::vector<UnitConfig> units(1);
     std::string error;
-    ASSERT_TRUE(quilor::sim::ApplyStandaloneSpec("1:3:1", units, error)) << error;
+    ASSERT_TRUE(quilor::sim::ApplyStandaloneOption("1:3:1", units, error)) << error;
     Harness h(units[0]);
     EXPECT_TRUE(Drain(h.unit, 100 * kSecond).empty());  // nobody has asked for the unit yet
     const auto identify = h.SendRaw(kProbe, 100 * kSecond);

@@ -144,9 +144,9 @@ TEST(Starters, RandomParameterDiffersFromPacketToPacket) {
 
 // An ARM-class chip, SH32F205P (family 0xA0), with a driver file made in the test.
 struct ArmFixture : CommandFixture {
-    explicit ArmFixture(const test::DriverSpec& spec = {})
-        : CommandFixture(kSeriesSh3x, "SH32F205P", test::ScrambleDriver(test::PlainDriver(spec))),
-          plain(test::PlainDriver(spec)) {}
+    explicit ArmFixture(const test::DriverLayout& layout = {})
+        : CommandFixture(kSeriesSh3x, "SH32F205P", test::ScrambleDriver(test::PlainDriver(layout))),
+          plain(test::PlainDriver(layout)) {}
     Bytes Section(size_t offset, size_t length) const {
         return Bytes(plain.begin() + static_cast<std::ptrdiff_t>(offset),
                      plain.begin() + static_cast<std::ptrdiff_t>(offset + length));
@@ -200,18 +200,18 @@ TEST(DriverSections, HeadOfTheDriverForTheDownload) {
 }
 
 TEST(DriverSections, EmptyEntryAddsNothing) {
-    test::DriverSpec spec;
-    spec.sections[2] = {164, 0};
-    ArmFixture f(spec);
+    test::DriverLayout layout;
+    layout.sections[2] = {164, 0};
+    ArmFixture f(layout);
     StartErase(f.b(), 0);
     EXPECT_EQ(f.Last().L(), 96);
 }
 
 TEST(DriverSections, LargestSectionThatFitsAPacket) {
-    test::DriverSpec spec;
-    spec.bodyLength = 4100;
-    spec.sections[3] = {64, 3990};
-    ArmFixture f(spec);
+    test::DriverLayout layout;
+    layout.bodyLength = 4100;
+    layout.sections[3] = {64, 3990};
+    ArmFixture f(layout);
     ASSERT_TRUE(f.b().driver.DriverLoaded);
     StartProgram(f.b(), 0);
     const Sent s = f.Last();
@@ -235,9 +235,9 @@ struct LoaderCase {
 };
 
 TEST(LoadFlashDriver, RefusesDamagedFiles) {
-    test::DriverSpec outside;
+    test::DriverLayout outside;
     outside.sections[2] = {500, 200};  // ends at 700, the file has 604 bytes
-    test::DriverSpec tooLong;
+    test::DriverLayout tooLong;
     tooLong.bodyLength = 4100;
     tooLong.sections[3] = {64, 3991};  // one byte more than a program packet can carry
     Bytes wrongTag = test::PlainDriver({});

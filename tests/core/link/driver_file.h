@@ -15,7 +15,7 @@
 
 namespace quilor::test {
 
-struct DriverSpec {
+struct DriverLayout {
     uint16_t bodyLength = 500;
     // offset, length of the five entries
     std::array<std::pair<uint16_t, uint16_t>, 5> sections{
@@ -23,8 +23,8 @@ struct DriverSpec {
 };
 
 /// The plain (descrambled) file.
-inline Bytes PlainDriver(const DriverSpec& spec) {
-    const size_t n = spec.bodyLength;
+inline Bytes PlainDriver(const DriverLayout& layout) {
+    const size_t n = layout.bodyLength;
     Bytes f(n + 104, 0);
     const char* tag = "TVFLSDRV";
     for (int i = 0; i < 8; ++i) f[i] = static_cast<uint8_t>(tag[i]);
@@ -38,10 +38,10 @@ inline Bytes PlainDriver(const DriverSpec& spec) {
     f[13] = static_cast<uint8_t>(n >> 8);
     for (int i = 0; i < 16; ++i) f[16 + i] = static_cast<uint8_t>(0x30 + 11 * i);
     for (int e = 0; e < 5; ++e) {
-        f[32 + 4 * e] = static_cast<uint8_t>(spec.sections[e].first);
-        f[33 + 4 * e] = static_cast<uint8_t>(spec.sections[e].first >> 8);
-        f[34 + 4 * e] = static_cast<uint8_t>(spec.sections[e].second);
-        f[35 + 4 * e] = static_cast<uint8_t>(spec.sections[e].second >> 8);
+        f[32 + 4 * e] = static_cast<uint8_t>(layout.sections[e].first);
+        f[33 + 4 * e] = static_cast<uint8_t>(layout.sections[e].first >> 8);
+        f[34 + 4 * e] = static_cast<uint8_t>(layout.sections[e].second);
+        f[35 + 4 * e] = static_cast<uint8_t>(layout.sections[e].second >> 8);
     }
     return f;
 }
