@@ -32,7 +32,7 @@ if [ -x "$build"/tools/quilor-mkdriver ]; then
     "$build"/tools/quilor-mkdriver --demo "$demo" >/dev/null
 fi
 
-"$build"/src/sim/quilor200-sim --units 4 --dir "$demo" &
+"$build"/src/sim/quilor200-sim --units 4 --dir "$demo" --pace &
 sim_pid=$!
 for _ in $(seq 1 50); do
     [ -f "$demo/ConfigQlg.ini" ] && break
