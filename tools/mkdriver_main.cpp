@@ -73,16 +73,16 @@ int main(int argc, char** argv) {
             Usage(stderr);
             return Fail("unexpected argument \"" + std::string(arg) + "\"");
         }
-        const std::string_view spec = argv[++i];
-        const size_t eq = spec.find('=');
-        const size_t colon = spec.find(':', eq == std::string_view::npos ? 0 : eq);
-        const auto name = eq == std::string_view::npos ? std::nullopt : SectionByName(spec.substr(0, eq));
+        const std::string_view section = argv[++i];
+        const size_t eq = section.find('=');
+        const size_t colon = section.find(':', eq == std::string_view::npos ? 0 : eq);
+        const auto name = eq == std::string_view::npos ? std::nullopt : SectionByName(section.substr(0, eq));
         uint32_t offset = 0;
         uint32_t length = 0;
         if (!name || colon == std::string_view::npos ||
-            !ParseUnsigned(spec.substr(eq + 1, colon - eq - 1), offset) ||
-            !ParseUnsigned(spec.substr(colon + 1), length))
-            return Fail("bad section \"" + std::string(spec) + "\" (NAME=OFFSET:LENGTH)");
+            !ParseUnsigned(section.substr(eq + 1, colon - eq - 1), offset) ||
+            !ParseUnsigned(section.substr(colon + 1), length))
+            return Fail("bad section \"" + std::string(section) + "\" (NAME=OFFSET:LENGTH)");
         sections[static_cast<size_t>(*name)] = {offset, length};
     }
     std::ifstream in(argv[1], std::ios::binary);
