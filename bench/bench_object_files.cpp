@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/app/bench.h"
 #include "core/images/object_files.h"
 
@@ -29,35 +30,6 @@ public:
     bool send(int, const uint8_t*, size_t) override { return false; }
 };
 
-class NullOperator : public quilor::Operator {
-public:
-    void memoLineAdded(const std::string&) override {}
-    void memoCleared() override {}
-    void gaugeChanged(int) override {}
-    void infoBox(const std::string&) override {}
-    void errorBox(const std::string&) override {}
-    bool askYesAbort(const std::string&) override { return true; }
-    bool askOkAbort(const std::string&) override {
-        ++lineErrors;
-        return true;
-    }
-    void statusPanel(int, const std::string&) override {}
-    void infoPanel(const std::string&) override {}
-    void viewChanged(quilor::View) override {}
-    void closeRequested() override {}
-    int lineErrors = 0;
-};
-
-class FixedClock : public quilor::Clock {
-public:
-    std::string longTime() override { return "00:00:00"; }
-    std::string shortDate() override { return "2025/01/01"; }
-};
-
-class FixedRandom : public quilor::Random {
-public:
-    uint32_t below(uint32_t) override { return 0; }
-};
 
 double Best(int rounds, const std::function<void()>& run) {
     double best = 1e30;
@@ -94,9 +66,9 @@ int main(int argc, char** argv) {
     const std::string catSrec = (dir / "cat.s28").string();
 
     NullPorts ports;
-    NullOperator op;
-    FixedClock clock;
-    FixedRandom random;
+    quilor::bench::SilentOperator op;
+    quilor::bench::FixedClock clock;
+    quilor::bench::CountingRandom random;
     auto bench = std::make_unique<quilor::Bench>(ports, op, clock, random);
     auto& main = bench->img.MainBuffer;
     const quilor::ImageRef image{main.data(), main.size()};

@@ -9,6 +9,7 @@
 #include <deque>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/app/bench.h"
 #include "core/app/dispatch.h"
 #include "core/chips/catalogue.h"
@@ -42,33 +43,6 @@ public:
     std::deque<Pending> queue;
 };
 
-class Silent : public quilor::Operator {
-public:
-    void memoLineAdded(const std::string&) override {}
-    void memoCleared() override {}
-    void gaugeChanged(int) override {}
-    void infoBox(const std::string&) override {}
-    void errorBox(const std::string&) override {}
-    bool askYesAbort(const std::string&) override { return false; }
-    bool askOkAbort(const std::string&) override { return false; }
-    void statusPanel(int, const std::string&) override {}
-    void infoPanel(const std::string&) override {}
-    void viewChanged(quilor::View) override {}
-    void closeRequested() override {}
-};
-
-class FixedClock : public quilor::Clock {
-public:
-    std::string longTime() override { return "12:00:00"; }
-    std::string shortDate() override { return "2026/01/01"; }
-};
-
-class Counter : public quilor::Random {
-public:
-    uint32_t below(uint32_t limit) override { return limit ? (n++ % limit) : 0; }
-    uint32_t n = 0;
-};
-
 // A unit's success reply to `command`: header, one status byte 0, checksum, framed.
 std::vector<uint8_t> OkReply(uint8_t command) {
     uint8_t body[11] = {command, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
@@ -84,9 +58,9 @@ std::vector<uint8_t> OkReply(uint8_t command) {
 
 int main() {
     Ports ports;
-    Silent op;
-    FixedClock clock;
-    Counter random;
+    quilor::bench::SilentOperator op(false);
+    quilor::bench::FixedClock clock;
+    quilor::bench::CountingRandom random;
     auto bench = std::make_unique<quilor::Bench>(ports, op, clock, random);
 
     // A chip of 1 MiB and an image filling it.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "bench_support.h"
 #include "core/app/bench.h"
 #include "core/app/dispatch.h"
 #include "core/chips/catalogue.h"
@@ -22,24 +23,6 @@
 #include "sim/simulator.h"
 
 namespace {
-
-class QuietOperator : public quilor::Operator {
-public:
-    void memoLineAdded(const std::string& line) override {
-        if (line.find("错误") != std::string::npos || line.find("超时") != std::string::npos)
-            std::fprintf(stderr, "%s\n", line.c_str());
-    }
-    void memoCleared() override {}
-    void gaugeChanged(int) override {}
-    void infoBox(const std::string&) override {}
-    void errorBox(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-    bool askYesAbort(const std::string&) override { return false; }
-    bool askOkAbort(const std::string&) override { return false; }
-    void statusPanel(int, const std::string&) override {}
-    void infoPanel(const std::string&) override {}
-    void viewChanged(quilor::View) override {}
-    void closeRequested() override {}
-};
 
 constexpr double kSecondsPerByte = 11.0 / 1'000'000.0;  // 8N2: start, 8 data, 2 stop bits
 
@@ -82,7 +65,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < units; ++i) ini << "DEV" << i + 1 << "=" << sim.devicePaths()[static_cast<size_t>(i)] << "\n";
     }
 
-    QuietOperator op;
+    quilor::bench::SilentOperator op(false);
     quilor::BenchHost host(op);
     quilor::Bench& bench = host.bench();
     host.setAppDir(dir.path());

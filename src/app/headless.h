@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "app/headless_operator.h"
 #include "platform/bench_host.h"
@@ -28,7 +28,6 @@ private:
     void poll();
     void startCommand();
     void finish(int code);
-    bool saveReadImage();
 
     ProgramOptions options_;
     HeadlessOperator operator_;
@@ -36,7 +35,7 @@ private:
     QTimer poller_;
     Phase phase_ = Phase::Searching;
     qint64 deadline_ = 0;
-    std::set<int> started_;
+    std::vector<int> started_;
     int exitCode_ = 0;
 };
 

@@ -3,8 +3,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPixmap>
 #include <QTabWidget>
@@ -12,15 +10,10 @@
 
 #include <cstdio>
 #include <memory>
-#include <set>
+#include <vector>
 
+#include "core/app/batch.h"
 #include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
-#include "core/app/settings_keys.h"
-#include "core/chips/catalogue.h"
-#include "core/chips/chip_selection.h"
-#include "core/images/object_files.h"
 #include "gui/main_window.h"
 #include "platform/quit_signals.h"
 
@@ -57,47 +50,25 @@ private:
                 finish();
                 return;
             }
-            window_.runCommand(options_.run);
+            RunNamedCommand(bench, options_.run.toStdString());
             if (options_.run == "reset") {  // a packet to every unit, nothing to wait for
                 finish();
                 return;
             }
-            for (int ch = 0; ch < bench.ChannelCount; ++ch)
-                if (bench.ct.Busy[ch]) started_.insert(ch);
+            started_ = BusyChannels(bench);
             phase_ = Phase::Running;
             return;
         }
         if (phase_ == Phase::Running) {
-            for (int ch : started_)
-                if (bench.ct.Busy[ch]) return;
-            for (int ch : started_)
-                if (bench.gauges[ch].colour == GaugeColour::Red) exitCode_ = 1;
-            if (started_.empty()) exitCode_ = 1;
-            if (!options_.saveRead.isEmpty()) saveRead();
+            if (!ChannelsIdle(bench, started_)) return;
+            const std::string run = options_.run.toStdString();
+            if (!CommandSucceeded(bench, run, started_)) exitCode_ = 1;
+            std::string message;
+            if (!options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
+                Say(QString::fromStdString(message));
+                exitCode_ = 1;
+            }
             finish();
-        }
-    }
-
-    void saveRead() {
-        Bench& bench = window_.bench();
-        const std::string path = options_.saveRead.toStdString();
-        const Images& img = bench.img;
-        try {
-            if (options_.run == "read-main")
-                WriteImageFile(WriterForExtension(path), path,
-                               ImageRef{bench.img.ReadBuffer.data(), bench.img.ReadBuffer.size()},
-                               img.TargetStartAddress, img.TargetEndAddress);
-            else if (options_.run == "read-eep")
-                WriteImageFile(WriterForExtension(path), path,
-                               ImageRef{bench.img.EepBuffer.data(), bench.img.EepBuffer.size()}, 0,
-                               int64_t{bench.chip.d.eepSize} - 1);
-            else if (options_.run == "read-customer")
-                WriteImageFile(WriterForExtension(path), path,
-                               ImageRef{bench.img.CustomerBuffer.data(), bench.img.CustomerBuffer.size()}, 0,
-                               int64_t{bench.chip.d.customerTransferSize} - 1);
-        } catch (const CoreError& e) {
-            Say(e.what());
-            exitCode_ = 1;
         }
     }
 
@@ -123,66 +94,20 @@ private:
     QTimer poller_;
     Phase phase_ = Phase::Searching;
     qint64 deadline_ = 0;
-    std::set<int> started_;
+    std::vector<int> started_;
     int exitCode_ = 0;
 };
 
-// What the console front end also accepts: the chip, the settings, an object file and a copy of
-// the main image. Returns false with `exitCode` set when the command line cannot be followed.
+// The chip, settings and files of the command line, as the console front end takes them.
+// Returns false with `exitCode` set when the command line cannot be followed.
 bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode) {
-    Bench& bench = window.bench();
-    if (!options.chip.isEmpty()) {
-        const std::string name = options.chip.toStdString();
-        const auto series = FindSeriesOfChip(name);
-        if (!series) {
-            Say("Unknown chip \"" + options.chip + "\".");
-            exitCode = 2;
-            return false;
-        }
-        ApplyChip(bench, *series, name);
+    std::string message;
+    if (!PrepareBatch(window.bench(), ToBatchRequest(options), message)) {
+        Say(QString::fromStdString(message));
+        exitCode = 2;
+        return false;
     }
-    for (const QString& set : options.sets) {
-        const int eq = static_cast<int>(set.indexOf('='));
-        std::string error;
-        if (eq <= 0 || !SetSettingByName(bench.settings, set.left(eq).toStdString(),
-                                         set.mid(eq + 1).toStdString(), error)) {
-            Say("Bad setting \"" + set +
-                "\": " + (eq <= 0 ? QString("expected KEY=VALUE") : QString::fromStdString(error)));
-            exitCode = 2;
-            return false;
-        }
-    }
-    if (!options.sets.isEmpty()) {
-        // The enabled states that follow the two boxes, as their clicks would set them.
-        CheckBoxSNClick(bench);
-        ChkBoxAutoDetClick(bench);
-        window.applySettings();
-    }
-    if (!options.load.isEmpty()) {
-        if (!bench.ChipSelected) {
-            Say("请选择并确认芯片型号！");
-            exitCode = 2;
-            return false;
-        }
-        if (!QFileInfo::exists(options.load)) {
-            Say("Cannot open file \"" + QDir::current().absoluteFilePath(options.load) + "\".");
-            exitCode = 2;
-            return false;
-        }
-        window.loadMainFile(QDir::current().absoluteFilePath(options.load));
-    }
-    if (!options.save.isEmpty()) {
-        const std::string path = options.save.toStdString();
-        try {
-            WriteImageFile(WriterForExtension(path), path,
-                           ImageRef{bench.img.MainBuffer.data(), bench.img.MainBuffer.size()},
-                           bench.img.TargetStartAddress, bench.img.TargetEndAddress);
-        } catch (const CoreError& e) {
-            Say(e.what());
-            exitCode = 2;
-            return false;
-        }
-    }
+    if (!options.sets.isEmpty()) window.applySettings();
     return true;
 }
 

@@ -65,9 +65,6 @@ public:
     void startTimers();
     /// The main load routine for a chosen file (the load commands after their dialog).
     void loadMainFile(const QString& path);
-    /// Runs an operation command as its toolbar button or menu item does ("auto", "program",
-    /// "read-main", ... as the command line names them); false for an unknown name.
-    bool runCommand(const QString& name);
     /// Reads every settings control's value from OperatorSettings (View::Settings).
     void applySettings();
 

@@ -389,36 +389,4 @@ void TQL200SHxForm::SaveReadouttoFile1Click() {
     SaveReadChipDatatoFile1Click();
 }
 
-// Commands by name, as the command line gives them.
-
-bool TQL200SHxForm::runCommand(const QString& name) {
-    struct Entry {
-        const char* name;
-        void (TQL200SHxForm::*click)();
-    };
-    static constexpr Entry kCommands[] = {
-        {"blank", &TQL200SHxForm::SpdBtnBlankChkClick},
-        {"erase", &TQL200SHxForm::SpdBtnEraseClick},
-        {"program", &TQL200SHxForm::SpdBtnProgClick},
-        {"verify", &TQL200SHxForm::SpdBtnVerifyClick},
-        {"auto", &TQL200SHxForm::AutoSpdBtnClick},
-        {"download", &TQL200SHxForm::SpdBtnDownLoadClick},
-        {"write-user", &TQL200SHxForm::SpdBtnPrgLockClick},
-        {"read-main", &TQL200SHxForm::ReadChipMemory1Click},
-        {"read-eep", &TQL200SHxForm::ReadEepData1Click},
-        {"read-customer", &TQL200SHxForm::ReadCustomerBlock1Click},
-        {"read-product", &TQL200SHxForm::ReadChipInfoBlk1Click},
-        {"read-option", &TQL200SHxForm::ReadOptionBytes1Click},
-        {"read-password", &TQL200SHxForm::ReadPasswordRowLines1Click},
-        {"reset", &TQL200SHxForm::DoProgrammerReset1Click},
-    };
-    if (name == "search") return true;
-    for (const Entry& e : kCommands) {
-        if (name != e.name) continue;
-        (this->*e.click)();
-        return true;
-    }
-    return false;
-}
-
 }  // namespace quilor

@@ -8,9 +8,18 @@
 namespace quilor {
 
 QStringList RunCommands() {
-    return {"search",    "blank",     "erase",        "program",      "verify",      "auto",
-            "download",  "write-user", "read-main",   "read-eep",     "read-customer", "read-product",
-            "read-option", "read-password", "reset"};
+    QStringList names;
+    for (const std::string& name : CommandNames()) names << QString::fromStdString(name);
+    return names;
+}
+
+BatchRequest ToBatchRequest(const ProgramOptions& options) {
+    BatchRequest request;
+    request.chip = options.chip.toStdString();
+    for (const QString& s : options.sets) request.settings.push_back(s.toStdString());
+    request.load = options.load.toStdString();
+    request.save = options.save.toStdString();
+    return request;
 }
 
 bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, int& exitCode) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/app/batch.h"
+
 namespace quilor {
 
 struct ProgramOptions {
@@ -30,5 +32,8 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
 
 /// The commands --run accepts.
 QStringList RunCommands();
+
+/// The chip, settings and files of the command line, for PrepareBatch.
+BatchRequest ToBatchRequest(const ProgramOptions& options);
 
 }  // namespace quilor

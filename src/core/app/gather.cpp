@@ -12,19 +12,13 @@
 #include "core/images/views.h"
 #include "core/link/checksums.h"
 #include "core/link/commands.h"
+#include "core/link/le_bytes.h"
 #include "core/options/option_text.h"
 
 namespace quilor {
 
 namespace {
 
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 uint8_t SetBit(uint8_t value, int bit, bool on) {
     return on ? static_cast<uint8_t>(value | (1u << bit)) : static_cast<uint8_t>(value & ~(1u << bit));
 }
@@ -129,7 +123,7 @@ void GatherSettings(Bench& bench) {
             cb.SecureCodeArea[i] = ParseHexPair(s.EditOldC[i]);
             cb.SecureCodeArea[10 + i] = ParseHexPair(s.EditNewC[i]);
             if (cb.SecureCodeArea[10 + i] != 0) chip.operationFlags |= 0x01;
-            if (chip.secureCodeOffset + i < customer.size())
+            if (size_t{chip.secureCodeOffset} + static_cast<size_t>(i) < customer.size())
                 customer[chip.secureCodeOffset + i] = cb.SecureCodeArea[10 + i];
             oldText += s.EditOldC[i];
             newText += s.EditNewC[i];

@@ -9,6 +9,7 @@
 #include "core/app/sequencing.h"
 #include "core/app/status_log.h"
 #include "core/link/checksums.h"
+#include "core/link/le_bytes.h"
 #include "core/link/receive.h"
 #include "core/maint/flash_driver.h"
 
@@ -19,13 +20,6 @@ namespace {
 constexpr uint16_t kBlockBytes = 4096;
 constexpr size_t kHeaderSize = 8;
 
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 uint8_t* Packet(Bench& bench, int ch) { return bench.ct.PacketBuffer[ch].data(); }
 

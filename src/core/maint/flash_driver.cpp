@@ -7,6 +7,7 @@
 
 #include "core/app/bench.h"
 #include "core/link/checksums.h"
+#include "core/link/le_bytes.h"
 
 namespace quilor {
 
@@ -16,8 +17,6 @@ constexpr const char* kCheckError = "Driver Data Check Error, File may be corrup
 constexpr size_t kSectionTable = 32;
 constexpr size_t kBodyOffset = 64;
 constexpr size_t kFileOverhead = 104;  // header before the body and the unused bytes after it
-
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // The section table entry of a state: 16 blank check, 21 erase, 25 program, 26 and 31 write.
 int SectionEntry(uint8_t state) {
@@ -100,16 +99,16 @@ void LoadFlashDriver(Bench& bench) {
         bench.op.infoBox(kCheckError);
         return;
     }
-    const size_t n = Word(d + 12);
-    if (kBodyOffset + n > length || Crc16(d, kBodyOffset, static_cast<uint32_t>(kBodyOffset + n - 1)) != Word(d + 10) ||
+    const size_t n = Get16(d + 12);
+    if (kBodyOffset + n > length || Crc16(d, kBodyOffset, static_cast<uint32_t>(kBodyOffset + n - 1)) != Get16(d + 10) ||
         n + kFileOverhead != length) {
         bench.op.infoBox(kCheckError);
         return;
     }
     // Every section must lie inside the file and fit in a command packet.
     for (int e = 0; e < 5; ++e) {
-        const size_t offset = Word(d + kSectionTable + 4 * e);
-        const size_t len = Word(d + kSectionTable + 4 * e + 2);
+        const size_t offset = Get16(d + kSectionTable + 4 * e);
+        const size_t len = Get16(d + kSectionTable + 4 * e + 2);
         if (len == 0) continue;
         if (offset + len > length || len > kMaxDriverSection) {
             bench.op.infoBox(kCheckError);
@@ -124,8 +123,8 @@ size_t DriverSection(const Bench& bench, uint8_t stateValue, uint8_t* destinatio
     const int entry = SectionEntry(stateValue);
     if (!drv.DriverLoaded || entry < 0) return 0;
     const uint8_t* d = drv.FlashDriver.data();
-    const size_t offset = Word(d + kSectionTable + 4 * entry);
-    const size_t len = Word(d + kSectionTable + 4 * entry + 2);
+    const size_t offset = Get16(d + kSectionTable + 4 * entry);
+    const size_t len = Get16(d + kSectionTable + 4 * entry + 2);
     if (len == 0 || len > capacity || offset + len > drv.FlashDriver.size()) return 0;
     std::memcpy(destination, d + offset, len);
     return len;

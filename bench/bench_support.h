@@ -1,0 +1,47 @@
+// Stand-ins for the program's interfaces shared by the benchmarks: an operator that shows
+// nothing (but file errors) and answers every prompt alike, a fixed clock, counting random numbers.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "core/app/interfaces.h"
+
+namespace quilor::bench {
+
+class SilentOperator : public Operator {
+public:
+    explicit SilentOperator(bool answer = true) : answer_(answer) {}
+    void memoLineAdded(const std::string&) override {}
+    void memoCleared() override {}
+    void gaugeChanged(int) override {}
+    void infoBox(const std::string&) override {}
+    void errorBox(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
+    bool askYesAbort(const std::string&) override { return answer_; }
+    bool askOkAbort(const std::string&) override {
+        ++lineErrors;
+        return answer_;
+    }
+    void statusPanel(int, const std::string&) override {}
+    void infoPanel(const std::string&) override {}
+    void viewChanged(View) override {}
+    void closeRequested() override {}
+    int lineErrors = 0;
+
+private:
+    bool answer_;
+};
+
+class FixedClock : public Clock {
+public:
+    std::string longTime() override { return "12:00:00"; }
+    std::string shortDate() override { return "2026/01/01"; }
+};
+
+class CountingRandom : public Random {
+public:
+    uint32_t below(uint32_t limit) override { return limit ? (n++ % limit) : 0; }
+    uint32_t n = 0;
+};
+
+}  // namespace quilor::bench

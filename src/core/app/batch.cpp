@@ -1,0 +1,176 @@
+// Command-line use of the bench.
+#include "core/app/batch.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/app/bench.h"
+#include "core/app/dispatch.h"
+#include "core/app/errors.h"
+#include "core/app/gather.h"
+#include "core/app/settings_keys.h"
+#include "core/chips/catalogue.h"
+#include "core/chips/chip_selection.h"
+#include "core/images/object_files.h"
+#include "core/link/commands.h"
+
+namespace quilor {
+
+namespace {
+
+struct NamedCommand {
+    const char* name;
+    void (*click)(Bench&);
+};
+
+void Nothing(Bench&) {}
+
+constexpr NamedCommand kCommands[] = {
+    {"search", Nothing},
+    {"blank", SpdBtnBlankChkClick},
+    {"erase", SpdBtnEraseClick},
+    {"program", SpdBtnProgClick},
+    {"verify", SpdBtnVerifyClick},
+    {"auto", AutoSpdBtnClick},
+    {"download", SpdBtnDownLoadClick},
+    {"write-user", SpdBtnPrgLockClick},
+    {"read-main", ReadChipMemory1Click},
+    {"read-eep", ReadEepData1Click},
+    {"read-customer", ReadCustomerBlock1Click},
+    {"read-product", ReadChipInfoBlk1Click},
+    {"read-option", ReadOptionBytes1Click},
+    {"read-password", ReadPasswordRowLines1Click},
+    {"reset", DoProgrammerReset1Click},
+};
+
+bool IsRead(const std::string& name) { return name.rfind("read-", 0) == 0; }
+
+bool Write(const std::string& path, ImageRef image, int64_t first, int64_t last, std::string& message) {
+    try {
+        WriteImageFile(WriterForExtension(path), path, image, first, last);
+        return true;
+    } catch (const CoreError& e) {
+        message = e.what();
+        return false;
+    }
+}
+
+bool ChooseChipByName(Bench& bench, const std::string& name, std::string& message) {
+    const auto series = FindSeriesOfChip(name);
+    if (!series) {
+        message = "Unknown chip \"" + name + "\".";
+        return false;
+    }
+    ApplyChip(bench, *series, name);
+    return true;
+}
+
+bool ApplySettingTexts(Bench& bench, const std::vector<std::string>& settings, std::string& message) {
+    for (const std::string& text : settings) {
+        const size_t eq = text.find('=');
+        std::string error = "expected KEY=VALUE";
+        if (eq == std::string::npos || eq == 0 ||
+            !SetSettingByName(bench.settings, text.substr(0, eq), text.substr(eq + 1), error)) {
+            message = "Bad setting \"" + text + "\": " + error;
+            return false;
+        }
+    }
+    if (!settings.empty()) {
+        // The enabled states that follow the two boxes, as their clicks would set them.
+        CheckBoxSNClick(bench);
+        ChkBoxAutoDetClick(bench);
+    }
+    return true;
+}
+
+bool LoadObjectFileByPath(Bench& bench, const std::string& path, std::string& message) {
+    if (!bench.ChipSelected) {
+        message = "请选择并确认芯片型号！";
+        return false;
+    }
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    if (!std::filesystem::is_regular_file(absolute, ec) || !std::ifstream(absolute, std::ios::binary)) {
+        message = "Cannot open file \"" + absolute + "\".";
+        return false;
+    }
+    try {
+        LoadMainObjectFile(bench, absolute);
+        return true;
+    } catch (const CoreError& e) {
+        message = e.what();
+        return false;
+    }
+}
+
+bool SaveMainImageByPath(Bench& bench, const std::string& path, std::string& message) {
+    return Write(path, ImageRef{bench.img.MainBuffer.data(), bench.img.MainBuffer.size()},
+                 bench.img.TargetStartAddress, bench.img.TargetEndAddress, message);
+}
+
+}  // namespace
+
+bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message) {
+    if (!request.chip.empty() && !ChooseChipByName(bench, request.chip, message)) return false;
+    if (!ApplySettingTexts(bench, request.settings, message)) return false;
+    if (!request.load.empty() && !LoadObjectFileByPath(bench, request.load, message)) return false;
+    if (!request.save.empty() && !SaveMainImageByPath(bench, request.save, message)) return false;
+    return true;
+}
+
+const std::vector<std::string>& CommandNames() {
+    static const std::vector<std::string> kNames = [] {
+        std::vector<std::string> names;
+        for (const NamedCommand& c : kCommands) names.push_back(c.name);
+        return names;
+    }();
+    return kNames;
+}
+
+bool RunNamedCommand(Bench& bench, const std::string& name) {
+    for (const NamedCommand& c : kCommands) {
+        if (name != c.name) continue;
+        c.click(bench);
+        return true;
+    }
+    return false;
+}
+
+std::vector<int> BusyChannels(const Bench& bench) {
+    std::vector<int> busy;
+    for (int ch = 0; ch < bench.ChannelCount; ++ch)
+        if (bench.ct.Busy[ch]) busy.push_back(ch);
+    return busy;
+}
+
+bool ChannelsIdle(const Bench& bench, const std::vector<int>& started) {
+    return std::none_of(started.begin(), started.end(), [&](int ch) { return bench.ct.Busy[ch] != 0; });
+}
+
+bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started) {
+    if (started.empty()) return false;
+    for (int ch : started)
+        if (bench.gauges[ch].colour == GaugeColour::Red) return false;
+    if (IsRead(name)) return true;
+    for (int ch = 0; ch < bench.ChannelCount; ++ch)
+        if (bench.ct.Connected[ch] && std::find(started.begin(), started.end(), ch) == started.end()) return false;
+    return true;
+}
+
+bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message) {
+    Images& img = bench.img;
+    if (name == "read-main")
+        return Write(path, ImageRef{img.ReadBuffer.data(), img.ReadBuffer.size()}, img.TargetStartAddress,
+                     img.TargetEndAddress, message);
+    if (name == "read-eep")
+        return Write(path, ImageRef{img.EepBuffer.data(), img.EepBuffer.size()}, 0,
+                     int64_t{bench.chip.d.eepSize} - 1, message);
+    if (name == "read-customer")
+        return Write(path, ImageRef{img.CustomerBuffer.data(), img.CustomerBuffer.size()}, 0,
+                     int64_t{bench.chip.d.customerTransferSize} - 1, message);
+    message = "--save-read applies to read-main, read-eep and read-customer.";
+    return false;
+}
+
+}  // namespace quilor

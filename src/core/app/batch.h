@@ -1,0 +1,40 @@
+// Running the bench from a command line, the same for the window and the console: a chip chosen
+// by name, settings by control name, object files loaded and saved by path, commands by name and
+// whether they ended well on every unit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quilor {
+
+struct Bench;
+
+/// What a command line asks for before any command runs; empty fields ask for nothing.
+struct BatchRequest {
+    std::string chip;                   // a listed chip name
+    std::vector<std::string> settings;  // "KEY=VALUE" by control name
+    std::string load;                   // object file for the main load routine
+    std::string save;                   // copy of the main image, format by extension
+};
+
+/// Chooses the chip, applies the settings, loads the object file and saves the main image, in
+/// that order; false with `message` at the first step that cannot be done (an unknown chip, a bad
+/// setting, a file without a chosen chip, an unreadable or unwritable file).
+bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message);
+
+/// The commands by name: "search" (starts nothing), the operations, the reads and "reset".
+const std::vector<std::string>& CommandNames();
+/// Starts the named command; false for a name CommandNames() does not hold.
+bool RunNamedCommand(Bench& bench, const std::string& name);
+/// The channels the command just started (busy now).
+std::vector<int> BusyChannels(const Bench& bench);
+/// True once none of `started` is busy any more.
+bool ChannelsIdle(const Bench& bench, const std::vector<int>& started);
+/// True when the command started somewhere and ended well on every channel it started, and (but
+/// for the reads, which run on channel 0 only) on every connected unit.
+bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started);
+/// Writes what read-main, read-eep or read-customer read back; false with `message` otherwise.
+bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message);
+
+}  // namespace quilor
