@@ -2,6 +2,8 @@
 // the main window's refresh after the dialog has closed.
 #include "core/images/fill_data.h"
 
+#include <algorithm>
+
 #include "core/app/bench.h"
 #include "core/app/text.h"
 #include "core/images/views.h"
@@ -68,11 +70,26 @@ bool ConfigSNFormOkClick(Bench& bench) {
     const std::vector<uint8_t> bytes = FillDataBytes(w.EditDataSN, w.RadioGroupFM);
 
     if (w.RadioGrpSN == 0) {
-        // A negative offset reads as a large unsigned one: like any byte beyond the image, dropped.
+        // Bytes outside TargetStartAddress..TargetEndAddress would be neither summed nor
+        // programmed: such a fill is refused whole (a negative offset reads as a large one).
+        const Images& img = bench.img;
+        const uint64_t last = uint64_t{offset} + bytes.size() - 1;
+        if (!bytes.empty() && (offset < img.TargetStartAddress || last > img.TargetEndAddress)) {
+            bench.op.infoBox(Format("The fill data 0x%.8x..0x%.8x lies outside the main data 0x%.8x..0x%.8x!",
+                                    offset, static_cast<uint32_t>(std::min<uint64_t>(last, 0xFFFFFFFF)),
+                                    img.TargetStartAddress, img.TargetEndAddress));
+            return false;
+        }
         StoreInside(bench.img.MainBuffer, offset, bytes);
         w.FillResult = fillresult::kMainFilled;
     } else {
-        if (offset < bench.chip.d.customerBlockSize) StoreInside(bench.img.CustomerBuffer, offset, bytes);
+        const uint16_t size = bench.chip.d.customerBlockSize;
+        if (offset >= size) {
+            bench.op.infoBox(Format("The fill offset 0x%.8x lies outside the customer block 0x0000..0x%.4x!",
+                                    offset, static_cast<unsigned>(size > 0 ? size - 1 : 0)));
+            return false;
+        }
+        StoreInside(bench.img.CustomerBuffer, offset, bytes);
         w.FillResult = fillresult::kCustomerHandled;
     }
     return true;

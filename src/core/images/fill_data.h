@@ -40,8 +40,10 @@ struct FillDataWizard {
 /// the data text and both choices keep their last values.
 void ConfigSNFormShow(Bench& bench);
 /// OK: false (after the message box "请输入有效的填充数据!") when the data text is empty, the
-/// dialog then stays open with the focus on the data field; otherwise fills the chosen image and
-/// returns true (close with OK). Throws CoreError, with nothing filled and FillResult still 0,
+/// dialog then stays open with the focus on the data field; false too, after a message naming
+/// the range, for a main fill not wholly inside TargetStartAddress..TargetEndAddress or a
+/// customer offset beyond the block; otherwise fills the chosen image and returns true (close
+/// with OK). Throws CoreError, with nothing filled and FillResult still 0,
 /// when the offset text is not a number; the dialog then closes.
 bool ConfigSNFormOkClick(Bench& bench);
 /// After the dialog has closed ("数据填充"): by FillResult, recomputes the main checksums and

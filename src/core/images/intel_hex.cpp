@@ -113,9 +113,9 @@ int ParseIntelHexLine(std::string_view line, TextReadState& state, ImageRef imag
     }
 }
 
-void ReadIntelHexFile(Operator& op, const std::string& name, ImageRef image, uint32_t& checksum,
-                      uint32_t& highest, uint32_t& lowest) {
-    textio::ReadTextObjectFile(op, name, image, checksum, highest, lowest, ParseIntelHexLine, true);
+ReadOutcome ReadIntelHexFile(Operator& op, const std::string& name, ImageRef image, uint32_t& checksum,
+                             uint32_t& highest, uint32_t& lowest) {
+    return textio::ReadTextObjectFile(op, name, image, checksum, highest, lowest, ParseIntelHexLine, true);
 }
 
 void WriteIntelHexFile(const std::string& name, ImageRef image, int64_t first, int64_t last) {

@@ -2,8 +2,11 @@
 #include "core/images/object_files.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "core/app/bench.h"
+#include "core/app/errors.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
 #include "core/images/opf.h"
@@ -13,9 +16,8 @@ namespace quilor {
 
 namespace {
 
-constexpr uint32_t kArmCustomerLoadLimit = 1023;
-constexpr uint32_t kCustomerLoadLimit = 511;
-constexpr int64_t kCustomerSaveLast = 511;  // the pop-up always saves 512 bytes
+constexpr size_t kArmCustomerFileBytes = 1024;
+constexpr size_t kCustomerFileBytes = 512;
 
 ImageRef Ref(std::vector<uint8_t>& v) { return {v.data(), v.size()}; }
 template <size_t N>
@@ -39,8 +41,13 @@ std::string Extension(const std::string& path) {
 // The first three characters of the extension, upper-cased.
 std::string ExtensionKey(const std::string& path) { return UpperAscii(Extension(path).substr(0, 3)); }
 
-bool IsSRecordKey(const std::string& key) {
-    return key.size() >= 3 && key[0] == 'S' && key[1] == '1' && key[2] >= '0' && key[2] <= '9';
+// S-records: "S1" + digit in the first three characters of the extension (".S19", ".s1x"...),
+// and the usual names of the 24- and 32-bit forms and of the generic S-record file.
+bool IsSRecordPath(const std::string& path) {
+    const std::string key = ExtensionKey(path);
+    if (key.size() >= 3 && key[0] == 'S' && key[1] == '1' && key[2] >= '0' && key[2] <= '9') return true;
+    const std::string ext = UpperAscii(Extension(path));
+    return ext == "S28" || ext == "S37" || ext == "SREC" || ext == "MOT";
 }
 
 void SetPanel(Bench& bench, int panel, const std::string& text) {
@@ -48,8 +55,9 @@ void SetPanel(Bench& bench, int panel, const std::string& text) {
     bench.op.statusPanel(panel, text);
 }
 
-void SaveCustomerBlock(Bench& bench, const std::string& path) {
-    WriteBinaryFile(path, Ref(bench.img.CustomerBuffer), 0, kCustomerSaveLast);
+void SaveCustomerBlock(Bench& bench, const std::string& path, int filterIndex) {
+    WriteImageFile(WriterForFilter(filterIndex), path, Ref(bench.img.CustomerBuffer), 0,
+                   static_cast<int64_t>(CustomerFileBytes(bench)) - 1);
 }
 
 }  // namespace
@@ -58,7 +66,7 @@ ObjectFormat MainReaderForPath(const std::string& path) {
     const std::string key = ExtensionKey(path);
     if (key == "HEX") return ObjectFormat::IntelHex;
     if (key == "OPF") return ObjectFormat::Opf;
-    if (IsSRecordKey(key)) return ObjectFormat::SRecord;
+    if (IsSRecordPath(path)) return ObjectFormat::SRecord;
     return ObjectFormat::Binary;
 }
 
@@ -66,7 +74,7 @@ ObjectFormat EepReaderForPath(const std::string& path) {
     const std::string key = ExtensionKey(path);
     if (key.empty() || key == "BIN") return ObjectFormat::Binary;
     if (key == "HEX") return ObjectFormat::IntelHex;
-    if (IsSRecordKey(key)) return ObjectFormat::SRecord;
+    if (IsSRecordPath(path)) return ObjectFormat::SRecord;
     return ObjectFormat::Invalid;
 }
 
@@ -81,7 +89,8 @@ ObjectFormat WriterForFilter(int filterIndex) {
 ObjectFormat WriterForExtension(const std::string& path) {
     const std::string ext = UpperAscii(Extension(path));
     if (ext == "HEX") return ObjectFormat::IntelHex;
-    if (ext == "S19" || ext == "S28" || ext == "S37" || ext == "SREC") return ObjectFormat::SRecord;
+    if (ext == "S19" || ext == "S28" || ext == "S37" || ext == "SREC" || ext == "MOT")
+        return ObjectFormat::SRecord;
     return ObjectFormat::Binary;
 }
 
@@ -101,9 +110,17 @@ bool SpdBtnOpenCheck(Bench& bench) {
 
 int OpenDialogFilterIndex(const Bench& bench) { return bench.chip.d.hasPasswordRows ? 2 : 5; }
 
-void LoadMainObjectFile(Bench& bench, const std::string& path) {
+void CheckFileReadable(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec) || !std::ifstream(path, std::ios::binary))
+        throw CoreError("Cannot open file \"" + path + "\".");
+}
+
+ReadOutcome LoadMainObjectFile(Bench& bench, const std::string& path) {
     Images& img = bench.img;
     const ChipDescriptor& d = bench.chip.d;
+    // A file that cannot be read leaves the images, ImageLoaded and the file name as they were.
+    CheckFileReadable(path);
 
     img.FileChecksum = 0;
     img.ChipChecksum32 = 0;
@@ -120,14 +137,15 @@ void LoadMainObjectFile(Bench& bench, const std::string& path) {
     SetPanel(bench, 2, path);
     bench.ObjectFileName = path.substr(NameStart(path));
 
+    ReadOutcome outcome;
     switch (MainReaderForPath(path)) {
         case ObjectFormat::IntelHex:
-            ReadIntelHexFile(bench.op, path, Ref(img.MainBuffer), img.FileChecksum, img.FileEndAddress,
-                             img.FileStartAddress);
+            outcome = ReadIntelHexFile(bench.op, path, Ref(img.MainBuffer), img.FileChecksum,
+                                       img.FileEndAddress, img.FileStartAddress);
             break;
         case ObjectFormat::SRecord:
-            ReadSRecordFile(bench.op, path, Ref(img.MainBuffer), img.FileChecksum, img.FileEndAddress,
-                            img.FileStartAddress);
+            outcome = ReadSRecordFile(bench.op, path, Ref(img.MainBuffer), img.FileChecksum,
+                                      img.FileEndAddress, img.FileStartAddress);
             break;
         case ObjectFormat::Opf:
             ReadOpfFile(bench, path);
@@ -159,23 +177,29 @@ void LoadMainObjectFile(Bench& bench, const std::string& path) {
     ShowMainView(bench, img.TargetStartAddress, img.TargetEndAddress);
     if (d.eepSize != 0) ShowEepView(bench);
     ComputeAllDataChecksums(bench);
+    return outcome;
 }
 
 bool ImageLoadedCheck(const Bench& bench) { return bench.ImageLoaded; }
 
-void LoadEepFile(Bench& bench, const std::string& path) {
+ReadOutcome LoadEepFile(Bench& bench, const std::string& path) {
     Images& img = bench.img;
+    const ObjectFormat format = EepReaderForPath(path);
+    if (format != ObjectFormat::Invalid) CheckFileReadable(path);
     if (!bench.chip.d.isArm) bench.chip.d.eepStartAddress = 0;
     bench.settings.CheckBoxEep = true;
     bench.op.viewChanged(View::Settings);
 
     uint32_t highest = 0, lowest = 0;
-    switch (EepReaderForPath(path)) {
+    ReadOutcome outcome;
+    switch (format) {
         case ObjectFormat::IntelHex:
-            ReadIntelHexFile(bench.op, path, Ref(img.EepBuffer), img.EepFileChecksum, highest, lowest);
+            outcome =
+                ReadIntelHexFile(bench.op, path, Ref(img.EepBuffer), img.EepFileChecksum, highest, lowest);
             break;
         case ObjectFormat::SRecord:
-            ReadSRecordFile(bench.op, path, Ref(img.EepBuffer), img.EepFileChecksum, highest, lowest);
+            outcome =
+                ReadSRecordFile(bench.op, path, Ref(img.EepBuffer), img.EepFileChecksum, highest, lowest);
             break;
         case ObjectFormat::Binary:
             ReadBinaryFile(path, Ref(img.EepBuffer), highest, img.EepFileChecksum);
@@ -185,6 +209,7 @@ void LoadEepFile(Bench& bench, const std::string& path) {
             break;
     }
     ShowEepView(bench);
+    return outcome;
 }
 
 void SaveMainImage(Bench& bench, const std::string& path, int filterIndex) {
@@ -205,12 +230,17 @@ void SaveReadImage(Bench& bench, const std::string& path, int filterIndex) {
                    bench.img.TargetEndAddress);
 }
 
+size_t CustomerFileBytes(const Bench& bench) {
+    return bench.chip.d.isArm ? kArmCustomerFileBytes : kCustomerFileBytes;
+}
+
 void LoadDataFromFile1Click(Bench& bench, ViewPage activePage, const std::string& path) {
     switch (activePage) {
         case ViewPage::MainFlash: LoadMainObjectFile(bench, path); return;
         case ViewPage::EepData: LoadEepFile(bench, path); return;
         default: {
-            uint32_t limit = bench.chip.d.isArm ? kArmCustomerLoadLimit : kCustomerLoadLimit;
+            CheckFileReadable(path);
+            auto limit = static_cast<uint32_t>(CustomerFileBytes(bench));
             ReadBinaryFileLimited(path, Ref(bench.img.CustomerBuffer), limit);
             ShowCustomerView(bench);
             return;
@@ -224,10 +254,12 @@ void SaveDataToFile1Click(Bench& bench, ViewPage activePage, const std::string& 
             if (bench.ImageLoaded)
                 SaveMainImage(bench, path, filterIndex);
             else
-                SaveCustomerBlock(bench, path);
+                SaveCustomerBlock(bench, path, filterIndex);
             return;
         case ViewPage::EepData: SaveEepImage(bench, path, filterIndex); return;
-        default: SaveCustomerBlock(bench, path); return;
+        default:
+            SaveCustomerBlock(bench, path, filterIndex);
+            return;
     }
 }
 

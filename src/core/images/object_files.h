@@ -41,6 +41,14 @@ struct TextReadState {
     uint32_t highest = 0;
 };
 
+/// What a text read met: the lines reported with an error (each answered OK, or the last one
+/// answered Abort), and whether the operator stopped the read with Abort and at which line.
+struct ReadOutcome {
+    int errorLines = 0;
+    bool aborted = false;
+    int abortLine = 0;
+};
+
 /// Parses one Intel HEX line, storing its data into `image` and adding each stored byte to
 /// `checksum`; returns the line result code.
 int ParseIntelHexLine(std::string_view line, TextReadState& state, ImageRef image, uint32_t& checksum);
@@ -56,11 +64,11 @@ void ReadBinaryFile(const std::string& name, ImageRef image, uint32_t& lastOffse
 void ReadBinaryFileLimited(const std::string& name, ImageRef image, uint32_t& limit);
 /// Reads an Intel HEX file line by line; a bad line asks "Line %d Data Error : %d." with OK
 /// (go on) and Abort (stop). Throws CoreError when the file cannot be opened.
-void ReadIntelHexFile(Operator& op, const std::string& name, ImageRef image, uint32_t& checksum,
-                      uint32_t& highest, uint32_t& lowest);
+ReadOutcome ReadIntelHexFile(Operator& op, const std::string& name, ImageRef image, uint32_t& checksum,
+                             uint32_t& highest, uint32_t& lowest);
 /// Reads an S-record file as ReadIntelHexFile does.
-void ReadSRecordFile(Operator& op, const std::string& name, ImageRef image, uint32_t& checksum,
-                     uint32_t& highest, uint32_t& lowest);
+ReadOutcome ReadSRecordFile(Operator& op, const std::string& name, ImageRef image, uint32_t& checksum,
+                            uint32_t& highest, uint32_t& lowest);
 
 /// Writers of image bytes first..last (clipped to the image; an empty range gives an empty file,
 /// or only the end record). Throw CoreError when the file cannot be created or written.
@@ -70,15 +78,16 @@ void WriteSRecordFile(const std::string& name, ImageRef image, int64_t first, in
 
 enum class ObjectFormat : uint8_t { Binary, IntelHex, SRecord, Opf, Invalid };
 
-/// Reader of a main object file by its extension: first three characters after the dot,
-/// upper-cased: "HEX", "BIN", "OPF", "S1" + digit; anything else (and no extension) binary.
+/// Reader of a main object file by its extension, upper-cased: "HEX", "BIN", "OPF" (first three
+/// characters after the dot); S-records for "S1" + digit (first three characters) and for the
+/// extensions "S28", "S37", "SREC" and "MOT"; anything else (and no extension) binary.
 ObjectFormat MainReaderForPath(const std::string& path);
 /// Reader of an EEP data file: as above without OPF; no extension binary; any other Invalid.
 ObjectFormat EepReaderForPath(const std::string& path);
 /// Writer chosen by the save dialog's filter position: 1 binary, 2 Intel HEX, 3 S-record, other binary.
 ObjectFormat WriterForFilter(int filterIndex);
 /// Writer chosen by a file name's extension (command line): ".hex" Intel HEX; ".s19", ".s28",
-/// ".s37", ".srec" S-records; anything else binary (either case).
+/// ".s37", ".srec", ".mot" S-records; anything else binary (either case).
 ObjectFormat WriterForExtension(const std::string& path);
 /// Writes first..last of an image with the given writer (Opf and Invalid write binary).
 void WriteImageFile(ObjectFormat format, const std::string& name, ImageRef image, int64_t first, int64_t last);
@@ -101,25 +110,34 @@ enum class ViewPage : int { ChipSetting = 0, MainFlash = 1, EepData = 2, Custome
 bool SpdBtnOpenCheck(Bench& bench);
 /// The open dialog's filter position for a main load: 2 for chips with password rows, else 5.
 int OpenDialogFilterIndex(const Bench& bench);
+/// Throws CoreError ("Cannot open file ...") when `path` is no file that can be opened for reading.
+void CheckFileReadable(const std::string& path);
+
 /// The main load routine: blank images, read the file by its extension, extract the customer
 /// block or the EEP data where the chip keeps them in the main flash, size, checksums and views.
-/// Throws CoreError when a text or OPF file cannot be opened (the steps after the read are skipped).
-void LoadMainObjectFile(Bench& bench, const std::string& path);
+/// Throws CoreError, before anything changes, when the file cannot be opened. Returns what the
+/// text readers met (line errors, Abort); the window keeps the image read up to an Abort.
+ReadOutcome LoadMainObjectFile(Bench& bench, const std::string& path);
 
 /// File menu "Load EEP Data From File" / "Save EEP Data to File" and "&Save Main Flash to File"
 /// act only when an image is loaded; the GUI asks before showing its dialog.
 bool ImageLoadedCheck(const Bench& bench);
-/// Loads an EEP data file over EepBuffer (not cleared first) and refreshes the EEP view.
-void LoadEepFile(Bench& bench, const std::string& path);
+/// Loads an EEP data file over EepBuffer (not cleared first) and refreshes the EEP view. Throws
+/// CoreError, before anything changes, when a file of a known format cannot be opened.
+ReadOutcome LoadEepFile(Bench& bench, const std::string& path);
 
 /// Save commands: memo line first, then the file with the writer of the filter position.
 void SaveMainImage(Bench& bench, const std::string& path, int filterIndex);
 void SaveEepImage(Bench& bench, const std::string& path, int filterIndex);
 void SaveReadImage(Bench& bench, const std::string& path, int filterIndex);
 
+/// Bytes of the customer block that the grid pop-up loads and saves: 1024 for ARM-class chips,
+/// else 512.
+size_t CustomerFileBytes(const Bench& bench);
 /// Grid pop-up "Load Data From File" on the active page (after its open dialog).
 void LoadDataFromFile1Click(Bench& bench, ViewPage activePage, const std::string& path);
-/// Grid pop-up "Save Data To File" on the active page (after its save dialog).
+/// Grid pop-up "Save Data To File" on the active page (after its save dialog); the customer block
+/// is written whole with the writer of the chosen filter.
 void SaveDataToFile1Click(Bench& bench, ViewPage activePage, const std::string& path, int filterIndex);
 
 }  // namespace quilor

@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t kEepArea = 0x30000;
 constexpr uint32_t kInfoBlock = 0x20010;
 constexpr uint32_t kNameField = 16;
+constexpr uint32_t kHighOptionOffset = 256;
 
 // Sequential byte source over the file that counts every byte it delivers.
 class OpfSource {
@@ -93,8 +94,8 @@ void ReadOpfFile(Bench& bench, const std::string& path) {
     img.FileChecksum = 0;
     OpfSource src(in, img.FileChecksum);
 
-    // Pass 1: main data.
-    const uint32_t mainBytes = uint32_t{bench.chip.RomSizeKiB} * 1024u;
+    // Pass 1: main data, the whole ROM (8128 and 32704-byte chips included).
+    const uint32_t mainBytes = d.romSize;
     const uint32_t mainRead = src.read(mainBytes, img.MainBuffer.data(), img.MainBuffer.size());
     img.FileEndAddress = mainRead - 1u;
 
@@ -122,7 +123,14 @@ void ReadOpfFile(Bench& bench, const std::string& path) {
         src.get(high);
         dataChecksum = static_cast<uint16_t>(low + 256 * high);
         src.skip(14);
-        ReadField(src, img, d.optionOffset, 8);
+        // Option bytes 4..7 of an 8-byte option word live at 256..259, not behind byte 3 (where
+        // the protection bytes that follow would overwrite them).
+        if (d.optionByteCount > 4) {
+            ReadField(src, img, d.optionOffset, 4);
+            ReadField(src, img, kHighOptionOffset, 4);
+        } else {
+            ReadField(src, img, d.optionOffset, 8);
+        }
         src.skip(56);
         ReadField(src, img, d.serialNumberOffset, 4);
         src.skip(60);

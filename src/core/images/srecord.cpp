@@ -75,9 +75,9 @@ int ParseSRecordLine(std::string_view line, TextReadState& state, ImageRef image
     return sum == 0xFF ? linecode::kAccepted : linecode::kChecksum;
 }
 
-void ReadSRecordFile(Operator& op, const std::string& name, ImageRef image, uint32_t& checksum,
-                     uint32_t& highest, uint32_t& lowest) {
-    textio::ReadTextObjectFile(op, name, image, checksum, highest, lowest, ParseSRecordLine, false);
+ReadOutcome ReadSRecordFile(Operator& op, const std::string& name, ImageRef image, uint32_t& checksum,
+                            uint32_t& highest, uint32_t& lowest) {
+    return textio::ReadTextObjectFile(op, name, image, checksum, highest, lowest, ParseSRecordLine, false);
 }
 
 void WriteSRecordFile(const std::string& name, ImageRef image, int64_t first, int64_t last) {

@@ -158,10 +158,12 @@ using LineParser = int (*)(std::string_view, TextReadState&, ImageRef, uint32_t&
 /// The text readers' loop: lines shorter than 3 characters are skipped; with `stopAtEndRecord`
 /// reading ends at a line that is exactly ":00000001FF" or ":00FFFF0101". A bad line asks OK
 /// (next line) or Abort (stop); the addresses are handed out after every line not aborted.
-inline void ReadTextObjectFile(Operator& op, const std::string& name, ImageRef image, uint32_t& checksum,
-                               uint32_t& highest, uint32_t& lowest, LineParser parse, bool stopAtEndRecord) {
+inline ReadOutcome ReadTextObjectFile(Operator& op, const std::string& name, ImageRef image,
+                                      uint32_t& checksum, uint32_t& highest, uint32_t& lowest,
+                                      LineParser parse, bool stopAtEndRecord) {
     std::ifstream in(name, std::ios::binary);
     if (!in) throw CoreError("Cannot open file \"" + name + "\".");
+    ReadOutcome outcome;
     TextReadState state;
     lowest = state.lowest;
     highest = state.highest;
@@ -173,12 +175,18 @@ inline void ReadTextObjectFile(Operator& op, const std::string& name, ImageRef i
         if (line.size() < 3) continue;
         if (stopAtEndRecord && (line == ":00000001FF" || line == ":00FFFF0101")) break;
         const int code = parse(line, state, image, checksum);
-        if (code != linecode::kAccepted &&
-            !op.askOkAbort(Format("Line %d Data Error : %d.", static_cast<int>(lineNumber), code)))
-            break;
+        if (code != linecode::kAccepted) {
+            ++outcome.errorLines;
+            if (!op.askOkAbort(Format("Line %d Data Error : %d.", static_cast<int>(lineNumber), code))) {
+                outcome.aborted = true;
+                outcome.abortLine = lineNumber;
+                break;
+            }
+        }
         lowest = state.lowest;
         highest = state.highest;
     }
+    return outcome;
 }
 
 /// Opens a file for writing, replacing it; CoreError when that fails.

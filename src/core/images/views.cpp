@@ -243,7 +243,8 @@ void ShowReadView(Bench& bench) {
 void ExtractCustomerFromMain(Bench& bench) {
     Images& img = bench.img;
     const uint32_t s = std::min<uint32_t>(bench.chip.d.customerBlockSize, img.CustomerBuffer.size());
-    const uint32_t from = (img.TargetEndAddress - s + 1) & 0xFFFF;
+    // The block is the top of the flash, whatever the last load left in TargetEndAddress.
+    const uint32_t from = (bench.chip.d.romSize - s) & 0xFFFF;
     for (uint32_t i = 0; i < s; ++i) img.CustomerBuffer[i] = img.MainBuffer[from + i];  // from + s < 0x11000
 
     const auto& c = img.CustomerBuffer;

@@ -100,28 +100,38 @@ TEST(FillWizard, MainFillThenChecksumsAndViewOverTheTargetRange) {
     EXPECT_TRUE(f.op.hasLineContaining("Actual Data ACC CheckSum = 0x009C"));
 }
 
-TEST(FillWizard, MainFillAboveTheTargetEndChangesOnlyTheImage) {
+// A fill that reaches outside TargetStartAddress..TargetEndAddress (0..0x0FFF here) would be
+// neither summed nor programmed: it is refused whole, naming both ranges, and the dialog stays.
+TEST(FillWizard, MainFillOutsideTheTargetRangeIsRefused) {
+    struct Case {
+        const char* offset;
+        const char* data;
+        const char* message;
+    } cases[] = {
+        {"8192", "FF",
+         "The fill data 0x00002000..0x00002000 lies outside the main data 0x00000000..0x00000FFF!"},
+        {"0x0FFE", "01 02 03",
+         "The fill data 0x00000FFE..0x00001000 lies outside the main data 0x00000000..0x00000FFF!"},
+        {"0x1001FE", "01 02",
+         "The fill data 0x001001FE..0x001001FF lies outside the main data 0x00000000..0x00000FFF!"},
+        {"-1", "05",
+         "The fill data 0xFFFFFFFF..0xFFFFFFFF lies outside the main data 0x00000000..0x00000FFF!"},
+    };
+    for (const Case& c : cases) {
+        FillBench f;
+        const auto before = f.b().img.MainBuffer;
+        EXPECT_FALSE(f.ok(c.offset, 0, 1, c.data)) << c.offset;
+        EXPECT_EQ(f.op.infoBoxes, std::vector<std::string>{c.message});
+        EXPECT_EQ(f.w().FillResult, 0) << c.offset;
+        EXPECT_TRUE(f.b().img.MainBuffer == before) << c.offset;
+    }
     FillBench f;
-    ASSERT_TRUE(f.ok("8192", 0, 1, "FF"));
-    Button1ClickAfterDialog(f.b());
-    EXPECT_EQ(f.b().img.MainBuffer[8192], 0xFF);
-    EXPECT_EQ(f.b().img.ChipChecksum32, 0u);
-    EXPECT_EQ(f.b().img.DataSizeKiB, 4);
-    EXPECT_EQ(f.b().img.TargetEndAddress, 0x0FFFu);
+    ASSERT_TRUE(f.ok("0x0FFD", 0, 1, "01 02 03"));  // ends on the last byte of the range
+    EXPECT_EQ(f.b().img.MainBuffer[0x0FFF], 0x03);
+    EXPECT_TRUE(f.op.infoBoxes.empty());
 }
 
-// Offsets at or past the end of the main image store nothing outside it.
-TEST(FillWizard, MainFillIsCutAtTheImageEnd) {
-    FillBench f;
-    auto& main = f.b().img.MainBuffer;
-    ASSERT_TRUE(f.ok("0x1001FE", 0, 1, "01 02 03 04"));
-    EXPECT_EQ(main[0x1001FE], 0x01);
-    EXPECT_EQ(main[0x1001FF], 0x02);
-    ASSERT_TRUE(f.ok("-1", 0, 1, "05"));
-    EXPECT_EQ(std::count(main.begin(), main.end(), 0x05), 0);
-    EXPECT_EQ(f.w().FillResult, 3);
-}
-
+// An offset beyond the 256-byte block is refused with a message naming the block; the dialog stays.
 TEST(FillWizard, CustomerFillByOffset) {
     struct Case {
         const char* offset;
@@ -130,9 +140,16 @@ TEST(FillWizard, CustomerFillByOffset) {
     for (const Case& c : cases) {
         FillBench f;
         auto& cust = f.b().img.CustomerBuffer;
-        ASSERT_TRUE(f.ok(c.offset, 1, 1, "A1 A2 A3 A4")) << c.offset;
-        EXPECT_EQ(f.w().FillResult, 5) << c.offset;
+        EXPECT_EQ(f.ok(c.offset, 1, 1, "A1 A2 A3 A4"), c.stored) << c.offset;
+        EXPECT_EQ(f.w().FillResult, c.stored ? 5 : 0) << c.offset;
         EXPECT_EQ(std::count(cust.begin(), cust.end(), 0xA4), c.stored ? 1 : 0) << c.offset;
+        if (!c.stored) {
+            ASSERT_EQ(f.op.infoBoxes.size(), 1u) << c.offset;
+            EXPECT_NE(f.op.infoBoxes[0].find("lies outside the customer block 0x0000..0x00FF!"),
+                      std::string::npos)
+                << f.op.infoBoxes[0];
+            continue;
+        }
         f.op.views.clear();
         Button1ClickAfterDialog(f.b());
         EXPECT_NE(std::find(f.op.views.begin(), f.op.views.end(), View::CustomerGrid), f.op.views.end());

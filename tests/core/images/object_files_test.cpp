@@ -30,8 +30,12 @@ TEST(ReaderChoice, ByExtension) {
         {"a.opf", ObjectFormat::Opf, ObjectFormat::Invalid},
         {"a.s19", ObjectFormat::SRecord, ObjectFormat::SRecord},
         {"a.S10", ObjectFormat::SRecord, ObjectFormat::SRecord},
-        {"a.S28", ObjectFormat::Binary, ObjectFormat::Invalid},  // only "S1" + digit is an S-record
-        {"a.s37", ObjectFormat::Binary, ObjectFormat::Invalid},
+        {"a.S28", ObjectFormat::SRecord, ObjectFormat::SRecord},
+        {"a.s37", ObjectFormat::SRecord, ObjectFormat::SRecord},
+        {"firmware.srec", ObjectFormat::SRecord, ObjectFormat::SRecord},
+        {"a.MOT", ObjectFormat::SRecord, ObjectFormat::SRecord},
+        {"a.s280", ObjectFormat::Binary, ObjectFormat::Invalid},  // the whole extension counts here
+        {"a.sre", ObjectFormat::Binary, ObjectFormat::Invalid},
         {"a.s1", ObjectFormat::Binary, ObjectFormat::Invalid},
         {"a.s1x", ObjectFormat::Binary, ObjectFormat::Invalid},
         {"a.txt", ObjectFormat::Binary, ObjectFormat::Invalid},
@@ -58,8 +62,9 @@ TEST(WriterChoice, ByFilterAndByExtension) {
     } cases[] = {{"o.hex", ObjectFormat::IntelHex}, {"o.HEX", ObjectFormat::IntelHex},
                  {"o.s19", ObjectFormat::SRecord},  {"o.S28", ObjectFormat::SRecord},
                  {"o.s37", ObjectFormat::SRecord},  {"o.srec", ObjectFormat::SRecord},
-                 {"o.bin", ObjectFormat::Binary},   {"o.hexa", ObjectFormat::Binary},
-                 {"o", ObjectFormat::Binary},       {"o.txt", ObjectFormat::Binary}};
+                 {"o.mot", ObjectFormat::SRecord},  {"o.bin", ObjectFormat::Binary},
+                 {"o.hexa", ObjectFormat::Binary},  {"o", ObjectFormat::Binary},
+                 {"o.txt", ObjectFormat::Binary}};
     for (const Case& c : cases) EXPECT_EQ(WriterForExtension(c.path), c.format) << c.path;
 }
 
@@ -199,15 +204,18 @@ TEST(MainLoad, OnlyAnEndRecordShowsTheStartValues) {
     EXPECT_TRUE(f.op.hasLineContaining("目标文件首地址 = 0xFFFFFFFF."));
 }
 
-TEST(MainLoad, S28FileIsReadAsBinary) {
+// ".S28" (like ".s37", ".srec" and ".mot") is read as S-records, not as the bytes of its text.
+TEST(MainLoad, S28FileIsReadAsSRecords) {
     BenchFixture f;
     SelectChip(f.b(), Plain8051Chip());
     const std::string path = f.dir.file("prog.S28").string();
-    WriteText(path, "S2");
+    WriteText(path, "S208000100112233444C\r\nS804000000FB\r\n");
     LoadMainObjectFile(f.b(), path);
-    EXPECT_EQ(f.b().img.MainBuffer[0], 'S');
-    EXPECT_EQ(f.b().img.MainBuffer[1], '2');
-    EXPECT_EQ(f.b().img.FileEndAddress, 1u);
+    EXPECT_EQ(f.b().img.MainBuffer[0], 0x00);
+    EXPECT_EQ(f.b().img.MainBuffer[0x100], 0x11);
+    EXPECT_EQ(f.b().img.MainBuffer[0x103], 0x44);
+    EXPECT_EQ(f.b().img.FileStartAddress, 0x100u);
+    EXPECT_EQ(f.b().img.FileEndAddress, 0x103u);
     EXPECT_TRUE(f.op.okAbortBoxes.empty());
 }
 
@@ -300,8 +308,11 @@ TEST(SaveCommands, MemoLineThenTheChosenWriter) {
     EXPECT_EQ(f.op.memo.back(), Info("Main Buffer has save to File of " + bad + "."));
 }
 
-TEST(GridPopup, CustomerBlockLoadLimitsAndSaveOf512Bytes) {
+// The pop-up loads the whole block (1024 bytes on ARM-class chips, else 512) and saves it whole,
+// in the format of the chosen filter.
+TEST(GridPopup, CustomerBlockLoadAndSaveWholeBlocks) {
     for (bool arm : {false, true}) {
+        SCOPED_TRACE(arm ? "ARM" : "8051");
         BenchFixture f;
         ChipDescriptor d = Plain8051Chip();
         d.isArm = arm;
@@ -312,16 +323,27 @@ TEST(GridPopup, CustomerBlockLoadLimitsAndSaveOf512Bytes) {
 
         LoadDataFromFile1Click(f.b(), ViewPage::CustomerBlock, DataFile("long_eep.bin"));
         const std::vector<uint8_t> file = ReadBytes(DataFile("long_eep.bin"));
-        const size_t limit = arm ? 1023 : 511;
-        EXPECT_TRUE(std::equal(cust.begin(), cust.begin() + static_cast<long>(limit), file.begin())) << arm;
-        EXPECT_EQ(cust[limit], 0xEE) << arm;
+        const size_t block = arm ? 1024 : 512;
+        EXPECT_TRUE(std::equal(cust.begin(), cust.begin() + static_cast<long>(block), file.begin()));
+        EXPECT_EQ(cust[block], 0xEE);
         EXPECT_NE(std::find(f.op.views.begin(), f.op.views.end(), View::CustomerGrid), f.op.views.end());
 
-        const std::string out = f.dir.file("c.hex").string();
-        SaveDataToFile1Click(f.b(), ViewPage::CustomerBlock, out, 2);  // HEX chosen: still 512 binary bytes
-        const std::vector<uint8_t> saved = ReadBytes(out);
-        ASSERT_EQ(saved.size(), 512u) << arm;
+        const std::string bin = f.dir.file("c.bin").string();
+        SaveDataToFile1Click(f.b(), ViewPage::CustomerBlock, bin, 1);
+        const std::vector<uint8_t> saved = ReadBytes(bin);
+        ASSERT_EQ(saved.size(), block);
         EXPECT_TRUE(std::equal(saved.begin(), saved.end(), cust.begin()));
+
+        // HEX chosen: Intel HEX records of the whole block, read back to the same bytes.
+        const std::string hex = f.dir.file("c.hex").string();
+        SaveDataToFile1Click(f.b(), ViewPage::CustomerBlock, hex, 2);
+        EXPECT_EQ(ReadText(hex).substr(0, 9), ":10000000");
+        std::vector<uint8_t> back(4096, 0);
+        uint32_t sum = 0, highest = 0, lowest = 0;
+        ReadIntelHexFile(f.op, hex, Ref(back), sum, highest, lowest);
+        EXPECT_EQ(highest, block - 1);
+        EXPECT_TRUE(std::equal(back.begin(), back.begin() + static_cast<long>(block), cust.begin()));
+        EXPECT_TRUE(f.op.okAbortBoxes.empty());
     }
 }
 
@@ -333,7 +355,7 @@ TEST(GridPopup, MainAndEepTabs) {
     const std::string out = f.dir.file("o.bin").string();
 
     // "Main Flash" without a loaded image saves the customer block.
-    SaveDataToFile1Click(f.b(), ViewPage::MainFlash, out, 2);
+    SaveDataToFile1Click(f.b(), ViewPage::MainFlash, out, 1);
     EXPECT_EQ(ReadBytes(out).size(), 512u);
     EXPECT_TRUE(f.op.memo.empty());
 

@@ -172,6 +172,39 @@ TEST(OpfFile, MissingFileThrows) {
     EXPECT_THROW(ReadOpfFile(f.b(), f.dir.file("none.opf").string()), CoreError);
 }
 
+// Chips with an 8-byte option word (SH79F64 and its series) keep option bytes 4..7 at customer
+// offsets 256..259; the protection bytes at 10..13 no longer overwrite them.
+TEST(OpfFile, EightOptionBytesGoWhereTheOptionWordLives) {
+    OpfBench f(256);
+    f.b().chip.d.optionByteCount = 8;
+    f.read(MakeOpf(kEep + 256, "SH79F64", 7));
+    const auto& c = f.img().CustomerBuffer;
+    EXPECT_EQ(std::vector<uint8_t>(c.begin() + 6, c.begin() + 14),
+              (std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0xF1, 0xF2, 0xF3, 0xF4}));
+    EXPECT_EQ(std::vector<uint8_t>(c.begin() + 256, c.begin() + 260),
+              (std::vector<uint8_t>{0x05, 0x06, 0x07, 0x08}));
+    EXPECT_EQ(c[60], 0x51);
+}
+
+// SH79F081/082 hold 8128 bytes of ROM and SH79F32 32704: not whole KiB. Every ROM byte the file
+// holds is read (and summed), not only the whole KiB below it.
+TEST(OpfFile, RomThatIsNotWholeKiBIsReadToItsEnd) {
+    for (uint32_t rom : {8128u, 32704u}) {
+        SCOPED_TRACE(rom);
+        OpfBench f(0);
+        f.b().chip.d.romSize = rom;
+        f.b().chip.RomSizeKiB = static_cast<uint16_t>(rom / 1024);
+        f.b().img.MainBuffer.assign(f.b().img.MainBuffer.size(), 0);
+        const std::vector<uint8_t> file = MakeOpf(kEep, "SH79F082", 8);
+        f.read(file);
+        EXPECT_TRUE(std::equal(file.begin(), file.begin() + rom, f.img().MainBuffer.begin()));
+        EXPECT_EQ(f.img().MainBuffer[rom], 0x00);
+        EXPECT_EQ(f.img().FileEndAddress, rom - 1);
+        EXPECT_EQ(f.img().FileChecksum,
+                  ByteSum(file, 0, rom - 1) + ByteSum(file, 0, 0x2FFFF) + ByteSum(file, 0, 0x20203));
+    }
+}
+
 TEST(OpfFile, MainLoadHandsOpfFilesToTheReader) {
     OpfBench f(256);
     const std::vector<uint8_t> file = MakeOpf(kEep + 256, "SH79F1616", 9);
