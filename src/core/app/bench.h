@@ -192,6 +192,9 @@ struct Bench {
         int nextChannel = 0;
     } probeSchedule;
     int researchDelayTicks = -1;  // ticks until the re-search after firmware upgrades
+    /// Modal boxes open that hold every channel (verification mismatches): the timers change
+    /// nothing meanwhile, so no time-out runs behind the box.
+    int ChannelsHeld = 0;
 };
 
 }  // namespace quilor

@@ -102,7 +102,13 @@ void GatherSettings(Bench& bench) {
     cb.PowerDelayCoarse = static_cast<uint8_t>(s.SpinEditPow / 10);
     cb.StartDelay = static_cast<uint8_t>(s.SpinEditIn / 30);
     cb.RemoveDelay = static_cast<uint8_t>(s.SpinEditOut / 30);
-    chip.powerOnDelay = static_cast<uint16_t>(s.SpinEditPow * 100);  // low 16 bits, as the field holds
+    // The field is 16 bits wide (units of 10 µs): a longer delay is sent as its largest value.
+    const int powerOnDelay = s.SpinEditPow * 100;
+    chip.powerOnDelay = static_cast<uint16_t>(std::clamp(powerOnDelay, 0, 0xFFFF));
+    if (powerOnDelay > 0xFFFF)
+        AddInfoLine(bench, Format("Power-on delay %d ms is more than the units' 16-bit field holds: "
+                                  "0xFFFF (655.35 ms) is sent.",
+                                  s.SpinEditPow));
     // 16.
     AddPlainLine(bench, "");
     // 17.

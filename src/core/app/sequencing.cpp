@@ -91,7 +91,17 @@ void HandleTimeout(Bench& bench, int ch) {
     FinishChannel(bench, true, ch);
 }
 
+bool AskYesAbortHoldingChannels(Bench& bench, const std::string& text) {
+    struct Hold {
+        explicit Hold(Bench& b) : bench(b) { ++bench.ChannelsHeld; }
+        ~Hold() { --bench.ChannelsHeld; }
+        Bench& bench;
+    } hold(bench);
+    return bench.op.askYesAbort(text);
+}
+
 void Timer1Timer(Bench& bench) {
+    if (bench.ChannelsHeld > 0) return;
     ChannelTable& ct = bench.ct;
     for (int ch = 0; ch < kChannels; ++ch) {
         if (!ct.Busy[ch]) continue;
@@ -111,7 +121,7 @@ void Timer1Timer(Bench& bench) {
 }
 
 void Timer2Timer(Bench& bench) {
-    if (!bench.Timer2Enabled) return;
+    if (!bench.Timer2Enabled || bench.ChannelsHeld > 0) return;
     if (bench.SearchPending) {
         bench.SearchPending = false;
         SearchDevices(bench);

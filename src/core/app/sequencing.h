@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace quilor {
 
@@ -15,9 +16,12 @@ void StartChannelOperation(Bench& bench, uint16_t max, bool timed, int ch);
 void FinishChannel(Bench& bench, bool failed, int ch);
 /// A busy channel's Watchdog ran out.
 void HandleTimeout(Bench& bench, int ch);
-/// Timer1 (10 ms).
+/// Timer1 (10 ms); does nothing while a box holds the channels.
 void Timer1Timer(Bench& bench);
-/// Timer2 (1 s); does nothing once the timer is disabled.
+/// Timer2 (1 s); does nothing once the timer is disabled, or while a box holds the channels.
 void Timer2Timer(Bench& bench);
+/// Asks Yes/Abort in a box that holds every channel until it is answered, as a modal box on the
+/// one thread of the design does: ticks that arrive meanwhile count no time-out.
+bool AskYesAbortHoldingChannels(Bench& bench, const std::string& text);
 
 }  // namespace quilor

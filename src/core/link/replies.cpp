@@ -65,7 +65,10 @@ void OnBlankCheck(Bench& bench, uint8_t s, int ch) {
     if (s == 16 || s == 19) {
         ChannelLog(bench, "Chip is Protected!", ch);
     } else if (s == 21) {
-        const uint8_t area = bench.ct.PacketBuffer[ch][9];
+        // The area byte follows the status byte inside the checksum; a plain status reply (11
+        // bytes) has its checksum at offset 9 and says nothing about the area.
+        const bool hasArea = bench.ct.PacketLength[ch] >= 12;
+        const int area = hasArea ? bench.ct.PacketBuffer[ch][9] : -1;
         const char* text = "Chip is not blank!";
         if (area == 21)
             text = " Mian Flash & Data EEP Are not Blank!";
@@ -97,9 +100,9 @@ void OnVerifyMain(Bench& bench, int ch) {
     for (size_t i = 0; i < kBlockBytes && base + i < limit && base + i < image.size(); ++i) {
         if (data[i] == image[base + i]) continue;
         mismatch = true;
-        const bool goOn = bench.op.askYesAbort(
-            Format("Buffer Address 0x%.6x = 0x%.2x, Chip = 0x%.2x", static_cast<unsigned>(base + i), image[base + i],
-                   data[i]));
+        const bool goOn = AskYesAbortHoldingChannels(
+            bench, Format("Buffer Address 0x%.6x = 0x%.2x, Chip = 0x%.2x", static_cast<unsigned>(base + i),
+                          image[base + i], data[i]));
         if (!goOn) break;
     }
     if (mismatch) {
@@ -133,8 +136,9 @@ void OnVerifyEep(Bench& bench, uint8_t s, int ch) {
     for (size_t i = 0; i < n && i < kBlockBytes; ++i) {
         if (data[i] == bench.img.EepBuffer[i]) continue;
         mismatch = true;
-        const bool goOn = bench.op.askYesAbort(Format("EEP Buffer Address 0x%.4x = 0x%.2x, Chip = 0x%.2x",
-                                                      static_cast<unsigned>(i), bench.img.EepBuffer[i], data[i]));
+        const bool goOn = AskYesAbortHoldingChannels(
+            bench, Format("EEP Buffer Address 0x%.4x = 0x%.2x, Chip = 0x%.2x", static_cast<unsigned>(i),
+                          bench.img.EepBuffer[i], data[i]));
         if (!goOn) break;
     }
     if (mismatch) {

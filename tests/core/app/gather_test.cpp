@@ -189,6 +189,36 @@ TEST(GatherSettings, Delays) {
     }
 }
 
+// OTP and ARM-class chips allow 10..2000 ms: a delay above 655 ms no longer wraps in the 16-bit
+// field (700 ms went out as 0x1170, 44.64 ms) but is sent as 0xFFFF, and the memo says so.
+TEST(GatherSettings, PowerOnDelayAboveTheFieldIsSentAsItsLargestValue) {
+    struct Case {
+        int pow;
+        uint16_t powerOn;
+        uint8_t coarse;
+        bool said;
+    };
+    const Case cases[] = {{650, 65000, 65, false},
+                          {655, 65500, 65, false},
+                          {656, 0xFFFF, 65, true},
+                          {700, 0xFFFF, 70, true},
+                          {2000, 0xFFFF, 200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pow);
+        GatherFixture f(kSeriesSh3x, "SH32F205P");
+        f.b().settings.SpinEditPow = c.pow;
+        GatherSettings(f.b());
+        const Bytes block = f.Pack();
+        EXPECT_EQ(test::Le16(&block[56]), c.powerOn);
+        EXPECT_EQ(block[14], c.coarse);
+        EXPECT_EQ(f.op.hasLineContaining(Format(
+                      "Power-on delay %d ms is more than the units' 16-bit field holds: 0xFFFF (655.35 ms) "
+                      "is sent.",
+                      c.pow)),
+                  c.said);
+    }
+}
+
 TEST(GatherSettings, InterfaceAndModeBits) {
     GatherFixture f;
     OperatorSettings& s = f.b().settings;
