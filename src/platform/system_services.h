@@ -10,6 +10,7 @@ class SystemClock : public Clock {
 public:
     std::string longTime() override;
     std::string shortDate() override;
+    std::string fileStamp(int64_t secondsSinceEpoch) override;
 };
 
 /// Random numbers from the system's generator (seeded by the system at start).

@@ -2,6 +2,8 @@
 #include "core/app/status_log.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -176,12 +178,77 @@ std::string LogFileStem(Bench& bench, const char* prefix) {
     return name;
 }
 
+namespace {
+
+// Writes `firstLine` (when given) and every memo line, CR LF ended, to a temporary file beside
+// `path`, then renames it over `path`: an earlier file is only ever replaced by a complete new
+// one. With `append` the existing file's bytes come first (it must then be readable).
+bool WriteLogFile(const Bench& bench, const std::filesystem::path& path, const char* firstLine, bool append) {
+    std::error_code ec;
+    const std::filesystem::path temp = path.string() + ".tmp";
+    bool ok;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        ok = static_cast<bool>(out);
+        if (ok && append) {
+            std::ifstream old(path, std::ios::binary);
+            ok = static_cast<bool>(old);
+            std::array<char, 65536> chunk;
+            while (ok) {
+                old.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                if (old.gcount() <= 0) break;
+                out.write(chunk.data(), old.gcount());
+            }
+            ok = ok && old.eof();
+        }
+        if (ok && firstLine) out << firstLine << "\r\n";
+        if (ok)
+            for (const std::string& line : bench.InfoMemo) out << line << "\r\n";
+        out.flush();
+        ok = ok && static_cast<bool>(out);
+    }
+    if (ok) {
+        std::filesystem::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) std::filesystem::remove(temp, ec);
+    return ok;
+}
+
+// A log that could not be written: a memo line naming it (printed at once on the console) and
+// the error box.
+void ReportLogFailure(Bench& bench, const std::string& path, const std::string& box) {
+    AddInfoLine(bench, "Write Log File error: \"" + path + "\".");
+    bench.op.errorBox(box);
+}
+
+// "生成新的文件" never replaces an earlier log of the same name: it is kept under its name with
+// its own time stamp added ("name_yyyy_MM_dd_HH_mm_ss.log", "_2" and so on when that is taken).
+bool KeepEarlierLog(Bench& bench, const std::filesystem::path& target) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(target, ec);
+    if (ec) return false;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(written).time_since_epoch());
+    const std::string base = target.stem().string() + "_" + bench.clock.fileStamp(seconds.count());
+    std::filesystem::path kept;
+    for (int n = 1; n < 1000; ++n) {
+        kept = target.parent_path() /
+               (base + (n > 1 ? "_" + std::to_string(n) : "") + target.extension().string());
+        if (!std::filesystem::exists(kept, ec) && !ec) break;
+        kept.clear();
+    }
+    if (kept.empty()) return false;
+    std::filesystem::rename(target, kept, ec);
+    if (ec) return false;
+    AddInfoLine(bench, "The earlier log file is kept as \"" + kept.string() + "\".");
+    return true;
+}
+
+}  // namespace
+
 bool SaveMemoToFile(const Bench& bench, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const std::string& line : bench.InfoMemo) out << line << "\r\n";
-    out.flush();
-    return static_cast<bool>(out);
+    return WriteLogFile(bench, path, nullptr, false);
 }
 
 void AddTotalsLine(Bench& bench) {
@@ -189,9 +256,15 @@ void AddTotalsLine(Bench& bench) {
     AddPlainLine(bench, Format(">---------- Total OK Number is : %d, NG is %d ----------", bench.TotalOk,
                                bench.TotalNg));
     if (bench.ResultsSinceSave < kResultsPerPeriodicLog) return;
-    bench.ResultsSinceSave = 0;
+    // The count starts again only once the log is saved; until then every result tries again.
     const std::string path = bench.AppDir + LogFileStem(bench, "SHx_") + ".log";
-    if (!SaveMemoToFile(bench, path)) bench.op.errorBox("Cannot create file \"" + path + "\".");
+    if (SaveMemoToFile(bench, path)) {
+        bench.ResultsSinceSave = 0;
+        return;
+    }
+    AddInfoLine(bench, "Write Log File error: \"" + path + "\".");
+    if (bench.ResultsSinceSave == kResultsPerPeriodicLog)
+        bench.op.errorBox("Cannot create file \"" + path + "\".");
 }
 
 void WriteClosingLog(Bench& bench) {
@@ -202,23 +275,31 @@ void WriteClosingLog(Bench& bench) {
         std::filesystem::create_directories(folder, ec);
         if (bench.InfoMemo.size() <= 6) return;
         const std::string path = folder + "/" + LogFileStem(bench, "SHX_") + ".log";
-        if (!SaveMemoToFile(bench, path)) bench.op.errorBox("Write Log File error!");
+        if (!SaveMemoToFile(bench, path)) ReportLogFailure(bench, path, "Write Log File error!");
         return;
     }
     if (cfg.EditLogName.empty()) return;
     std::filesystem::path target(cfg.EditLogName);
     if (target.is_relative()) target = std::filesystem::path(bench.AppDir) / target;
-    if (cfg.RadioGrpMod == 0 || cfg.RadioGrpMod == 1) {
-        if (!SaveMemoToFile(bench, target.string()))
-            bench.op.errorBox("Cannot create file \"" + target.string() + "\".");
-        return;
-    }
+    const std::string name = target.string();
     std::error_code ec;
     const bool exists = std::filesystem::exists(target, ec);
-    std::ofstream out(target, std::ios::binary | std::ios::app);
-    if (!out) return;  // appending or creating fails silently
-    if (!exists) out << "Tarvex Log File!\r\n";
-    for (const std::string& line : bench.InfoMemo) out << line << "\r\n";
+    switch (cfg.RadioGrpMod) {
+        case 0:  // a new file; an earlier one is kept under another name
+            if (exists && !KeepEarlierLog(bench, target)) {
+                ReportLogFailure(bench, name, "Cannot keep the earlier log file \"" + name + "\".");
+                return;
+            }
+            [[fallthrough]];
+        case 1:  // replace
+            if (!WriteLogFile(bench, target, nullptr, false))
+                ReportLogFailure(bench, name, "Cannot create file \"" + name + "\".");
+            return;
+        default:  // append, or create with the heading line
+            if (!WriteLogFile(bench, target, exists ? nullptr : "Tarvex Log File!", exists))
+                ReportLogFailure(bench, name, "Cannot append to file \"" + name + "\".");
+            return;
+    }
 }
 
 }  // namespace quilor

@@ -32,14 +32,19 @@ void ReportResult(Bench& bench, uint8_t code, int ch);
 /// Shows and counts the status report in the channel's PacketBuffer (dropped when its check byte
 /// is wrong or its stage unknown).
 void HandleStatusReport(Bench& bench, int ch);
-/// Adds the totals line; every 2000 results saves the memo as a periodic log in AppDir.
+/// Adds the totals line; every 2000 results saves the memo as a periodic log in AppDir. A failed
+/// save is reported (memo line, error box at the first failure) and tried again at every further
+/// result: the count starts again only once the log is saved.
 void AddTotalsLine(Bench& bench);
 /// Writes the closing log as the log configuration says (called when the main window closes).
+/// "生成新的文件" keeps an earlier file of the same name under its time stamp; every failure
+/// adds a memo line naming the file and shows an error box.
 void WriteClosingLog(Bench& bench);
 
 /// "SHx_" / "SHX_" + date + "_" + time with "-", "/" and ":" replaced by "_".
 std::string LogFileStem(Bench& bench, const char* prefix);
-/// Saves every memo line to `path` (CR LF line ends), replacing the file; false on failure.
+/// Saves every memo line to `path` (CR LF line ends) through a temporary file renamed over it, so
+/// an earlier file is only replaced by a complete one; false on failure.
 bool SaveMemoToFile(const Bench& bench, const std::string& path);
 
 }  // namespace quilor

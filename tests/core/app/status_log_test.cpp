@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -308,6 +309,86 @@ TEST(WriteClosingLog, OperatorGivenFileWithAbsolutePathOrWithoutName) {
     WriteClosingLog(empty.b());
     EXPECT_TRUE(test::FilesIn(empty.dir.path()).empty());
     EXPECT_FALSE(std::filesystem::exists(empty.dir.file("Log")));
+}
+
+// "生成新的文件" keeps an earlier log of the same name under its own time stamp (the test clock
+// writes file times in UTC) instead of replacing it; a second earlier file gets "_2".
+TEST(WriteClosingLog, NewFileModeKeepsTheEarlierFile) {
+    ClosingLogFixture f;
+    f.b().logConfig.RadioGrpCreat = 1;
+    f.b().logConfig.RadioGrpMod = 0;
+    f.b().logConfig.EditLogName = "custom.log";
+    const auto at = [](int64_t seconds) {
+        return std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{seconds}});
+    };
+    const int64_t kFeb14 = 1739541909;  // 2025-02-14 14:05:09 UTC
+    for (const char* kept : {"custom_2025_02_14_14_05_09.log", "custom_2025_02_14_14_05_09_2.log"}) {
+        SCOPED_TRACE(kept);
+        std::ofstream(f.dir.file("custom.log"), std::ios::binary) << "old 1\r\nold 2\r\n";
+        std::filesystem::last_write_time(f.dir.file("custom.log"), at(kFeb14));
+        f.Lines(3);
+        WriteClosingLog(f.b());
+        EXPECT_EQ(test::FileLines(f.dir.file(kept)), (std::vector<std::string>{"old 1", "old 2"}));
+        EXPECT_EQ(test::FileLines(f.dir.file("custom.log")), f.b().InfoMemo);
+        EXPECT_EQ(f.b().InfoMemo.back(),
+                  "> 14:05:09 The earlier log file is kept as \"" + f.dir.file(kept).string() + "\".");
+    }
+    EXPECT_EQ(test::FilesIn(f.dir.path()),
+              (std::vector<std::string>{"custom.log", "custom_2025_02_14_14_05_09.log",
+                                        "custom_2025_02_14_14_05_09_2.log"}));
+    EXPECT_TRUE(f.op.errorBoxes.empty());
+}
+
+TEST(WriteClosingLog, EveryFailedWriteIsReportedInTheMemo) {
+    struct Case {
+        int creat, mode;
+        const char* box;  // "" the file name's message
+    };
+    const Case cases[] = {{0, 0, "Write Log File error!"}, {1, 0, ""}, {1, 1, ""}, {1, 2, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.creat) + "/" + std::to_string(c.mode));
+        ClosingLogFixture f;
+        std::ofstream(f.dir.file("Log")) << "a file where the folder should be";
+        f.b().logConfig.RadioGrpCreat = c.creat;
+        f.b().logConfig.RadioGrpMod = c.mode;
+        f.b().logConfig.EditLogName = "Log/custom.log";  // inside a folder that cannot exist
+        f.Lines(7);
+        WriteClosingLog(f.b());
+        const std::string path =
+            c.creat == 0 ? f.dir.path() + "Log/SHX_2025_02_14_14_05_09.log" : f.dir.path() + "Log/custom.log";
+        EXPECT_EQ(f.b().InfoMemo.back(), "> 14:05:09 Write Log File error: \"" + path + "\".");
+        EXPECT_EQ(f.op.memo.back(), f.b().InfoMemo.back()) << "shown as it is added (on the console too)";
+        ASSERT_EQ(f.op.errorBoxes.size(), 1u);
+        if (*c.box)
+            EXPECT_EQ(f.op.errorBoxes[0], c.box);
+        else
+            EXPECT_NE(f.op.errorBoxes[0].find(path), std::string::npos) << f.op.errorBoxes[0];
+        EXPECT_EQ(test::FilesIn(f.dir.path()), std::vector<std::string>{"Log"})
+            << "no temporary file is left";
+    }
+}
+
+// A periodic log that cannot be saved is reported, and the count is not reset: every further
+// result tries again (one error box, a memo line per attempt) until a save succeeds.
+TEST(AddTotalsLine, FailedPeriodicLogIsRetriedUntilSaved) {
+    ReportFixture f;
+    f.b().AppDir = f.dir.path() + "missing/";
+    for (int i = 0; i < 2000; ++i) f.Report(0, test::StatusReportBody(0xF0, 6));
+    const std::string path = f.dir.path() + "missing/SHx_2025_02_14_14_05_09.log";
+    EXPECT_EQ(f.b().ResultsSinceSave, 2000u);
+    EXPECT_EQ(f.op.errorBoxes, std::vector<std::string>{"Cannot create file \"" + path + "\"."});
+    EXPECT_EQ(f.op.memo.back(), "> 14:05:09 Write Log File error: \"" + path + "\".");
+
+    f.Report(0, test::StatusReportBody(0xF0, 6));
+    EXPECT_EQ(f.b().ResultsSinceSave, 2001u);
+    EXPECT_EQ(f.op.errorBoxes.size(), 1u);
+    EXPECT_EQ(std::count(f.op.memo.begin(), f.op.memo.end(), f.op.memo.back()), 2);
+
+    std::filesystem::create_directory(f.dir.file("missing"));
+    f.Report(0, test::StatusReportBody(0xF0, 6));
+    EXPECT_EQ(f.b().ResultsSinceSave, 0u);
+    EXPECT_EQ(test::FileLines(path), f.b().InfoMemo);
+    EXPECT_EQ(test::FilesIn(f.dir.file("missing")), std::vector<std::string>{"SHx_2025_02_14_14_05_09.log"});
 }
 
 }  // namespace
