@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -84,26 +83,7 @@ public:
     /// "yyyy_MM_dd_HH_mm_ss" of a file's time (seconds since 1970-01-01 00:00 UTC), for the name
     /// under which an earlier file is kept. This default writes UTC; the platform's clock writes
     /// the local time.
-    virtual std::string fileStamp(int64_t secondsSinceEpoch) {
-        const int64_t days = (secondsSinceEpoch >= 0 ? secondsSinceEpoch : secondsSinceEpoch - 86399) / 86400;
-        const int64_t secs = secondsSinceEpoch - days * 86400;
-        // Civil date of a day count (H. Hinnant's days_from_civil, inverted).
-        const int64_t z = days + 719468;
-        const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-        const int64_t doe = z - era * 146097;
-        const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-        const int64_t mp = (5 * doy + 2) / 153;
-        const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-        const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-        const int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-        char text[32];
-        std::snprintf(text, sizeof text, "%04lld_%02lld_%02lld_%02lld_%02lld_%02lld",
-                      static_cast<long long>(y), static_cast<long long>(m), static_cast<long long>(d),
-                      static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
-                      static_cast<long long>(secs % 60));
-        return text;
-    }
+    virtual std::string fileStamp(int64_t secondsSinceEpoch);
 };
 
 /// Random numbers for the packet fields that must differ from packet to packet.

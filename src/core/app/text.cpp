@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app/errors.h"
+#include "core/app/interfaces.h"
 
 namespace quilor {
 
@@ -108,6 +109,30 @@ std::string UpperAscii(std::string_view text) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+}  // namespace quilor
+
+namespace quilor {
+
+std::string Clock::fileStamp(int64_t secondsSinceEpoch) {
+    const int64_t days = (secondsSinceEpoch >= 0 ? secondsSinceEpoch : secondsSinceEpoch - 86399) / 86400;
+    const int64_t secs = secondsSinceEpoch - days * 86400;
+    // The civil date of a day count since 1970-01-01 (the inverse of H. Hinnant's days_from_civil).
+    const int64_t z = days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04lld_%02lld_%02lld_%02lld_%02lld_%02lld", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(secs / 3600),
+                  static_cast<long long>(secs / 60 % 60), static_cast<long long>(secs % 60));
+    return text;
 }
 
 }  // namespace quilor
