@@ -19,7 +19,11 @@ BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent) {
 
 BenchHost::~BenchHost() { shutDown(); }
 
-void BenchHost::setAppDir(const QString& appDir) { bench_->AppDir = ResolveAppDir(appDir).toStdString(); }
+void BenchHost::setAppDir(const QString& appDir) {
+    const ProgramFolder folder = ResolveProgramFolder(appDir);
+    bench_->AppDir = folder.dir.toStdString();
+    bench_->AppDirNote = folder.note.toStdString();
+}
 
 void BenchHost::startUp(const std::vector<std::string>& args) { FormShow(*bench_, args); }
 

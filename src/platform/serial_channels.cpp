@@ -21,6 +21,44 @@ SerialChannels::~SerialChannels() {
         if (p->isOpen()) p->close();
 }
 
+namespace {
+constexpr LinkSetting kLinkSettings[] = {LinkSetting::Baud1000000, LinkSetting::DataBits8,
+                                         LinkSetting::NoParity, LinkSetting::StopBits2,
+                                         LinkSetting::NoFlowControl};
+}  // namespace
+
+const char* LinkSettingName(LinkSetting setting) {
+    switch (setting) {
+        case LinkSetting::Baud1000000:
+            return "1,000,000 baud";
+        case LinkSetting::DataBits8:
+            return "8 data bits";
+        case LinkSetting::NoParity:
+            return "no parity";
+        case LinkSetting::StopBits2:
+            return "2 stop bits";
+        case LinkSetting::NoFlowControl:
+            return "no flow control";
+    }
+    return "";
+}
+
+bool SerialChannels::applySetting(QSerialPort& port, LinkSetting setting) {
+    switch (setting) {
+        case LinkSetting::Baud1000000:
+            return port.setBaudRate(1000000);
+        case LinkSetting::DataBits8:
+            return port.setDataBits(QSerialPort::Data8);
+        case LinkSetting::NoParity:
+            return port.setParity(QSerialPort::NoParity);
+        case LinkSetting::StopBits2:
+            return port.setStopBits(QSerialPort::TwoStop);
+        case LinkSetting::NoFlowControl:
+            return port.setFlowControl(QSerialPort::NoFlowControl);
+    }
+    return false;
+}
+
 bool SerialChannels::open(int ch, const std::string& name, std::string& error) {
     if (ch < 0 || ch >= kCount) return false;
     QSerialPort& port = *ports_[ch];
@@ -31,11 +69,15 @@ bool SerialChannels::open(int ch, const std::string& name, std::string& error) {
         port.clearError();
         return false;
     }
-    port.setBaudRate(1000000);
-    port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::TwoStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
+    for (LinkSetting setting : kLinkSettings) {
+        if (applySetting(port, setting)) continue;
+        // A unit behind a port that runs at another speed or framing would only see noise.
+        error = "Port " + name + " refuses " + LinkSettingName(setting) + " (" +
+                port.errorString().toStdString() + "); its channel is not used.";
+        port.clearError();
+        port.close();
+        return false;
+    }
     // DTR and RTS stay off; pseudo-terminals have no modem lines, which is not an error here.
     port.setDataTerminalReady(false);
     port.setRequestToSend(false);

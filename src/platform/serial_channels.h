@@ -13,6 +13,11 @@
 
 namespace quilor {
 
+/// The settings every channel's port must take, in the order they are applied.
+enum class LinkSetting { Baud1000000, DataBits8, NoParity, StopBits2, NoFlowControl };
+/// The operator's name of a setting ("1,000,000 baud", "2 stop bits", ...).
+const char* LinkSettingName(LinkSetting setting);
+
 class SerialChannels : public QObject, public SerialPorts {
     Q_OBJECT
 public:
@@ -20,6 +25,8 @@ public:
     explicit SerialChannels(QObject* parent = nullptr);
     ~SerialChannels() override;
 
+    /// Opens the port and applies 1,000,000 baud 8N2 without flow control; a port that refuses
+    /// one of the settings is closed again and the error names the port and the setting.
     bool open(int ch, const std::string& name, std::string& error) override;
     void close(int ch) override;
     bool isOpen(int ch) const override;
@@ -33,6 +40,10 @@ public:
     /// Bytes handed to and received from each port since start (for diagnostics and benchmarks).
     std::array<uint64_t, kCount> bytesSent{};
     std::array<uint64_t, kCount> bytesReceived{};
+
+protected:
+    /// Applies one setting to an open port; false when the port (its adapter) refuses it.
+    virtual bool applySetting(QSerialPort& port, LinkSetting setting);
 
 private:
     void readAvailable(int ch);

@@ -140,7 +140,8 @@ struct Bench {
     int32_t TotalOk = 0;
     int32_t TotalNg = 0;
     uint32_t ResultsSinceSave = 0;
-    std::string AppDir;  // ends with a path separator
+    std::string AppDir;      // ends with a path separator
+    std::string AppDirNote;  // why AppDir is not the program's own folder (empty when it is)
     bool AutoJob = false;
     std::string AutoJobPath;
     bool AutoClose = false;

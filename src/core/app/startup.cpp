@@ -77,6 +77,11 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     ReadLogConfig(bench);
     FillPortList(bench);
     AddInfoLine(bench, "Hello Quilor200SH User!-----" + bench.clock.shortDate());
+    // One folder serves everything the program reads beside itself and everything it writes.
+    AddInfoLine(bench, "Program folder: " + bench.AppDir +
+                           " (port list ConfigQlg.ini, flash drivers, firmware " + kFirmwareFile +
+                           ", GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/).");
+    if (!bench.AppDirNote.empty()) AddInfoLine(bench, bench.AppDirNote);
 
     // The firmware file travels with the program; it is only looked for here, since this
     // program does not upgrade units yet.

@@ -91,6 +91,7 @@ void SearchDevices(Bench& bench) {
     bench.probeSchedule.delayTicks = -1;
     if (bench.PortList.empty()) return;
     bench.FoundCount = 0;
+    std::string failures;
     for (int i = 0; i < bench.ChannelCount && i < static_cast<int>(bench.PortList.size()); ++i) {
         if (bench.ports.isOpen(i)) bench.ports.close(i);
         ClearReceiveBuffer(bench, i);
@@ -103,13 +104,16 @@ void SearchDevices(Bench& bench) {
         AddInfoLine(bench, Format("Checking Device %d In %s............", i + 1, name.c_str()));
         std::string error;
         if (!bench.ports.open(i, name, error)) {
-            // The remaining ports are not tried and no probe goes out in this search.
-            bench.op.errorBox(error.empty() ? "Cannot open " + name : error);
-            return;
+            // One port that cannot be used stops nothing else: the channel stays not connected
+            // (no probe goes out on a closed port) and the search goes on with the others.
+            if (error.empty()) error = "Cannot open port " + name + ".";
+            ChannelLog(bench, error, i);
+            failures += (failures.empty() ? "" : "\n") + error;
         }
     }
     bench.probeSchedule.delayTicks = kTicksBeforeFirstProbe;
     bench.probeSchedule.nextChannel = 0;
+    if (!failures.empty()) bench.op.errorBox(failures);
 }
 
 void RunProbeSchedule(Bench& bench) {

@@ -15,7 +15,9 @@ inline constexpr const char* kUpgradeOnlyName = "Quilor200XXX-XX";
 
 /// "查找并连接设备": closes every port, resets the channels, rebuilds the port list and searches.
 void BitBtnFindDevClick(Bench& bench);
-/// Opens the listed ports and schedules the identify probes (sent by the 10 ms tick).
+/// Opens the listed ports and schedules the identify probes (sent by the 10 ms tick). A port that
+/// cannot be opened (or refuses the link settings) is reported on its channel's memo line and in
+/// one error box after the loop; its channel stays not connected and the others are searched.
 void SearchDevices(Bench& bench);
 /// Sends the ten bytes of the identify probe on channel `ch`.
 void SendIdentifyProbe(Bench& bench, int ch);

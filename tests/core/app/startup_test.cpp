@@ -52,6 +52,25 @@ TEST(FormShow, FirmwareFilePresentGivesNoMessage) {
     EXPECT_TRUE(f.op.infoBoxes.empty());
 }
 
+// The memo says which folder serves the port list, drivers, firmware and logs, and why when it is
+// not the program's own.
+TEST(FormShow, NamesTheProgramFolder) {
+    BenchFixture f;
+    FormShow(f.b(), {});
+    const std::string line = "> 14:05:09 Program folder: " + f.dir.path() +
+                             " (port list ConfigQlg.ini, flash drivers, firmware QLorSHX.FWR, GenLogX.cfg, "
+                             "ResDW.Txt, logs SHx_*.log and Log/).";
+    ASSERT_GE(f.op.memo.size(), 2u);
+    EXPECT_EQ(f.op.memo[1], line);
+    EXPECT_FALSE(f.op.hasLineContaining("cannot be written"));
+
+    BenchFixture moved;
+    moved.b().AppDirNote = "The program's own folder /opt/q/ cannot be written: ...";
+    FormShow(moved.b(), {});
+    ASSERT_GE(moved.op.memo.size(), 3u);
+    EXPECT_EQ(moved.op.memo[2], "> 14:05:09 The program's own folder /opt/q/ cannot be written: ...");
+}
+
 TEST(FormShow, CommandLine) {
     struct Case {
         Args args;

@@ -260,18 +260,35 @@ TEST(SearchDevices, OpensEveryListedPortThenProbesOneChannelPerTick) {
     EXPECT_GE(first, 4) << "at least 50 ms after the ports were opened";
 }
 
-TEST(SearchDevices, OpenFailureStopsTheSearchWithoutProbes) {
+// A port that cannot be opened (missing, held by another program, or refusing 1,000,000 baud 8N2)
+// is reported and leaves its channel unused; the ports after it are still opened and probed.
+TEST(SearchDevices, OpenFailureIsReportedAndTheOtherPortsAreSearched) {
     SearchFixture f({"COM1", "COM2", "COM3"}, 3);
     f.ports.failing["COM2"] = true;
     SearchDevices(f.b());
     ASSERT_EQ(f.op.errorBoxes.size(), 1u);
-    EXPECT_NE(f.op.errorBoxes[0].find("COM2"), std::string::npos);
-    EXPECT_EQ(f.ports.openCalls.size(), 2u) << "COM3 is not tried";
+    EXPECT_EQ(f.op.errorBoxes[0], "Cannot open port COM2");
+    EXPECT_TRUE(f.op.hasLineContaining(" C2 Cannot open port COM2"));
+    EXPECT_EQ(f.ports.openCalls.size(), 3u) << "COM3 is tried too";
     EXPECT_TRUE(f.ports.isOpen(0));
-    EXPECT_FALSE(f.ports.isOpen(2));
+    EXPECT_FALSE(f.ports.isOpen(1));
+    EXPECT_TRUE(f.ports.isOpen(2));
     f.Tick(30);
-    EXPECT_TRUE(f.ports.sent.empty());
-    EXPECT_EQ(f.op.infoPanelCaption, "Searching Devices............");
+    ASSERT_EQ(f.ports.sent.size(), 2u);
+    EXPECT_EQ(f.ports.sent[0].ch, 0);
+    EXPECT_EQ(f.ports.sent[1].ch, 2);
+
+    test::Deliver(f.b(), 2, test::Frame(test::IdentifyBody("Quilor200SH V2.00")));
+    EXPECT_EQ(f.b().FoundCount, 1);
+    EXPECT_EQ(f.b().ct.Connected[1], 0);
+    EXPECT_EQ(f.b().ct.Connected[2], 1);
+
+    // Two failures: one box naming both.
+    SearchFixture two({"COM1", "COM2", "COM3"}, 3);
+    two.ports.failing["COM1"] = true;
+    two.ports.failing["COM3"] = true;
+    SearchDevices(two.b());
+    EXPECT_EQ(two.op.errorBoxes, std::vector<std::string>{"Cannot open port COM1\nCannot open port COM3"});
 }
 
 TEST(SearchDevices, NoPortsOpensNothingAndCountsOneChannel) {
