@@ -30,6 +30,19 @@ HeadlessSession::HeadlessSession(const ProgramOptions& options)
 HeadlessSession::~HeadlessSession() = default;
 
 bool HeadlessSession::prepare(int& exitCode) {
+    // Units are needed for a command and for the unattended download of a project file; a chip,
+    // settings and files alone are prepared, reported and done with.
+    const bool needsUnits = !options_.run.isEmpty() || !options_.positional.isEmpty();
+    const bool prepares = !options_.chip.isEmpty() || !options_.load.isEmpty() || !options_.save.isEmpty() ||
+                          !options_.sets.isEmpty();
+    if (!needsUnits && !prepares) {
+        Say("Nothing to do: give --run CMD (--run monitor watches the units' own reports until interrupted), "
+            "--chip, --load, --save or a project file.");
+        exitCode = 2;
+        return false;
+    }
+    // Without units no port is contacted: no adapter scan at the start-up, no device search.
+    host_.setPortScanning(needsUnits);
     host_.setAppDir(options_.appDir);
     std::vector<std::string> args;
     for (const QString& a : options_.positional) args.push_back(a.toStdString());
@@ -40,8 +53,9 @@ bool HeadlessSession::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
-    if (!options_.save.isEmpty() && options_.run.isEmpty()) {
-        exitCode = 0;  // a file conversion: no unit is contacted
+    if (!options_.load.isEmpty()) Say(ChecksumSummary(host_.bench()));
+    if (!needsUnits) {
+        exitCode = 0;
         return false;
     }
     return true;
@@ -59,6 +73,13 @@ int HeadlessSession::exec() {
     poller_.start();
     QCoreApplication::exec();
     poller_.stop();
+    if (phase_ == Phase::Monitoring) {
+        // Interrupted, as a monitor ends: its tally decides the status.
+        const Bench& bench = host_.bench();
+        Say("Monitor ended: OK " + std::to_string(bench.TotalOk) + ", NG " + std::to_string(bench.TotalNg) +
+            ".");
+        exitCode_ = bench.TotalNg > 0 ? 1 : 0;
+    }
     host_.shutDown();
     return exitCode_;
 }
@@ -72,7 +93,7 @@ void HeadlessSession::finish(int code) {
 
 void HeadlessSession::poll() {
     Bench& bench = host_.bench();
-    if (phase_ == Phase::Done) return;
+    if (phase_ == Phase::Done || phase_ == Phase::Monitoring) return;
     if (operator_.wasCloseRequested()) {
         finish(0);
         return;
@@ -80,7 +101,7 @@ void HeadlessSession::poll() {
     if (phase_ == Phase::Searching) {
         const bool allFound = !bench.SearchPending && !bench.Timer2Enabled;
         const bool timedOut = QDateTime::currentMSecsSinceEpoch() >= deadline_;
-        if (options_.run.isEmpty()) return;  // plain use: run until closed
+        if (options_.run.isEmpty()) return;  // the unattended download of a project: until closed
         if (!allFound && !timedOut) return;
         if (options_.run == "search") {
             Say(allFound ? "All units found." : "Not every configured unit answered.");
@@ -90,6 +111,12 @@ void HeadlessSession::poll() {
         if (bench.FoundCount == 0) {
             Say("No unit answered.");
             finish(1);
+            return;
+        }
+        if (options_.run == "monitor") {
+            Say("Watching " + std::to_string(bench.FoundCount) +
+                " unit(s) for their own reports; interrupt (Ctrl+C) to end.");
+            phase_ = Phase::Monitoring;
             return;
         }
         startCommand();

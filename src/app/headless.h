@@ -1,5 +1,6 @@
-// The console front end: runs the start-up against the real serial ports, then the command the
-// command line asks for, and ends with an exit status.
+// The console front end: prepares what the command line asks for (chip, settings, files); when a
+// command needs units, runs the start-up search against the real serial ports and then the
+// command, or watches the units (--run monitor) until interrupted; ends with an exit status.
 #pragma once
 
 #include <QObject>
@@ -23,7 +24,7 @@ public:
     int exec();
 
 private:
-    enum class Phase { Searching, Running, Done };
+    enum class Phase { Searching, Running, Monitoring, Done };
     bool prepare(int& exitCode);
     void poll();
     void startCommand();

@@ -46,7 +46,7 @@ private:
         if (phase_ == Phase::Searching) {
             const bool allFound = !bench.SearchPending && !bench.Timer2Enabled;
             if (!allFound && QDateTime::currentMSecsSinceEpoch() < deadline_) return;
-            if (options_.run.isEmpty() || options_.run == "search") {
+            if (options_.run.isEmpty() || options_.run == "search" || options_.run == "monitor") {
                 finish();
                 return;
             }

@@ -25,6 +25,10 @@ void BenchHost::setAppDir(const QString& appDir) {
     bench_->AppDirNote = folder.note.toStdString();
 }
 
+void BenchHost::setPortScanning(bool enabled) {
+    bench_->portScanner = enabled ? &scanner_ : nullptr;
+}
+
 void BenchHost::startUp(const std::vector<std::string>& args) { FormShow(*bench_, args); }
 
 void BenchHost::startTimers() { ticks_->start(); }

@@ -29,6 +29,9 @@ public:
 
     /// Sets the program folder and runs the start-up (the main window's first showing).
     void setAppDir(const QString& appDir);
+    /// Without scanning (a run that needs no unit) no USB serial adapter is looked for or opened
+    /// when there is no port list file. Scanning is on unless turned off before the start-up.
+    void setPortScanning(bool enabled);
     void startUp(const std::vector<std::string>& args);
     /// Starts the 10 ms and 1 s timers.
     void startTimers();

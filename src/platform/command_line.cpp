@@ -29,15 +29,21 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     parser.addVersionOption();
     const QCommandLineOption headless("headless", "Run without a window; memo lines go to standard output.");
     const QCommandLineOption appDir("app-dir", "Program folder (port list, drivers, logs).", "DIR");
-    const QCommandLineOption run("run", "Command to run once the units are found: " + RunCommands().join(", ") + ".",
-                                 "CMD");
+    const QCommandLineOption run(
+        "run",
+        "Command to run once the units are found: " + RunCommands().join(", ") +
+            ". monitor shows the units' own reports until interrupted. Without --run "
+            "the console ends after --chip, --set, --load and --save.",
+        "CMD");
     const QCommandLineOption wait("wait", "Seconds to wait for the units to answer (default 5).", "SECONDS");
     const QCommandLineOption chip("chip", "Target chip name.", "NAME");
     const QCommandLineOption load("load", "Object file to load into the main image.", "FILE");
     const QCommandLineOption save("save", "Write the main image to FILE (format by extension).", "FILE");
     const QCommandLineOption saveRead("save-read", "Write the image read back by a read command to FILE.", "FILE");
     const QCommandLineOption set("set", "Set an operation setting by its control name.", "KEY=VALUE");
-    const QCommandLineOption yes("yes", "Answer Yes/OK to the prompts (default: Abort).");
+    const QCommandLineOption yes("yes",
+                                 "Answer Yes/OK to the prompts (default: Abort; a load answered Abort ends "
+                                 "with status 2).");
     const QCommandLineOption screenshot("screenshot", "Save a picture of the main window to FILE and quit.", "FILE");
     const QCommandLineOption page("page", "Data page the window shows for --screenshot: chip, main, eep, customer, read.",
                                   "PAGE");

@@ -11,9 +11,9 @@ namespace quilor {
 struct ProgramOptions {
     bool headless = false;
     QString appDir;
-    QString run;              // search, blank, erase, program, verify, auto, download, write-user,
-                              // read-main, read-eep, read-customer, read-product, read-option,
-                              // read-password, reset
+    QString run;              // search, monitor, blank, erase, program, verify, auto, download,
+                              // write-user, read-main, read-eep, read-customer, read-product,
+                              // read-option, read-password, reset
     int waitSeconds = 5;      // how long the search may take
     QString chip;
     QString load;

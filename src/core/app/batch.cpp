@@ -10,6 +10,8 @@
 #include "core/app/errors.h"
 #include "core/app/gather.h"
 #include "core/app/settings_keys.h"
+#include "core/app/status_log.h"
+#include "core/app/text.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/object_files.h"
@@ -28,6 +30,7 @@ void Nothing(Bench&) {}
 
 constexpr NamedCommand kCommands[] = {
     {"search", Nothing},
+    {"monitor", Nothing},  // the front end watches the units' own reports
     {"blank", SpdBtnBlankChkClick},
     {"erase", SpdBtnEraseClick},
     {"program", SpdBtnProgClick},
@@ -95,13 +98,24 @@ bool LoadObjectFileByPath(Bench& bench, const std::string& path, std::string& me
         message = "Cannot open file \"" + absolute + "\".";
         return false;
     }
+    ReadOutcome outcome;
     try {
-        LoadMainObjectFile(bench, absolute);
-        return true;
+        outcome = LoadMainObjectFile(bench, absolute);
     } catch (const CoreError& e) {
         message = e.what();
         return false;
     }
+    // A load stopped with Abort holds only part of the file: it must never reach a unit or a file.
+    if (outcome.aborted) {
+        message = Format("The load of %s was aborted at line %d: no command runs and nothing is saved.",
+                         absolute.c_str(), outcome.abortLine);
+        return false;
+    }
+    if (outcome.errorLines > 0)
+        AddInfoLine(bench, Format("%d line(s) of %s had errors and were answered OK: the load went on with "
+                                  "the lines after them.",
+                                  outcome.errorLines, absolute.c_str()));
+    return true;
 }
 
 bool SaveMainImageByPath(Bench& bench, const std::string& path, std::string& message) {
@@ -117,6 +131,15 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
     if (!request.load.empty() && !LoadObjectFileByPath(bench, request.load, message)) return false;
     if (!request.save.empty() && !SaveMainImageByPath(bench, request.save, message)) return false;
     return true;
+}
+
+std::string ChecksumSummary(const Bench& bench) {
+    const Images& img = bench.img;
+    return Format(
+        "File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, "
+        "ACC32 0x%.8x.",
+        img.FileChecksum, img.ChipChecksum32, img.ChipAcc16, img.ChipCrc16, img.AllDataCrc16,
+        img.AllDataAcc32);
 }
 
 const std::vector<std::string>& CommandNames() {

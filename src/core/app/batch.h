@@ -20,10 +20,14 @@ struct BatchRequest {
 
 /// Chooses the chip, applies the settings, loads the object file and saves the main image, in
 /// that order; false with `message` at the first step that cannot be done (an unknown chip, a bad
-/// setting, a file without a chosen chip, an unreadable or unwritable file).
+/// setting, a file without a chosen chip, an unreadable or unwritable file, a load whose line-error
+/// prompt was answered Abort). A load that went on past line errors (answered OK) says so in the memo.
 bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message);
+/// One line with the checksums of the loaded image: file, chip (ACC and CRC) and all data.
+std::string ChecksumSummary(const Bench& bench);
 
-/// The commands by name: "search" (starts nothing), the operations, the reads and "reset".
+/// The commands by name: "search" and "monitor" (start nothing), the operations, the reads and
+/// "reset".
 const std::vector<std::string>& CommandNames();
 /// Starts the named command; false for a name CommandNames() does not hold.
 bool RunNamedCommand(Bench& bench, const std::string& name);
