@@ -92,11 +92,12 @@ ObjectFormat WriterForExtension(const std::string& path);
 /// Writes first..last of an image with the given writer (Opf and Invalid write binary).
 void WriteImageFile(ObjectFormat format, const std::string& name, ImageRef image, int64_t first, int64_t last);
 
-/// File dialogs of the main window.
+/// File dialogs of the main window. The S-record filters also list the other S-record extensions
+/// the readers take (their texts stay as they are).
 inline constexpr const char* kOpenDialogFilter =
     "All Files (*.*)|*.*|All Binary Files (*.Bin,*.opf)|*.Bin;*.opf|All Intel Hex Files (*.Hex)|*.Hex|"
-    "All Motorola Hex Files(*.S19,*.Sxx)|*.S19;*.Sx|All Hex/Binary Files (*.Hex,*.S1*,*.Bin,*.opf)|"
-    "*.Hex;*.S1*;*.Bin;*.opf";
+    "All Motorola Hex Files(*.S19,*.Sxx)|*.S19;*.Sx;*.S28;*.S37;*.srec;*.mot|"
+    "All Hex/Binary Files (*.Hex,*.S1*,*.Bin,*.opf)|*.Hex;*.S1*;*.S28;*.S37;*.srec;*.mot;*.Bin;*.opf";
 /// The save dialog offers the S-record writer as its third type (filter position 3).
 inline constexpr const char* kSaveDialogFilter =
     "All Binary Files(*.BIN)|*.BIN|All Hexdecial Files(*.HEX)|*.HEX|"
