@@ -84,7 +84,7 @@ TEST_F(Search, StatusReportsOfUnitsWorkingAloneAreCountedPerUnitAndInTotal) {
     SimProcess sim;
     ASSERT_TRUE(sim.start(2, path(), {"--standalone", "1:3:1", "--standalone", "2:1"}));
     RunningProgram program;
-    program.start(path(), {});
+    program.start(path(), {"--run", "monitor"});
     ASSERT_TRUE(program.waitForLine("Total OK Number is : 3, NG is 1", 30000));
     const RunResult r = program.stop();
     EXPECT_EQ(r.count("C1 C1 : Progrmming Completed : Successed !"), 2) << r.dump();
