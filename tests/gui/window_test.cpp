@@ -67,7 +67,7 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_;  // a fresh program folder for every test
     std::unique_ptr<TQL200SHxForm> window_;
     BoxRecorder boxes_;
 
@@ -77,9 +77,9 @@ private:
         window_ = std::make_unique<TQL200SHxForm>();
         boxes_ = {};
         boxes_.attach(*window_);
-        WritePortList(dir_.path(), ports);
+        WritePortList(dir_->path(), ports);
         window_->show();
-        window_->FormShow(dir_.path(), {});
+        window_->FormShow(dir_->path(), {});
     }
 
     // Picks a series and a chip in the selection dialog and presses OK.
@@ -146,8 +146,14 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(dir_.isValid()); }
-    void cleanup() { window_.reset(); }
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+    void cleanup() {
+        window_.reset();
+        dir_.reset();
+    }
 
     void fixedClientAreaAndCaptions() {
         start();
@@ -412,11 +418,11 @@ private slots:
             QTest::mouseClick(dialog->OK, Qt::LeftButton);
         });
         window_->LogSettings1->trigger();
-        QFile cfg(dir_.filePath("GenLogX.cfg"));
+        QFile cfg(dir_->filePath("GenLogX.cfg"));
         QVERIFY(cfg.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(cfg.readAll()),
                  QString("[ConfigLog]\r\nEnLog\r\nCustomer\r\nCusDef2\r\nSpcFile=bench.log\r\n[EndCfg]\r\n"));
-        QFile::remove(dir_.filePath("GenLogX.cfg"));
+        QFile::remove(dir_->filePath("GenLogX.cfg"));
     }
 };
 
