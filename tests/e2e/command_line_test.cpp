@@ -58,7 +58,7 @@ TEST_F(CommandLine, LineErrorsAreAbortedUnlessYesIsGiven) {
     EXPECT_EQ(yes.exitCode, 0) << yes.dump();
     // The third record was read after the operator chose OK.
     const std::vector<uint8_t> saved = ReadAll(file("b.bin"));
-    ASSERT_GE(saved.size(), 12u);
+    ASSERT_EQ(saved.size(), 0x1000u) << "the job is at least 4 KiB";
     EXPECT_EQ(saved[8], 0x09);
 }
 

@@ -370,8 +370,8 @@ TEST(ShowCustomerInformation, NeedsAChipThenListsTheFirst256Bytes) {
 
     f.b().ChipSelected = true;
     ShowCustomerInformation1Click(f.b());
-    // The settings gathering writes its own lines first; the listing is the last 18 lines.
-    ASSERT_GE(f.op.memo.size(), 18u);
+    // The settings gathering writes its six lines first; the listing is the last 18 lines.
+    ASSERT_EQ(f.op.memo.size(), 6u + 18u);
     const std::vector<std::string> list(f.op.memo.end() - 18, f.op.memo.end());
     EXPECT_EQ(list.front(), ">---------Show Chip Customer Block Data---------");
     EXPECT_EQ(list[9], "80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 8F ");
