@@ -14,6 +14,7 @@
 
 #include "core/app/batch.h"
 #include "core/app/bench.h"
+#include "core/options/option_batch.h"
 #include "gui/main_window.h"
 #include "platform/quit_signals.h"
 
@@ -108,6 +109,15 @@ bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode
         return false;
     }
     if (!options.sets.isEmpty()) window.applySettings();
+    if (options.showOptions) {
+        if (!window.bench().ChipSelected) {
+            Say("--show-options needs a chip (--chip NAME).");
+            exitCode = 2;
+            return false;
+        }
+        for (const std::string& line : DescribeOptions(window.bench())) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
     return true;
 }
 

@@ -566,6 +566,10 @@ std::vector<CheckFailure> validate(const OptionMember& m) {
                 check(begins, "text-begins-with-code", where + " \"" + c.text + "\"");
             }
         }
+        for (const OptionField& g : m.fields)
+            if (&g != &f)
+                check(g.name != f.name && g.label.substr(0, g.label.find(':')) != f.label.substr(0, f.label.find(':')),
+                      "names-unique", where);
         for (size_t i = 0; i < f.choices.size(); ++i)
             for (size_t k = 0; k < i; ++k) {
                 check(f.choices[i].code != f.choices[k].code || (f.rules & fieldrule::kDuplicateCodes) != 0,
