@@ -50,7 +50,9 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                          "the security values.");
     const QCommandLineOption yes("yes", "Answer Yes/OK to the prompts (default: Abort); allows RDP=2.");
     const QCommandLineOption screenshot("screenshot", "Save a picture of the main window to FILE and quit.", "FILE");
-    const QCommandLineOption page("page", "Data page the window shows for --screenshot: chip, main, eep, customer, read.",
+    const QCommandLineOption page("page",
+                                  "Data page the window shows for --screenshot: chip, main, eep, customer, read; or "
+                                  "option, security: the picture is of the dialog \"Option Set\" or \"Security Bits\" opens.",
                                   "PAGE");
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
                        screenshot, page});
@@ -95,7 +97,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
             return false;
         }
     }
-    if (!options.page.isEmpty() && !QStringList{"chip", "main", "eep", "customer", "read"}.contains(options.page)) {
+    if (!options.page.isEmpty() && !QStringList{"chip", "main", "eep", "customer", "read", "option", "security"}.contains(options.page)) {
         std::fprintf(stderr, "unknown page '%s' for --page\n", qPrintable(options.page));
         exitCode = 2;
         return false;
