@@ -352,7 +352,8 @@ bool ApplyOptionTexts(Bench& bench, const std::vector<std::string>& options, con
         return false;
     }
     const ChipDescriptor& d = bench.chip.d;
-    std::vector<std::string> log;
+    std::vector<std::string> log;  // the option lines, then the security lines
+    std::vector<std::string> securityLog;
     std::vector<KeyValue> securityValues;
     for (const std::string& text : security) {
         KeyValue kv;
@@ -361,7 +362,7 @@ bool ApplyOptionTexts(Bench& bench, const std::vector<std::string>& options, con
             return false;
         }
         securityValues.push_back(kv);
-        log.push_back("Security " + kv.key + " = " + kv.value);
+        securityLog.push_back("Security " + kv.key + " = " + kv.value);
     }
 
     if (d.isArm) {
@@ -374,8 +375,9 @@ bool ApplyOptionTexts(Bench& bench, const std::vector<std::string>& options, con
         for (const std::string& text : options)
             if (!ApplyRadio(model, d.name, text, message, log)) return false;
         for (const KeyValue& kv : securityValues)
-            if (!ApplyArmSecurity(model, d.name, kv, yes, message, log)) return false;
+            if (!ApplyArmSecurity(model, d.name, kv, yes, message, securityLog)) return false;
         for (const std::string& line : log) AddInfoLine(bench, line);
+        for (const std::string& line : securityLog) AddInfoLine(bench, line);
         BitPanelClosed(bench, model, true);
         BitBtnOptionClickDone(bench);
         return true;
@@ -405,6 +407,7 @@ bool ApplyOptionTexts(Bench& bench, const std::vector<std::string>& options, con
         }
     }
     for (const std::string& line : log) AddInfoLine(bench, line);
+    for (const std::string& line : securityLog) AddInfoLine(bench, line);
     if (editor) OptionEditorOk(bench, *editor);
     if (sectors) SectorSecurityOk(bench, *sectors);
     if (otp) OtpSecurityOk(bench, *otp);
