@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/app/batch.h"
+#include "core/maint/firmware.h"
 #include "platform/quit_signals.h"
 
 namespace quilor {
@@ -53,7 +55,7 @@ int HeadlessSession::exec() {
         host_.shutDown();
         return code;
     }
-    deadline_ = QDateTime::currentMSecsSinceEpoch() + qint64{options_.waitSeconds} * 1000 + 1000;
+    deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
     QuitOnTerminationSignals();
     host_.startTimers();
     poller_.start();
@@ -62,6 +64,8 @@ int HeadlessSession::exec() {
     host_.shutDown();
     return exitCode_;
 }
+
+qint64 HeadlessSession::waitMs() const { return qint64{options_.waitSeconds} * 1000 + 1000; }
 
 void HeadlessSession::finish(int code) {
     exitCode_ = code;
@@ -77,9 +81,13 @@ void HeadlessSession::poll() {
         finish(0);
         return;
     }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Firmware upgrades end by their own time-outs; the wait for the units begins again after
+    // them and after the re-search that follows them.
+    if (FirmwareWorkPending(bench)) deadline_ = std::max(deadline_, now + waitMs());
     if (phase_ == Phase::Searching) {
-        const bool allFound = !bench.SearchPending && !bench.Timer2Enabled;
-        const bool timedOut = QDateTime::currentMSecsSinceEpoch() >= deadline_;
+        const bool allFound = UnitsSettled(bench);
+        const bool timedOut = now >= deadline_;
         if (options_.run.isEmpty()) return;  // plain use: run until closed
         if (!allFound && !timedOut) return;
         if (options_.run == "search") {
@@ -98,6 +106,7 @@ void HeadlessSession::poll() {
     if (phase_ == Phase::Running) {
         if (!ChannelsIdle(bench, started_)) return;
         const std::string run = options_.run.toStdString();
+        if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
         bool ok = CommandSucceeded(bench, run, started_);
         std::string message;
         if (ok && !options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
