@@ -17,7 +17,7 @@
 #include "core/link/driver_file.h"
 #include "core/link/identify.h"
 #include "core/link/wire_helpers.h"
-#include "core/maint/firmware_file.h"
+#include "core/maint/firmware_layout.h"
 
 namespace quilor {
 namespace {
