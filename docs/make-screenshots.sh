@@ -48,6 +48,9 @@ shot chip-chosen.png --chip SH79F161
 shot file-loaded.png --chip SH79F161 --load "$dir/sample.hex" --page main
 shot auto-run.png --chip SH79F161 --load "$dir/sample.hex" --run auto
 shot read-back.png --chip SH79F161 --run read-main --page read
+shot option-dialog.png --chip SH79F9476Px --option OSC=0011 --option LVRLE=01 --option OpWDT=1010 --page option
+shot bit-panel.png --chip SH32F205P --security RDP=1 --security WRP1=0x09 --option OP_IWDT=0101 --page option
+shot security.png --chip SH79F168 --security S1CP0=1 --security S2CP3=1 --security US0=1 --page security
 
 # The firmware upgrade: unit 2 announces older firmware; the search upgrades it and finds it again.
 kill "$sim_pid" 2>/dev/null || true

@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "core/app/batch.h"
+#include "core/app/bench.h"
 #include "core/maint/firmware.h"
+#include "core/options/option_batch.h"
 #include "platform/quit_signals.h"
 
 namespace quilor {
@@ -42,8 +44,16 @@ bool HeadlessSession::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
-    if (!options_.save.isEmpty() && options_.run.isEmpty()) {
-        exitCode = 0;  // a file conversion: no unit is contacted
+    if (options_.showOptions) {
+        if (!host_.bench().ChipSelected) {
+            Say("--show-options needs a chip (--chip NAME).");
+            exitCode = 2;
+            return false;
+        }
+        for (const std::string& line : DescribeOptions(host_.bench())) Say(line);
+    }
+    if ((!options_.save.isEmpty() || options_.showOptions) && options_.run.isEmpty()) {
+        exitCode = 0;  // a file conversion or a listing: no unit is contacted
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include "gui/gui_main.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QPixmap>
@@ -16,6 +17,7 @@
 #include "core/app/batch.h"
 #include "core/app/bench.h"
 #include "core/maint/firmware.h"
+#include "core/options/option_batch.h"
 #include "gui/main_window.h"
 #include "platform/quit_signals.h"
 
@@ -86,6 +88,10 @@ private:
         poller_.stop();
         if (options_.screenshot.isEmpty()) return;  // the window stays open for the operator
         // Let the last lines and bars be drawn, then take the picture and close.
+        if (options_.page == "option" || options_.page == "security") {
+            pictureOfDialog();
+            return;
+        }
         QTimer::singleShot(300, this, [this] {
             static const QStringList kPages{"chip", "main", "eep", "customer", "read"};
             if (!options_.page.isEmpty())
@@ -98,7 +104,28 @@ private:
         });
     }
 
+    // The picture of the dialog "Option Set" or "Security Bits" opens for the chip.
+    void pictureOfDialog() {
+        dialog_ = options_.page == "option" ? window_.makeOptionDialog() : window_.makeSecurityDialog();
+        if (!dialog_) {
+            Say("The chip has no such dialog; no picture was taken.");
+            exitCode_ = 2;
+            window_.close();
+            return;
+        }
+        dialog_->show();
+        QTimer::singleShot(300, this, [this] {
+            if (!dialog_->grab().save(options_.screenshot)) {
+                Say("Cannot write the picture " + options_.screenshot);
+                exitCode_ = 2;
+            }
+            dialog_->close();
+            window_.close();
+        });
+    }
+
     TQL200SHxForm& window_;
+    std::unique_ptr<QDialog> dialog_;
     ProgramOptions options_;
     QTimer poller_;
     Phase phase_ = Phase::Searching;
@@ -117,6 +144,15 @@ bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode
         return false;
     }
     if (!options.sets.isEmpty()) window.applySettings();
+    if (options.showOptions) {
+        if (!window.bench().ChipSelected) {
+            Say("--show-options needs a chip (--chip NAME).");
+            exitCode = 2;
+            return false;
+        }
+        for (const std::string& line : DescribeOptions(window.bench())) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include "core/images/object_files.h"
 #include "core/link/commands.h"
 #include "core/maint/firmware.h"
+#include "core/options/option_batch.h"
+#include "core/options/option_text.h"
 
 namespace quilor {
 
@@ -77,6 +79,11 @@ bool ApplySettingTexts(Bench& bench, const std::vector<std::string>& settings, s
             message = "Bad setting \"" + text + "\": " + error;
             return false;
         }
+        // The option word typed as text is read when the field is left, as in the window.
+        if (text.compare(0, eq, "EditOption") == 0) {
+            EditOptionChanged(bench);
+            ParseOptionText(bench);
+        }
     }
     if (!settings.empty()) {
         // The enabled states that follow the two boxes, as their clicks would set them.
@@ -117,6 +124,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
     if (!request.chip.empty() && !ChooseChipByName(bench, request.chip, message)) return false;
     if (!ApplySettingTexts(bench, request.settings, message)) return false;
     if (!request.load.empty() && !LoadObjectFileByPath(bench, request.load, message)) return false;
+    if (!ApplyOptionTexts(bench, request.options, request.security, request.yes, message)) return false;
     if (!request.save.empty() && !SaveMainImageByPath(bench, request.save, message)) return false;
     return true;
 }

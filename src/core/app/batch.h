@@ -16,11 +16,15 @@ struct BatchRequest {
     std::vector<std::string> settings;  // "KEY=VALUE" by control name
     std::string load;                   // object file for the main load routine
     std::string save;                   // copy of the main image, format by extension
+    std::vector<std::string> options;   // "NAME=CODE": option fields of the chip's dialog
+    std::vector<std::string> security;  // "KEY=VALUE": protection and security values
+    bool yes = false;                   // level 2 read protection is set only with it
 };
 
-/// Chooses the chip, applies the settings, loads the object file and saves the main image, in
-/// that order; false with `message` at the first step that cannot be done (an unknown chip, a bad
-/// setting, a file without a chosen chip, an unreadable or unwritable file).
+/// Chooses the chip, applies the settings, loads the object file, applies the option and security
+/// values and saves the main image, in that order; false with `message` at the first step that
+/// cannot be done (an unknown chip, a bad setting, a file without a chosen chip, an unreadable or
+/// unwritable file, an option or security value the chip does not have).
 bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message);
 
 /// The commands by name: "search" (starts nothing), the operations, the reads, "reset" and
