@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/app/batch.h"
 #include "core/app/bench.h"
+#include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "platform/quit_signals.h"
 
@@ -63,7 +65,7 @@ int HeadlessSession::exec() {
         host_.shutDown();
         return code;
     }
-    deadline_ = QDateTime::currentMSecsSinceEpoch() + qint64{options_.waitSeconds} * 1000 + 1000;
+    deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
     QuitOnTerminationSignals();
     host_.startTimers();
     poller_.start();
@@ -72,6 +74,8 @@ int HeadlessSession::exec() {
     host_.shutDown();
     return exitCode_;
 }
+
+qint64 HeadlessSession::waitMs() const { return qint64{options_.waitSeconds} * 1000 + 1000; }
 
 void HeadlessSession::finish(int code) {
     exitCode_ = code;
@@ -87,9 +91,13 @@ void HeadlessSession::poll() {
         finish(0);
         return;
     }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Firmware upgrades end by their own time-outs; the wait for the units begins again after
+    // them and after the re-search that follows them.
+    if (FirmwareWorkPending(bench)) deadline_ = std::max(deadline_, now + waitMs());
     if (phase_ == Phase::Searching) {
-        const bool allFound = !bench.SearchPending && !bench.Timer2Enabled;
-        const bool timedOut = QDateTime::currentMSecsSinceEpoch() >= deadline_;
+        const bool allFound = UnitsSettled(bench);
+        const bool timedOut = now >= deadline_;
         if (options_.run.isEmpty()) return;  // plain use: run until closed
         if (!allFound && !timedOut) return;
         if (options_.run == "search") {
@@ -108,6 +116,7 @@ void HeadlessSession::poll() {
     if (phase_ == Phase::Running) {
         if (!ChannelsIdle(bench, started_)) return;
         const std::string run = options_.run.toStdString();
+        if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
         bool ok = CommandSucceeded(bench, run, started_);
         std::string message;
         if (ok && !options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {

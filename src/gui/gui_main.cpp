@@ -9,12 +9,14 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "core/app/batch.h"
 #include "core/app/bench.h"
+#include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "gui/main_window.h"
 #include "platform/quit_signals.h"
@@ -33,7 +35,7 @@ void Say(const QString& text) {
 class WindowSession : public QObject {
 public:
     WindowSession(TQL200SHxForm& window, const ProgramOptions& options) : window_(window), options_(options) {
-        deadline_ = QDateTime::currentMSecsSinceEpoch() + qint64{options.waitSeconds} * 1000 + 1000;
+        deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
         poller_.setInterval(50);
         connect(&poller_, &QTimer::timeout, this, &WindowSession::poll);
         if (!options_.run.isEmpty() || !options_.screenshot.isEmpty()) poller_.start();
@@ -43,11 +45,17 @@ public:
 private:
     enum class Phase { Searching, Running, Done };
 
+    qint64 waitMs() const { return qint64{options_.waitSeconds} * 1000 + 1000; }
+
     void poll() {
         Bench& bench = window_.bench();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        // Firmware upgrades end by their own time-outs; the wait for the units begins again after
+        // them and after the re-search that follows them.
+        if (FirmwareWorkPending(bench)) deadline_ = std::max(deadline_, now + waitMs());
         if (phase_ == Phase::Searching) {
-            const bool allFound = !bench.SearchPending && !bench.Timer2Enabled;
-            if (!allFound && QDateTime::currentMSecsSinceEpoch() < deadline_) return;
+            const bool allFound = UnitsSettled(bench);
+            if (!allFound && now < deadline_) return;
             if (options_.run.isEmpty() || options_.run == "search") {
                 finish();
                 return;
@@ -64,6 +72,7 @@ private:
         if (phase_ == Phase::Running) {
             if (!ChannelsIdle(bench, started_)) return;
             const std::string run = options_.run.toStdString();
+            if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
             if (!CommandSucceeded(bench, run, started_)) exitCode_ = 1;
             std::string message;
             if (!options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {

@@ -229,6 +229,7 @@ public slots:
     void ReadPasswordRowLines1Click();
     void ReadAddressmemory1Click();
     void DoProgrammerReset1Click();
+    void DoFirmwareUpgrade1Click();
     void About1Click();
     // Pop-up menus.
     void ClearInformation1Click();

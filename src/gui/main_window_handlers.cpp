@@ -27,6 +27,7 @@
 #include "core/images/views.h"
 #include "core/link/commands.h"
 #include "core/link/identify.h"
+#include "core/maint/firmware.h"
 #include "core/options/option_commands.h"
 #include "core/options/option_text.h"
 #include "gui/about_dialog.h"
@@ -397,6 +398,10 @@ void TQL200SHxForm::ReadAddressmemory1Click() {
 
 void TQL200SHxForm::DoProgrammerReset1Click() {
     quilor::DoProgrammerReset1Click(bench());
+}
+
+void TQL200SHxForm::DoFirmwareUpgrade1Click() {
+    quilor::DoFirmwareUpgrade1Click(bench());
 }
 
 void TQL200SHxForm::About1Click() {

@@ -349,4 +349,10 @@ bool MakeDrivers(const QString& dir) {
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
 
+bool MakeFirmware(const QString& dir, const QString& version) {
+    QProcess p;
+    p.start(QUILOR_MKFIRMWARE_EXE, {"--demo", dir, "--version", version});
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
 }  // namespace quilor::e2e

@@ -105,5 +105,7 @@ std::vector<uint8_t> Pattern(size_t n, uint8_t seed = 1);
 std::vector<uint8_t> ReadAll(const QString& path);
 /// Writes the demo flash drivers into `dir`.
 bool MakeDrivers(const QString& dir);
+/// Writes the simulated units' firmware file QLorSHX.FWR with `version` into `dir`.
+bool MakeFirmware(const QString& dir, const QString& version);
 
 }  // namespace quilor::e2e

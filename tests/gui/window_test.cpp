@@ -457,6 +457,14 @@ private slots:
                  QString("[ConfigLog]\r\nEnLog\r\nCustomer\r\nCusDef2\r\nSpcFile=bench.log\r\n[EndCfg]\r\n"));
         QFile::remove(dir_->filePath("GenLogX.cfg"));
     }
+
+    // "Do Firmware Upgrade" reaches the core's command: without a firmware file it refuses.
+    void firmwareUpgradeMenuItemRefusesWithoutFirmware() {
+        start();
+        QCOMPARE(window_->DoFirmwareUpgrade1->text(), QString("Do Firmware Upgrade"));
+        window_->DoFirmwareUpgrade1->trigger();
+        QVERIFY(boxes_.has(BoxKind::Info, "No Device is Connected!"));
+    }
 };
 
 QUILOR_GUI_TEST_MAIN(WindowTest)

@@ -14,6 +14,7 @@
 #include "core/chips/chip_selection.h"
 #include "core/images/object_files.h"
 #include "core/link/commands.h"
+#include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "core/options/option_text.h"
 
@@ -44,6 +45,7 @@ constexpr NamedCommand kCommands[] = {
     {"read-option", ReadOptionBytes1Click},
     {"read-password", ReadPasswordRowLines1Click},
     {"reset", DoProgrammerReset1Click},
+    {"upgrade", DoFirmwareUpgrade1Click},
 };
 
 bool IsRead(const std::string& name) { return name.rfind("read-", 0) == 0; }
@@ -156,8 +158,24 @@ bool ChannelsIdle(const Bench& bench, const std::vector<int>& started) {
     return std::none_of(started.begin(), started.end(), [&](int ch) { return bench.ct.Busy[ch] != 0; });
 }
 
+bool UnitsSettled(const Bench& bench) {
+    return !bench.SearchPending && !bench.Timer2Enabled && !FirmwareWorkPending(bench) &&
+           bench.FoundCount >= bench.ChannelCount;
+}
+
+bool AwaitsResearch(const std::string& name) { return name == "upgrade"; }
+
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started) {
     if (started.empty()) return false;
+    if (name == "upgrade") {
+        // Every upgrade completed and the re-search found each of those units with firmware that
+        // is not older than the file's.
+        if (FirmwareWorkPending(bench)) return false;
+        return std::all_of(started.begin(), started.end(), [&](int ch) {
+            return bench.upgrade[ch].outcome == UpgradeOutcome::Completed && bench.ct.Connected[ch] &&
+                   bench.ct.ChannelState[ch] == state::StateIdle && !bench.upgrade[ch].olderFirmware;
+        });
+    }
     for (int ch : started)
         if (bench.gauges[ch].colour == GaugeColour::Red) return false;
     if (IsRead(name)) return true;

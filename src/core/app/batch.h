@@ -27,7 +27,8 @@ struct BatchRequest {
 /// unwritable file, an option or security value the chip does not have).
 bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message);
 
-/// The commands by name: "search" (starts nothing), the operations, the reads and "reset".
+/// The commands by name: "search" (starts nothing), the operations, the reads, "reset" and
+/// "upgrade".
 const std::vector<std::string>& CommandNames();
 /// Starts the named command; false for a name CommandNames() does not hold.
 bool RunNamedCommand(Bench& bench, const std::string& name);
@@ -35,8 +36,16 @@ bool RunNamedCommand(Bench& bench, const std::string& name);
 std::vector<int> BusyChannels(const Bench& bench);
 /// True once none of `started` is busy any more.
 bool ChannelsIdle(const Bench& bench, const std::vector<int>& started);
+/// True once the device search (with the firmware upgrades it started and the re-search after
+/// them) has ended and every configured unit has answered.
+bool UnitsSettled(const Bench& bench);
+/// True for the commands whose outcome shows only after the re-search that follows them
+/// ("upgrade").
+bool AwaitsResearch(const std::string& name);
 /// True when the command started somewhere and ended well on every channel it started, and (but
-/// for the reads, which run on channel 0 only) on every connected unit.
+/// for the reads, which run on channel 0 only) on every connected unit. An upgrade counts as
+/// ended well once the re-search has found every upgraded unit with firmware that is not older
+/// than the firmware file's.
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started);
 /// Writes what read-main, read-eep or read-customer read back; false with `message` otherwise.
 bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message);
