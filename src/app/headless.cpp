@@ -4,9 +4,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/app/batch.h"
+#include "core/app/bench.h"
+#include "core/maint/firmware.h"
+#include "core/options/option_batch.h"
 #include "platform/quit_signals.h"
 
 namespace quilor {
@@ -34,10 +38,11 @@ bool HeadlessSession::prepare(int& exitCode) {
     // settings and files alone are prepared, reported and done with.
     const bool needsUnits = !options_.run.isEmpty() || !options_.positional.isEmpty();
     const bool prepares = !options_.chip.isEmpty() || !options_.load.isEmpty() || !options_.save.isEmpty() ||
-                          !options_.sets.isEmpty();
+                          !options_.sets.isEmpty() || !options_.optionValues.isEmpty() ||
+                          !options_.securityValues.isEmpty() || options_.showOptions;
     if (!needsUnits && !prepares) {
         Say("Nothing to do: give --run CMD (--run monitor watches the units' own reports until interrupted), "
-            "--chip, --load, --save or a project file.");
+            "--chip, --load, --save, --show-options or a project file.");
         exitCode = 2;
         return false;
     }
@@ -54,8 +59,16 @@ bool HeadlessSession::prepare(int& exitCode) {
         return false;
     }
     if (!options_.load.isEmpty()) Say(ChecksumSummary(host_.bench()));
+    if (options_.showOptions) {
+        if (!host_.bench().ChipSelected) {
+            Say("--show-options needs a chip (--chip NAME).");
+            exitCode = 2;
+            return false;
+        }
+        for (const std::string& line : DescribeOptions(host_.bench())) Say(line);
+    }
     if (!needsUnits) {
-        exitCode = 0;
+        exitCode = 0;  // a conversion, a listing or a load: no unit is contacted
         return false;
     }
     return true;
@@ -67,7 +80,7 @@ int HeadlessSession::exec() {
         host_.shutDown();
         return code;
     }
-    deadline_ = QDateTime::currentMSecsSinceEpoch() + qint64{options_.waitSeconds} * 1000 + 1000;
+    deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
     QuitOnTerminationSignals();
     host_.startTimers();
     poller_.start();
@@ -84,6 +97,8 @@ int HeadlessSession::exec() {
     return exitCode_;
 }
 
+qint64 HeadlessSession::waitMs() const { return qint64{options_.waitSeconds} * 1000 + 1000; }
+
 void HeadlessSession::finish(int code) {
     exitCode_ = code;
     phase_ = Phase::Done;
@@ -98,9 +113,13 @@ void HeadlessSession::poll() {
         finish(0);
         return;
     }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Firmware upgrades end by their own time-outs; the wait for the units begins again after
+    // them and after the re-search that follows them.
+    if (FirmwareWorkPending(bench)) deadline_ = std::max(deadline_, now + waitMs());
     if (phase_ == Phase::Searching) {
-        const bool allFound = !bench.SearchPending && !bench.Timer2Enabled;
-        const bool timedOut = QDateTime::currentMSecsSinceEpoch() >= deadline_;
+        const bool allFound = UnitsSettled(bench);
+        const bool timedOut = now >= deadline_;
         if (options_.run.isEmpty()) return;  // the unattended download of a project: until closed
         if (!allFound && !timedOut) return;
         if (options_.run == "search") {
@@ -125,6 +144,7 @@ void HeadlessSession::poll() {
     if (phase_ == Phase::Running) {
         if (!ChannelsIdle(bench, started_)) return;
         const std::string run = options_.run.toStdString();
+        if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
         bool ok = CommandSucceeded(bench, run, started_);
         std::string message;
         if (ok && !options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {

@@ -29,6 +29,8 @@ private:
     void poll();
     void startCommand();
     void finish(int code);
+    /// How long the units may take to answer a search.
+    qint64 waitMs() const;
 
     ProgramOptions options_;
     HeadlessOperator operator_;

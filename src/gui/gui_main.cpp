@@ -2,18 +2,22 @@
 #include "gui/gui_main.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "core/app/batch.h"
 #include "core/app/bench.h"
+#include "core/maint/firmware.h"
+#include "core/options/option_batch.h"
 #include "gui/main_window.h"
 #include "platform/quit_signals.h"
 
@@ -31,7 +35,7 @@ void Say(const QString& text) {
 class WindowSession : public QObject {
 public:
     WindowSession(TQL200SHxForm& window, const ProgramOptions& options) : window_(window), options_(options) {
-        deadline_ = QDateTime::currentMSecsSinceEpoch() + qint64{options.waitSeconds} * 1000 + 1000;
+        deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
         poller_.setInterval(50);
         connect(&poller_, &QTimer::timeout, this, &WindowSession::poll);
         if (!options_.run.isEmpty() || !options_.screenshot.isEmpty()) poller_.start();
@@ -41,11 +45,17 @@ public:
 private:
     enum class Phase { Searching, Running, Done };
 
+    qint64 waitMs() const { return qint64{options_.waitSeconds} * 1000 + 1000; }
+
     void poll() {
         Bench& bench = window_.bench();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        // Firmware upgrades end by their own time-outs; the wait for the units begins again after
+        // them and after the re-search that follows them.
+        if (FirmwareWorkPending(bench)) deadline_ = std::max(deadline_, now + waitMs());
         if (phase_ == Phase::Searching) {
-            const bool allFound = !bench.SearchPending && !bench.Timer2Enabled;
-            if (!allFound && QDateTime::currentMSecsSinceEpoch() < deadline_) return;
+            const bool allFound = UnitsSettled(bench);
+            if (!allFound && now < deadline_) return;
             if (options_.run.isEmpty() || options_.run == "search" || options_.run == "monitor") {
                 finish();
                 return;
@@ -62,6 +72,7 @@ private:
         if (phase_ == Phase::Running) {
             if (!ChannelsIdle(bench, started_)) return;
             const std::string run = options_.run.toStdString();
+            if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
             if (!CommandSucceeded(bench, run, started_)) exitCode_ = 1;
             std::string message;
             if (!options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
@@ -77,6 +88,10 @@ private:
         poller_.stop();
         if (options_.screenshot.isEmpty()) return;  // the window stays open for the operator
         // Let the last lines and bars be drawn, then take the picture and close.
+        if (options_.page == "option" || options_.page == "security") {
+            pictureOfDialog();
+            return;
+        }
         QTimer::singleShot(300, this, [this] {
             static const QStringList kPages{"chip", "main", "eep", "customer", "read"};
             if (!options_.page.isEmpty())
@@ -89,7 +104,28 @@ private:
         });
     }
 
+    // The picture of the dialog "Option Set" or "Security Bits" opens for the chip.
+    void pictureOfDialog() {
+        dialog_ = options_.page == "option" ? window_.makeOptionDialog() : window_.makeSecurityDialog();
+        if (!dialog_) {
+            Say("The chip has no such dialog; no picture was taken.");
+            exitCode_ = 2;
+            window_.close();
+            return;
+        }
+        dialog_->show();
+        QTimer::singleShot(300, this, [this] {
+            if (!dialog_->grab().save(options_.screenshot)) {
+                Say("Cannot write the picture " + options_.screenshot);
+                exitCode_ = 2;
+            }
+            dialog_->close();
+            window_.close();
+        });
+    }
+
     TQL200SHxForm& window_;
+    std::unique_ptr<QDialog> dialog_;
     ProgramOptions options_;
     QTimer poller_;
     Phase phase_ = Phase::Searching;
@@ -108,6 +144,15 @@ bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode
         return false;
     }
     if (!options.sets.isEmpty()) window.applySettings();
+    if (options.showOptions) {
+        if (!window.bench().ChipSelected) {
+            Say("--show-options needs a chip (--chip NAME).");
+            exitCode = 2;
+            return false;
+        }
+        for (const std::string& line : DescribeOptions(window.bench())) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
     return true;
 }
 

@@ -19,6 +19,9 @@ BatchRequest ToBatchRequest(const ProgramOptions& options) {
     for (const QString& s : options.sets) request.settings.push_back(s.toStdString());
     request.load = options.load.toStdString();
     request.save = options.save.toStdString();
+    for (const QString& s : options.optionValues) request.options.push_back(s.toStdString());
+    for (const QString& s : options.securityValues) request.security.push_back(s.toStdString());
+    request.yes = options.yes;
     return request;
 }
 
@@ -41,13 +44,24 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     const QCommandLineOption save("save", "Write the main image to FILE (format by extension).", "FILE");
     const QCommandLineOption saveRead("save-read", "Write the image read back by a read command to FILE.", "FILE");
     const QCommandLineOption set("set", "Set an operation setting by its control name.", "KEY=VALUE");
+    const QCommandLineOption option("option", "Set an option field of the chip's option dialog by its name and binary code.",
+                                    "NAME=CODE");
+    const QCommandLineOption security(
+        "security", "Set a protection or security value: S8CP2=1, US0=1, SSP1=1, RDP=1, WRP0=0x0F, ENCRYPT=1, ROW1=\"..\".",
+        "KEY=VALUE");
+    const QCommandLineOption showOptions("show-options",
+                                         "Print the chip's option fields with their choices, the bytes they give and "
+                                         "the security values.");
     const QCommandLineOption yes("yes",
-                                 "Answer Yes/OK to the prompts (default: Abort; a load answered Abort ends "
-                                 "with status 2).");
+                                 "Answer Yes/OK to the prompts (default: Abort; a load answered Abort ends with "
+                                 "status 2); allows RDP=2.");
     const QCommandLineOption screenshot("screenshot", "Save a picture of the main window to FILE and quit.", "FILE");
-    const QCommandLineOption page("page", "Data page the window shows for --screenshot: chip, main, eep, customer, read.",
+    const QCommandLineOption page("page",
+                                  "Data page the window shows for --screenshot: chip, main, eep, customer, read; or "
+                                  "option, security: the picture is of the dialog \"Option Set\" or \"Security Bits\" opens.",
                                   "PAGE");
-    parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, yes, screenshot, page});
+    parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
+                       screenshot, page});
     parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
                                  "[project [OFF]]");
     if (!parser.parse(arguments)) {
@@ -76,6 +90,9 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.page = parser.value(page);
     options.yes = parser.isSet(yes);
     options.sets = parser.values(set);
+    options.optionValues = parser.values(option);
+    options.securityValues = parser.values(security);
+    options.showOptions = parser.isSet(showOptions);
     options.positional = parser.positionalArguments();
     if (parser.isSet(wait)) {
         bool ok = false;
@@ -86,7 +103,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
             return false;
         }
     }
-    if (!options.page.isEmpty() && !QStringList{"chip", "main", "eep", "customer", "read"}.contains(options.page)) {
+    if (!options.page.isEmpty() && !QStringList{"chip", "main", "eep", "customer", "read", "option", "security"}.contains(options.page)) {
         std::fprintf(stderr, "unknown page '%s' for --page\n", qPrintable(options.page));
         exitCode = 2;
         return false;

@@ -16,18 +16,22 @@ struct BatchRequest {
     std::vector<std::string> settings;  // "KEY=VALUE" by control name
     std::string load;                   // object file for the main load routine
     std::string save;                   // copy of the main image, format by extension
+    std::vector<std::string> options;   // "NAME=CODE": option fields of the chip's dialog
+    std::vector<std::string> security;  // "KEY=VALUE": protection and security values
+    bool yes = false;                   // level 2 read protection is set only with it
 };
 
-/// Chooses the chip, applies the settings, loads the object file and saves the main image, in
-/// that order; false with `message` at the first step that cannot be done (an unknown chip, a bad
-/// setting, a file without a chosen chip, an unreadable or unwritable file, a load whose line-error
-/// prompt was answered Abort). A load that went on past line errors (answered OK) says so in the memo.
+/// Chooses the chip, applies the settings, loads the object file, applies the option and security
+/// values and saves the main image, in that order; false with `message` at the first step that
+/// cannot be done (an unknown chip, a bad setting, a file without a chosen chip, an unreadable or
+/// unwritable file, a load whose line-error prompt was answered Abort, an option or security value
+/// the chip does not have). A load that went on past line errors (answered OK) says so in the memo.
 bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message);
 /// One line with the checksums of the loaded image: file, chip (ACC and CRC) and all data.
 std::string ChecksumSummary(const Bench& bench);
 
-/// The commands by name: "search" and "monitor" (start nothing), the operations, the reads and
-/// "reset".
+/// The commands by name: "search" and "monitor" (start nothing), the operations, the reads, "reset"
+/// and "upgrade".
 const std::vector<std::string>& CommandNames();
 /// Starts the named command; false for a name CommandNames() does not hold.
 bool RunNamedCommand(Bench& bench, const std::string& name);
@@ -35,8 +39,16 @@ bool RunNamedCommand(Bench& bench, const std::string& name);
 std::vector<int> BusyChannels(const Bench& bench);
 /// True once none of `started` is busy any more.
 bool ChannelsIdle(const Bench& bench, const std::vector<int>& started);
+/// True once the device search (with the firmware upgrades it started and the re-search after
+/// them) has ended and every configured unit has answered.
+bool UnitsSettled(const Bench& bench);
+/// True for the commands whose outcome shows only after the re-search that follows them
+/// ("upgrade").
+bool AwaitsResearch(const std::string& name);
 /// True when the command started somewhere and ended well on every channel it started, and (but
-/// for the reads, which run on channel 0 only) on every connected unit.
+/// for the reads, which run on channel 0 only) on every connected unit. An upgrade counts as
+/// ended well once the re-search has found every upgraded unit with firmware that is not older
+/// than the firmware file's.
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started);
 /// Writes what read-main, read-eep or read-customer read back; false with `message` otherwise.
 bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message);

@@ -14,6 +14,7 @@
 #include "core/chips/chip_descriptor.h"
 #include "core/chips/chip_view.h"
 #include "core/images/images.h"
+#include "core/maint/firmware.h"
 #include "core/maint/flash_driver.h"
 
 namespace quilor {
@@ -178,6 +179,10 @@ struct Bench {
     // Memory images, flash driver.
     Images img;
     FlashDriverState driver;
+
+    // Firmware file and the upgrades of the channels.
+    FirmwareFile firmware;
+    std::array<FirmwareChannel, kChannels> upgrade{};
 
     // Address-range read.
     uint32_t ReadAddress = 0;

@@ -18,7 +18,8 @@ void FinishChannel(Bench& bench, bool failed, int ch);
 void HandleTimeout(Bench& bench, int ch);
 /// Timer1 (10 ms); does nothing while a box holds the channels.
 void Timer1Timer(Bench& bench);
-/// Timer2 (1 s); does nothing once the timer is disabled, or while a box holds the channels.
+/// Timer2 (1 s); once the timer is disabled, only the re-search after firmware upgrades remains.
+/// Does nothing while a box holds the channels.
 void Timer2Timer(Bench& bench);
 /// Asks Yes/Abort in a box that holds every channel until it is answered, as a modal box on the
 /// one thread of the design does: ticks that arrive meanwhile count no time-out.

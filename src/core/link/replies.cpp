@@ -12,6 +12,7 @@
 #include "core/link/commands.h"
 #include "core/link/frame_codec.h"
 #include "core/link/receive.h"
+#include "core/maint/firmware.h"
 
 namespace quilor {
 
@@ -369,6 +370,9 @@ void DispatchReply(Bench& bench, uint8_t s, int ch) {
         case state::ReadAddressRange:
             if (!ok) return ReportResult(bench, s, ch);
             OnReadAddressRange(bench, ch);
+            return;
+        case state::StateFirmware:
+            ContinueFirmwareUpgrade(bench, s, ch);
             return;
         default:
             HandleStatusReport(bench, ch);
