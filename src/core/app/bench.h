@@ -14,6 +14,7 @@
 #include "core/chips/chip_descriptor.h"
 #include "core/chips/chip_view.h"
 #include "core/images/images.h"
+#include "core/jobs/job_state.h"
 #include "core/maint/flash_driver.h"
 
 namespace quilor {
@@ -177,6 +178,9 @@ struct Bench {
     // Memory images, flash driver.
     Images img;
     FlashDriverState driver;
+
+    // Projects, packages, programmer records.
+    JobState jobs;
 
     // Address-range read.
     uint32_t ReadAddress = 0;
