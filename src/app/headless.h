@@ -23,10 +23,12 @@ public:
     int exec();
 
 private:
-    enum class Phase { Searching, Running, Done };
+    enum class Phase { Searching, Running, Unattended, Done };
     bool prepare(int& exitCode);
     void poll();
     void startCommand();
+    void startUnattended();
+    void followUnattended();
     void finish(int code);
 
     ProgramOptions options_;
@@ -35,6 +37,7 @@ private:
     QTimer poller_;
     Phase phase_ = Phase::Searching;
     qint64 deadline_ = 0;
+    qint64 closeDeadline_ = 0;
     std::vector<int> started_;
     int exitCode_ = 0;
 };

@@ -63,6 +63,7 @@ private:
             if (!ChannelsIdle(bench, started_)) return;
             const std::string run = options_.run.toStdString();
             if (!CommandSucceeded(bench, run, started_)) exitCode_ = 1;
+            FinishNamedCommand(bench, run);
             std::string message;
             if (!options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
                 Say(QString::fromStdString(message));
@@ -102,7 +103,8 @@ private:
 // Returns false with `exitCode` set when the command line cannot be followed.
 bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode) {
     std::string message;
-    if (!PrepareBatch(window.bench(), ToBatchRequest(options), message)) {
+    BatchRequest request;
+    if (!ToBatchRequest(options, request, message) || !PrepareBatch(window.bench(), request, message)) {
         Say(QString::fromStdString(message));
         exitCode = 2;
         return false;
