@@ -47,3 +47,16 @@ shot chip-chosen.png --chip SH79F161
 shot file-loaded.png --chip SH79F161 --load "$dir/sample.hex" --page main
 shot auto-run.png --chip SH79F161 --load "$dir/sample.hex" --run auto
 shot read-back.png --chip SH79F161 --run read-main --page read
+
+# Projects and packages: a project saved on the console and loaded by the window; a programmer
+# name written into the units and queried in the set-up dialog; the password dialog; the
+# encrypted download of a package bound to that name.
+headless() { "$build"/src/app/quilor200 --headless --app-dir "$dir" "$@" >/dev/null; }
+headless --chip SH79F161 --load "$dir/sample.hex" --set SpinEditNum=1000 --save-project "$dir/demo.ptv"
+shot project-loaded.png --project "$dir/demo.ptv"
+headless --run set-programmer --programmer LINE-7 --description "Bench 7, second floor"
+shot programmer-setup.png --run query-programmer --dialog setup
+shot password-dialog.png --dialog password
+printf 'demo-password\n' >"$dir/password.txt"
+headless --project "$dir/demo.ptv" --save-package "$dir/demo.ecf" --programmer LINE-7 --password-file "$dir/password.txt"
+shot encrypted-download.png --package "$dir/demo.ecf" --run download-encrypted

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
@@ -14,7 +15,9 @@
 
 #include "core/app/batch.h"
 #include "core/app/bench.h"
+#include "core/jobs/programmers.h"
 #include "gui/main_window.h"
+#include "gui/programmer_dialogs.h"
 #include "platform/quit_signals.h"
 
 namespace quilor {
@@ -77,15 +80,28 @@ private:
         phase_ = Phase::Done;
         poller_.stop();
         if (options_.screenshot.isEmpty()) return;  // the window stays open for the operator
+        static const QStringList kPages{"chip", "main", "eep", "customer", "read"};
+        if (!options_.page.isEmpty())
+            window_.ViewPageCtrl->setCurrentIndex(static_cast<int>(kPages.indexOf(options_.page)));
+        // The picture may show one of the programmer dialogs instead, shown without waiting for it.
+        QWidget* target = &window_;
+        if (options_.dialog == "setup" && ProgramSetupClick(window_.bench())) {
+            window_.prgSetForm()->redraw();
+            target = window_.prgSetForm();
+        } else if (options_.dialog == "password") {
+            window_.passwordForm()->FormShow();
+            window_.passwordForm()->EditPSW1->setText("password");
+            window_.passwordForm()->EditPSW2->setText("password");
+            target = window_.passwordForm();
+        }
+        if (target != &window_) target->show();
         // Let the last lines and bars be drawn, then take the picture and close.
-        QTimer::singleShot(300, this, [this] {
-            static const QStringList kPages{"chip", "main", "eep", "customer", "read"};
-            if (!options_.page.isEmpty())
-                window_.ViewPageCtrl->setCurrentIndex(static_cast<int>(kPages.indexOf(options_.page)));
-            if (!window_.grab().save(options_.screenshot)) {
+        QTimer::singleShot(300, this, [this, target] {
+            if (!target->grab().save(options_.screenshot)) {
                 Say("Cannot write the picture " + options_.screenshot);
                 exitCode_ = 2;
             }
+            if (target != &window_) target->close();
             window_.close();
         });
     }
