@@ -14,6 +14,7 @@
 #include "core/app/gather.h"
 #include "core/jobs/job_fixture.h"
 #include "core/jobs/projects.h"
+#include "core/link/commands.h"
 #include "core/link/wire_helpers.h"
 
 namespace quilor {
@@ -419,6 +420,42 @@ TEST(DamagedProject, EveryByteFlippedBeforeTheSumIsRefused) {
     }
     EXPECT_FALSE(other.b().ImageLoaded);
     EXPECT_TRUE(other.b().ChipName.empty());
+}
+
+// A file whose sum was fixed after its header or stored job header was changed passes every
+// check: whatever values it then brings, loading it and using the job must stay inside the images.
+TEST(DamagedProject, AnyHeaderValueWithAMatchingSumIsLoadedAndUsedSafely) {
+    Saved saved;
+    saved.Make("SH79F3283", 0x8000 + 0x100, true);
+    const FileBytes good = test::ReadBytes(saved.file);
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const size_t jobHeader = CfgTag() + 4;
+    // One bench takes every file in turn, as a bench that keeps loading projects would.
+    JobFixture b;
+    test::ConnectChannels(b, {0}, 1);
+    for (int round = 0; round < 200; ++round) {
+        FileBytes f = good;
+        for (int k = 0; k < 4; ++k) {
+            const size_t at = (round % 2 == 0) ? 6 + next() % (kHeader - 6) : jobHeader + next() % 512;
+            f[at] = static_cast<uint8_t>(next());
+        }
+        FixSum(f);
+        b.op.memo.clear();
+        test::WriteBytes(b.path("fuzz.ptv"), f);
+        LoadJobFile(b.b(), b.path("fuzz.ptv"), false);
+        if (!b.b().ChipSelected) continue;
+        b.b().ImageLoaded = true;
+        try {
+            GatherSettings(b.b());
+            SaveProjectFile(b.b(), b.path("again.ptv"));
+        } catch (const CoreError&) {
+        }
+        StartDownload(b.b(), 0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
