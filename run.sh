@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 # QUILOR_BUILD_DIR chooses another build folder (default: build).
 build=${QUILOR_BUILD_DIR:-build}
-scripts/setup.sh "$build" quilor200 quilor200-sim quilor-mkdriver
+scripts/setup.sh "$build" quilor200 quilor200-sim quilor-mkdriver quilor-mkfirmware
 
 app="$build/src/app/quilor200"
 if [ $# -gt 0 ]; then
@@ -31,6 +31,9 @@ trap 'exit 130' INT TERM
 if [ -x "$build"/tools/quilor-mkdriver ]; then
     "$build"/tools/quilor-mkdriver --demo "$demo" >/dev/null
 fi
+# The firmware file of the simulated units, whose version (V1.20) they announce: the program finds
+# it at start-up and leaves units of that version as they are.
+"$build"/tools/quilor-mkfirmware --demo "$demo" --version V1.20
 
 "$build"/src/sim/quilor200-sim --units 4 --dir "$demo" --pace &
 sim_pid=$!

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 # QUILOR_BUILD_DIR chooses another build folder (default: build).
 build=${QUILOR_BUILD_DIR:-build}
-scripts/setup.sh "$build" quilor200 quilor200-sim quilor-mkdriver
+scripts/setup.sh "$build" quilor200 quilor200-sim quilor-mkdriver quilor-mkfirmware
 
 out=docs/images
 mkdir -p "$out"
@@ -22,6 +22,7 @@ cleanup() {
 trap cleanup EXIT
 
 "$build"/tools/quilor-mkdriver --demo "$dir" >/dev/null
+"$build"/tools/quilor-mkfirmware --demo "$dir" --version V1.20
 "$build"/src/sim/quilor200-sim --units 4 --dir "$dir" >/dev/null &
 sim_pid=$!
 for _ in $(seq 1 50); do
@@ -47,6 +48,9 @@ shot chip-chosen.png --chip SH79F161
 shot file-loaded.png --chip SH79F161 --load "$dir/sample.hex" --page main
 shot auto-run.png --chip SH79F161 --load "$dir/sample.hex" --run auto
 shot read-back.png --chip SH79F161 --run read-main --page read
+shot option-dialog.png --chip SH79F9476Px --option OSC=0011 --option LVRLE=01 --option OpWDT=1010 --page option
+shot bit-panel.png --chip SH32F205P --security RDP=1 --security WRP1=0x09 --option OP_IWDT=0101 --page option
+shot security.png --chip SH79F168 --security S1CP0=1 --security S2CP3=1 --security US0=1 --page security
 
 # Projects and packages: a project saved on the console and loaded by the window; a programmer
 # name written into the units and queried in the set-up dialog; the password dialog; the
@@ -60,3 +64,15 @@ shot password-dialog.png --dialog password
 printf 'demo-password\n' >"$dir/password.txt"
 headless --project "$dir/demo.ptv" --save-package "$dir/demo.ecf" --programmer LINE-7 --password-file "$dir/password.txt"
 shot encrypted-download.png --package "$dir/demo.ecf" --run download-encrypted
+
+# The firmware upgrade: unit 2 announces older firmware; the search upgrades it and finds it again.
+kill "$sim_pid" 2>/dev/null || true
+wait "$sim_pid" 2>/dev/null || true
+rm -f "$dir/ConfigQlg.ini"
+"$build"/src/sim/quilor200-sim --units 4 --dir "$dir" --fault 2:firmware=V1.00 >/dev/null &
+sim_pid=$!
+for _ in $(seq 1 50); do
+    [ -f "$dir/ConfigQlg.ini" ] && break
+    sleep 0.1
+done
+shot upgrade.png

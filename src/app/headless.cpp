@@ -5,9 +5,13 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/app/batch.h"
+#include "core/app/bench.h"
+#include "core/maint/firmware.h"
+#include "core/options/option_batch.h"
 #include "platform/quit_signals.h"
 
 namespace quilor {
@@ -48,9 +52,18 @@ bool HeadlessSession::prepare(int& exitCode) {
         exitCode = 2;
         return false;
     }
-    const bool filesOnly = !options_.save.isEmpty() || !options_.saveProject.isEmpty() || !options_.savePackage.isEmpty();
+    if (options_.showOptions) {
+        if (!host_.bench().ChipSelected) {
+            Say("--show-options needs a chip (--chip NAME).");
+            exitCode = 2;
+            return false;
+        }
+        for (const std::string& line : DescribeOptions(host_.bench())) Say(line);
+    }
+    const bool filesOnly = !options_.save.isEmpty() || !options_.saveProject.isEmpty() ||
+                           !options_.savePackage.isEmpty() || options_.showOptions;
     if (filesOnly && options_.run.isEmpty()) {
-        exitCode = 0;  // files written: no unit is contacted
+        exitCode = 0;  // files written or a listing: no unit is contacted
         return false;
     }
     return true;
@@ -62,7 +75,7 @@ int HeadlessSession::exec() {
         host_.shutDown();
         return code;
     }
-    deadline_ = QDateTime::currentMSecsSinceEpoch() + qint64{options_.waitSeconds} * 1000 + 1000;
+    deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
     QuitOnTerminationSignals();
     host_.startTimers();
     poller_.start();
@@ -71,6 +84,8 @@ int HeadlessSession::exec() {
     host_.shutDown();
     return exitCode_;
 }
+
+qint64 HeadlessSession::waitMs() const { return qint64{options_.waitSeconds} * 1000 + 1000; }
 
 void HeadlessSession::finish(int code) {
     exitCode_ = code;
@@ -92,12 +107,18 @@ void HeadlessSession::poll() {
         followUnattended();
         return;
     }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // Firmware upgrades end by their own time-outs; the wait for the units begins again after
+    // them and after the re-search that follows them.
+    if (FirmwareWorkPending(bench)) deadline_ = std::max(deadline_, now + waitMs());
     if (phase_ == Phase::Searching) {
-        const bool allFound = !bench.SearchPending && !bench.Timer2Enabled;
-        const bool timedOut = QDateTime::currentMSecsSinceEpoch() >= deadline_;
+        const bool allFound = UnitsSettled(bench);
+        const bool timedOut = now >= deadline_;
         if (!options_.positional.isEmpty()) {
-            if (!allFound && !timedOut) return;
-            if (!allFound) {
+            // The search has ended with every unit found once the core has taken up the project.
+            const bool taken = !bench.SearchPending && !bench.Timer2Enabled;
+            if (!taken && !timedOut) return;
+            if (!taken) {
                 Say("Not every configured unit answered.");
                 finish(1);
                 return;
@@ -123,6 +144,7 @@ void HeadlessSession::poll() {
     if (phase_ == Phase::Running) {
         if (!ChannelsIdle(bench, started_)) return;
         const std::string run = options_.run.toStdString();
+        if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
         bool ok = CommandSucceeded(bench, run, started_);
         std::string message;
         if (ok && !options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {

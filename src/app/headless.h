@@ -30,6 +30,8 @@ private:
     void startUnattended();
     void followUnattended();
     void finish(int code);
+    /// How long the units may take to answer a search.
+    qint64 waitMs() const;
 
     ProgramOptions options_;
     HeadlessOperator operator_;

@@ -2,6 +2,7 @@
 #include "gui/gui_main.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "core/app/batch.h"
 #include "core/app/bench.h"
 #include "core/jobs/programmers.h"
+#include "core/maint/firmware.h"
+#include "core/options/option_batch.h"
 #include "gui/main_window.h"
 #include "gui/programmer_dialogs.h"
 #include "platform/quit_signals.h"
@@ -34,7 +38,7 @@ void Say(const QString& text) {
 class WindowSession : public QObject {
 public:
     WindowSession(TQL200SHxForm& window, const ProgramOptions& options) : window_(window), options_(options) {
-        deadline_ = QDateTime::currentMSecsSinceEpoch() + qint64{options.waitSeconds} * 1000 + 1000;
+        deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
         poller_.setInterval(50);
         connect(&poller_, &QTimer::timeout, this, &WindowSession::poll);
         if (!options_.run.isEmpty() || !options_.screenshot.isEmpty()) poller_.start();
@@ -44,11 +48,17 @@ public:
 private:
     enum class Phase { Searching, Running, Done };
 
+    qint64 waitMs() const { return qint64{options_.waitSeconds} * 1000 + 1000; }
+
     void poll() {
         Bench& bench = window_.bench();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        // Firmware upgrades end by their own time-outs; the wait for the units begins again after
+        // them and after the re-search that follows them.
+        if (FirmwareWorkPending(bench)) deadline_ = std::max(deadline_, now + waitMs());
         if (phase_ == Phase::Searching) {
-            const bool allFound = !bench.SearchPending && !bench.Timer2Enabled;
-            if (!allFound && QDateTime::currentMSecsSinceEpoch() < deadline_) return;
+            const bool allFound = UnitsSettled(bench);
+            if (!allFound && now < deadline_) return;
             if (options_.run.isEmpty() || options_.run == "search") {
                 finish();
                 return;
@@ -65,6 +75,7 @@ private:
         if (phase_ == Phase::Running) {
             if (!ChannelsIdle(bench, started_)) return;
             const std::string run = options_.run.toStdString();
+            if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
             if (!CommandSucceeded(bench, run, started_)) exitCode_ = 1;
             FinishNamedCommand(bench, run);
             std::string message;
@@ -80,6 +91,10 @@ private:
         phase_ = Phase::Done;
         poller_.stop();
         if (options_.screenshot.isEmpty()) return;  // the window stays open for the operator
+        if (options_.page == "option" || options_.page == "security") {
+            pictureOfDialog();
+            return;
+        }
         static const QStringList kPages{"chip", "main", "eep", "customer", "read"};
         if (!options_.page.isEmpty())
             window_.ViewPageCtrl->setCurrentIndex(static_cast<int>(kPages.indexOf(options_.page)));
@@ -106,7 +121,28 @@ private:
         });
     }
 
+    // The picture of the dialog "Option Set" or "Security Bits" opens for the chip.
+    void pictureOfDialog() {
+        dialog_ = options_.page == "option" ? window_.makeOptionDialog() : window_.makeSecurityDialog();
+        if (!dialog_) {
+            Say("The chip has no such dialog; no picture was taken.");
+            exitCode_ = 2;
+            window_.close();
+            return;
+        }
+        dialog_->show();
+        QTimer::singleShot(300, this, [this] {
+            if (!dialog_->grab().save(options_.screenshot)) {
+                Say("Cannot write the picture " + options_.screenshot);
+                exitCode_ = 2;
+            }
+            dialog_->close();
+            window_.close();
+        });
+    }
+
     TQL200SHxForm& window_;
+    std::unique_ptr<QDialog> dialog_;
     ProgramOptions options_;
     QTimer poller_;
     Phase phase_ = Phase::Searching;
@@ -126,6 +162,15 @@ bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode
         return false;
     }
     if (!options.sets.isEmpty()) window.applySettings();
+    if (options.showOptions) {
+        if (!window.bench().ChipSelected) {
+            Say("--show-options needs a chip (--chip NAME).");
+            exitCode = 2;
+            return false;
+        }
+        for (const std::string& line : DescribeOptions(window.bench())) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
     return true;
 }
 

@@ -211,8 +211,8 @@ void TQL200SHxForm::buildMenus() {
                               &TQL200SHxForm::ReadAddressmemory1Click);
     DoProgrammerReset1 = item(command, "DoProgrammerReset1", "Do Programmer Reset", {},
                               &TQL200SHxForm::DoProgrammerReset1Click);
-    // The firmware upgrade comes with the firmware file support.
-    DoFirmwareUpgrade1 = item(command, "DoFirmwareUpgrade1", "Do Firmware Upgrade", {}, nullptr);
+    DoFirmwareUpgrade1 = item(command, "DoFirmwareUpgrade1", "Do Firmware Upgrade", {},
+                              &TQL200SHxForm::DoFirmwareUpgrade1Click);
 
     RemoteMenu = bar->addMenu("远程加密");
     RemoteMenu->setObjectName("RemoteMenu");

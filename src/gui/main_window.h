@@ -24,6 +24,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -77,6 +78,10 @@ public:
     void setUnattended(bool unattended, bool answerYes);
     /// Replaces the open and save dialogs of the window and its log dialog.
     void setFileDialogHook(FileDialogHook hook);
+    /// The dialog "Option Set" opens for the current chip (option or bit-panel dialog), and the
+    /// one "Security Bits" opens (sector or OTP dialog); nothing where the chip has none.
+    std::unique_ptr<QDialog> makeOptionDialog();
+    std::unique_ptr<QDialog> makeSecurityDialog();
 
     GaugeBar* gauge(int ch) const { return gauges_[static_cast<size_t>(ch)]; }
     ImageGridModel* gridModel(Grid grid) const { return models_[static_cast<size_t>(grid)]; }
@@ -231,6 +236,7 @@ public slots:
     void ReadPasswordRowLines1Click();
     void ReadAddressmemory1Click();
     void DoProgrammerReset1Click();
+    void DoFirmwareUpgrade1Click();
     // "远程加密".
     void EncryptDownLoadClick();
     void ProgramSetupClick();

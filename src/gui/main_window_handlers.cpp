@@ -30,16 +30,21 @@
 #include "core/jobs/projects.h"
 #include "core/link/commands.h"
 #include "core/link/identify.h"
+#include "core/maint/firmware.h"
+#include "core/options/option_commands.h"
 #include "core/options/option_text.h"
 #include "gui/about_dialog.h"
 #include "gui/address_dialog.h"
+#include "gui/bit_panel_dialog.h"
 #include "gui/chip_select_dialog.h"
 #include "gui/fill_data_dialog.h"
 #include "gui/gauge.h"
 #include "gui/grid_model.h"
 #include "gui/log_config_dialog.h"
 #include "gui/main_window.h"
+#include "gui/option_dialog.h"
 #include "gui/programmer_dialogs.h"
+#include "gui/security_dialog.h"
 
 namespace quilor {
 
@@ -294,14 +299,56 @@ void TQL200SHxForm::DevButtonClick() {
     ApplyChip(bench(), choice.seriesIndex, choice.name);
 }
 
+std::unique_ptr<QDialog> TQL200SHxForm::makeOptionDialog() {
+    switch (OptionDialogFor(bench())) {
+        case OptionDialogKind::OptionWord:
+            return std::make_unique<TOptionSetForm>(*OpenOptionEditor(bench()), this);
+        case OptionDialogKind::BitPanel:
+            return std::make_unique<TBitPanelForm>(
+                *OpenBitPanel(bench()), [this](const QString& text) { showBox(BoxKind::Info, text.toStdString()); },
+                this);
+        case OptionDialogKind::None:
+            break;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<QDialog> TQL200SHxForm::makeSecurityDialog() {
+    switch (SecurityDialogFor(bench())) {
+        case SecurityDialogKind::Sectors:
+            return std::make_unique<TSecurityForm>(OpenSectorSecurity(bench()), this);
+        case SecurityDialogKind::Otp:
+            return std::make_unique<TOtpSecuSetForm>(OpenOtpSecurity(bench()), this);
+        case SecurityDialogKind::None:
+            break;
+    }
+    return nullptr;
+}
+
 void TQL200SHxForm::BitBtnOptionClick() {
-    // The option editors come later; until then the button only refuses without a chip.
-    OptionChipCheck(bench());
+    if (!OptionChipCheck(bench())) return;
+    if (const std::unique_ptr<QDialog> dialog = makeOptionDialog()) {
+        const bool ok = dialog->exec() == QDialog::Accepted;
+        if (auto* options = qobject_cast<TOptionSetForm*>(dialog.get())) {
+            if (ok) OptionEditorOk(bench(), options->model());
+        } else if (auto* panels = qobject_cast<TBitPanelForm*>(dialog.get())) {
+            BitPanelClosed(bench(), panels->model(), ok);
+        }
+    }
+    BitBtnOptionClickDone(bench());
 }
 
 void TQL200SHxForm::SpdBtnSecurityClick() {
-    // The security dialogs come later; until then the button only refuses without a chip.
-    OptionChipCheck(bench());
+    if (!OptionChipCheck(bench())) return;
+    if (const std::unique_ptr<QDialog> dialog = makeSecurityDialog()) {
+        const bool ok = dialog->exec() == QDialog::Accepted;
+        if (auto* sectors = qobject_cast<TSecurityForm*>(dialog.get())) {
+            if (ok) SectorSecurityOk(bench(), sectors->model());
+        } else if (auto* otp = qobject_cast<TOtpSecuSetForm*>(dialog.get())) {
+            if (ok) OtpSecurityOk(bench(), otp->model());
+        }
+    }
+    SpdBtnSecurityClickDone(bench());
 }
 
 void TQL200SHxForm::BitBtnFindDevClick() {
@@ -395,6 +442,10 @@ void TQL200SHxForm::ReadAddressmemory1Click() {
 
 void TQL200SHxForm::DoProgrammerReset1Click() {
     quilor::DoProgrammerReset1Click(bench());
+}
+
+void TQL200SHxForm::DoFirmwareUpgrade1Click() {
+    quilor::DoFirmwareUpgrade1Click(bench());
 }
 
 // "远程加密".

@@ -20,6 +20,9 @@ bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::s
     for (const QString& s : options.sets) request.settings.push_back(s.toStdString());
     request.load = options.load.toStdString();
     request.save = options.save.toStdString();
+    for (const QString& s : options.optionValues) request.options.push_back(s.toStdString());
+    for (const QString& s : options.securityValues) request.security.push_back(s.toStdString());
+    request.yes = options.yes;
     request.project = options.project.toStdString();
     request.package = options.package.toStdString();
     request.saveProject = options.saveProject.toStdString();
@@ -59,9 +62,9 @@ QString CheckOptionCombination(const ProgramOptions& o) {
     if (!o.positional.isEmpty() &&
         (!o.run.isEmpty() || !o.chip.isEmpty() || !o.load.isEmpty() || !o.project.isEmpty() ||
          !o.package.isEmpty() || !o.save.isEmpty() || !o.saveProject.isEmpty() || !o.savePackage.isEmpty() ||
-         !o.sets.isEmpty()))
+         !o.sets.isEmpty() || !o.optionValues.isEmpty() || !o.securityValues.isEmpty() || o.showOptions))
         return "a project to download unattended is taken as it is: it goes without --run, --chip, --load, "
-               "--project, --package, --set and the save options";
+               "--project, --package, --set, --option, --security and the save options";
     if (o.positional.size() > 2) return "only a project and OFF follow the options";
     if (!o.savePackage.isEmpty() && (o.programmer.isEmpty() || o.passwordFile.isEmpty()))
         return "--save-package needs --programmer and --password-file";
@@ -91,9 +94,19 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     const QCommandLineOption save("save", "Write the main image to FILE (format by extension).", "FILE");
     const QCommandLineOption saveRead("save-read", "Write the image read back by a read command to FILE.", "FILE");
     const QCommandLineOption set("set", "Set an operation setting by its control name.", "KEY=VALUE");
-    const QCommandLineOption yes("yes", "Answer Yes/OK to the prompts (default: Abort).");
+    const QCommandLineOption option("option", "Set an option field of the chip's option dialog by its name and binary code.",
+                                    "NAME=CODE");
+    const QCommandLineOption security(
+        "security", "Set a protection or security value: S8CP2=1, US0=1, SSP1=1, RDP=1, WRP0=0x0F, ENCRYPT=1, ROW1=\"..\".",
+        "KEY=VALUE");
+    const QCommandLineOption showOptions("show-options",
+                                         "Print the chip's option fields with their choices, the bytes they give and "
+                                         "the security values.");
+    const QCommandLineOption yes("yes", "Answer Yes/OK to the prompts (default: Abort); allows RDP=2.");
     const QCommandLineOption screenshot("screenshot", "Save a picture of the main window to FILE and quit.", "FILE");
-    const QCommandLineOption page("page", "Data page the window shows for --screenshot: chip, main, eep, customer, read.",
+    const QCommandLineOption page("page",
+                                  "Data page the window shows for --screenshot: chip, main, eep, customer, read; or "
+                                  "option, security: the picture is of the dialog \"Option Set\" or \"Security Bits\" opens.",
                                   "PAGE");
     const QCommandLineOption project("project", "Project file to load instead of --chip and --load.", "FILE");
     const QCommandLineOption package("package", "Encrypted package to load instead of --chip and --load.", "FILE");
@@ -110,8 +123,9 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     const QCommandLineOption keepCount("keep-count",
                                        "The package keeps the programmer's version (the units keep their count).");
     const QCommandLineOption dialog("dialog", "Dialog the --screenshot picture shows: setup, password.", "NAME");
-    parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, yes, screenshot, page, project,
-                       package, saveProject, savePackage, programmer, description, passwordFile, keepCount, dialog});
+    parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
+                       screenshot, page, project, package, saveProject, savePackage, programmer, description,
+                       passwordFile, keepCount, dialog});
     parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
                                  "[project [OFF]]");
     if (!parser.parse(arguments)) {
@@ -140,6 +154,9 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.page = parser.value(page);
     options.yes = parser.isSet(yes);
     options.sets = parser.values(set);
+    options.optionValues = parser.values(option);
+    options.securityValues = parser.values(security);
+    options.showOptions = parser.isSet(showOptions);
     options.positional = parser.positionalArguments();
     options.project = parser.value(project);
     options.package = parser.value(package);
@@ -159,7 +176,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
             return false;
         }
     }
-    if (!options.page.isEmpty() && !QStringList{"chip", "main", "eep", "customer", "read"}.contains(options.page)) {
+    if (!options.page.isEmpty() && !QStringList{"chip", "main", "eep", "customer", "read", "option", "security"}.contains(options.page)) {
         std::fprintf(stderr, "unknown page '%s' for --page\n", qPrintable(options.page));
         exitCode = 2;
         return false;

@@ -20,9 +20,13 @@ struct ProgramOptions {
     QString save;
     QString saveRead;
     QString screenshot;
-    QString page;             // data page the window shows for the picture: chip, main, eep, customer, read
+    QString page;             // data page the window shows for the picture: chip, main, eep, customer, read;
+                              // option, security: the picture is of that dialog
     bool yes = false;         // answer Yes/OK to the prompts instead of Abort
     QStringList sets;         // KEY=VALUE
+    QStringList optionValues;    // --option NAME=CODE
+    QStringList securityValues;  // --security KEY=VALUE
+    bool showOptions = false;    // --show-options
     QString project;          // project to load instead of --chip and --load
     QString package;          // encrypted package to load instead of them
     QString saveProject;

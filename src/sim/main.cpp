@@ -34,7 +34,10 @@ void Usage(FILE* out) {
         "  --description U:TEXT  unit U starts with this programmer description (at most 48)\n"
         "  --fault U:KIND[=ARG]  silent | name=TEXT | bad-checksum | hangup-after=N (packets) |\n"
         "                     result=CMD:CODE | flip-verify=ADDRESS | silent-after=N (series blocks) |\n"
-        "                     protected | written\n"
+        "                     protected | written | firmware=VERSION (announces that version) |\n"
+        "                     upgrade-only (its loader waits for firmware) | firmware-silent=N (does\n"
+        "                     not answer the N-th firmware block, once) | firmware-fail=N (flash error\n"
+        "                     to the N-th firmware block)\n"
         "  --standalone U:COUNT[:NG]  once identified, unit U runs COUNT stand-alone cycles, NG failing\n"
         "control lines on stdin: hangup U | report U STAGE RESULT PROGRESS TOTAL | run U ok|ng |\n"
         "  dump U FILE (the job unit U stores) | quit\n",

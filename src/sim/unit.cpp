@@ -154,6 +154,7 @@ void Unit::HandleFrame(const std::vector<uint8_t>& frame, SimTime at) {
     size_t n = 0;
     if (DecodeFrame(frame.data(), frame.size(), decoded_.data(), decoded_.size(), n) != kDecodeOk) {
         // Line noise or a packet shorter than a header: there is no command code to echo.
+        if (firmware_.active()) firmware_.Spoil();
         Request garbled;
         garbled.time = at;
         Answer(garbled, result::kPacketError);
@@ -184,12 +185,15 @@ void Unit::HandlePacket(const uint8_t* body, size_t n, SimTime at) {
     r.body = body;
     r.code = body[0];
     r.time = at;
+    // A packet lost to a bad checksum or length in mid-upgrade leaves a gap in the image.
     if (n < kHeaderSize + 2) {
+        if (firmware_.active()) firmware_.Spoil();
         Answer(r, result::kPacketError);
         return;
     }
     const uint16_t computed = Crc16(body, 0, static_cast<uint32_t>(n - 3));
     if (computed != Word(body + n - 2)) {
+        if (firmware_.active()) firmware_.Spoil();
         Answer(r, result::kChecksumError);
         return;
     }
@@ -197,6 +201,7 @@ void Unit::HandlePacket(const uint8_t* body, size_t n, SimTime at) {
     r.length = Word(body + 6);
     r.data = body + kHeaderSize;
     if (static_cast<size_t>(r.length) + kHeaderSize + 2 != n) {
+        if (firmware_.active()) firmware_.Spoil();
         Answer(r, result::kPacketError);
         return;
     }
@@ -213,7 +218,7 @@ void Unit::HandlePacket(const uint8_t* body, size_t n, SimTime at) {
 }
 
 Unit::Handler Unit::HandlerFor(uint8_t code) const {
-    // The command table. The firmware commands (0xB7, 0xBD) join it as rows of their own.
+    // The command table.
     struct Row {
         uint8_t code;
         Handler handler;
@@ -231,6 +236,8 @@ Unit::Handler Unit::HandlerFor(uint8_t code) const {
         {cmd::kReadMain, &Unit::OnReadMain},
         {cmd::kReadCustomer, &Unit::OnReadCustomer},
         {cmd::kReadEep, &Unit::OnReadEep},
+        {cmd::kFirmwareBlock, &Unit::OnFirmwareBlock},
+        {cmd::kFirmwareEnd, &Unit::OnFirmwareEnd},
         {cmd::kNameWrite, &Unit::OnNameWrite},
         {cmd::kNameQuery, &Unit::OnNameQuery},
         {cmd::kEncryptedHeader, &Unit::OnEncryptedHeader},
@@ -648,6 +655,40 @@ void Unit::OnReadEep(const Request& r) {
     const size_t present = geometry_.eepBytes();
     for (size_t i = 0; i < kBlockSize && start + i < present; ++i) data[i] = chip_.eep[start + i];
     AnswerData(r, data.data(), data.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Firmware upgrade
+
+void Unit::OnFirmwareBlock(const Request& r) {
+    if (r.length != kFirmwareBlockSize) {
+        if (firmware_.active()) firmware_.Spoil();
+        return Answer(r, result::kPacketError);
+    }
+    ++firmwareBlocks_;
+    if (config_.faults.firmwareSilent && firmwareBlocks_ == *config_.faults.firmwareSilent) {
+        // The loader hangs on this block and restarts: no answer, and the next transfer begins
+        // with block 0.
+        firmware_.Reset();
+        return;
+    }
+    uint8_t status = firmware_.TakeBlock(r.body, r.data);
+    if (status == result::kOk && config_.faults.firmwareFail && firmwareBlocks_ == *config_.faults.firmwareFail) {
+        firmware_.Spoil();
+        status = result::kFlashError;
+    }
+    Answer(r, status);
+    CountSeriesBlock();
+}
+
+void Unit::OnFirmwareEnd(const Request& r) {
+    if (r.length != 2 || !std::equal(kFirmwareEndGuard.begin(), kFirmwareEndGuard.end(), r.body + 1))
+        return Answer(r, result::kPacketError);
+    if (!firmware_.active()) return Answer(r, result::kExecutionError);
+    // The unit restarts without answering: with the new firmware when the whole image arrived
+    // and names itself, else in its loader, waiting for firmware.
+    const std::optional<std::string> name = firmware_.Finish();
+    config_.name = name ? *name : kUpgradeOnlyName;
 }
 
 // ---------------------------------------------------------------------------------------------

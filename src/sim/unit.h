@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/chip.h"
+#include "sim/firmware.h"
 #include "sim/job.h"
 #include "sim/unit_config.h"
 #include "sim/wire.h"
@@ -45,6 +46,8 @@ public:
     const ChipMemory& chip() const { return chip_; }
     const StoredJob& job() const { return job_; }
     const ChipGeometry& geometry() const { return geometry_; }
+    /// The firmware image received by the last (or the running) upgrade.
+    const std::vector<uint8_t>& firmwareImage() const { return firmware_.image(); }
     uint32_t packetsReceived() const { return packetsReceived_; }
     const std::string& programmerName() const { return programmerName_; }
     const std::string& programmerDescription() const { return programmerDescription_; }
@@ -84,6 +87,8 @@ private:
     void OnReadMain(const Request& r);
     void OnReadCustomer(const Request& r);
     void OnReadEep(const Request& r);
+    void OnFirmwareBlock(const Request& r);
+    void OnFirmwareEnd(const Request& r);
     void OnNameWrite(const Request& r);
     void OnNameQuery(const Request& r);
     void OnEncryptedHeader(const Request& r);
@@ -154,6 +159,8 @@ private:
 
     uint32_t packetsReceived_ = 0;
     uint32_t seriesBlocks_ = 0;
+    FirmwareLoader firmware_;
+    uint32_t firmwareBlocks_ = 0;  // firmware blocks received, for the firmware faults
     bool silenced_ = false;
     bool hangupRequested_ = false;
     bool identified_ = false;

@@ -1,6 +1,9 @@
 // Parsers of the fault and stand-alone specs of the simulator's command line.
 #include "sim/unit_config.h"
 
+#include "sim/firmware.h"
+#include "sim/wire.h"
+
 namespace quilor::sim {
 
 namespace {
@@ -96,6 +99,26 @@ bool ApplyFaultOption(std::string_view option, std::vector<UnitConfig>& units, s
     if (kind == "name") {
         if (!IsUsableUnitName(arg)) return bad("the name must be 1..255 printable characters");
         unit.name = std::string(arg);
+        return true;
+    }
+    if (kind == "firmware") {
+        // Older (or newer) firmware: the version word of the unit's name.
+        if (arg.empty() || arg[0] != 'V' || arg.size() > 8 || arg.find_first_of(" ,") != std::string_view::npos)
+            return bad("expected a version word such as V1.00");
+        const std::string named = WithFirmwareVersion(unit.name, std::string(arg));
+        if (!IsUsableUnitName(named)) return bad("the name with this version is too long");
+        unit.name = named;
+        return true;
+    }
+    if (kind == "upgrade-only") {
+        if (hasArg) return bad("no argument expected");
+        unit.name = kUpgradeOnlyName;
+        return true;
+    }
+    if (kind == "firmware-silent" || kind == "firmware-fail") {
+        const auto n = ParseNumber(arg);
+        if (!n || *n < 1) return bad("expected a block count of at least 1");
+        (kind == "firmware-silent" ? faults.firmwareSilent : faults.firmwareFail) = *n;
         return true;
     }
     if (kind == "hangup-after" || kind == "silent-after") {

@@ -26,6 +26,8 @@ struct UnitFaults {
     std::optional<uint32_t> flipVerify;  // main-flash address whose read-back byte is inverted
     bool protectedChip = false;          // the chip starts protected
     bool writtenChip = false;            // the chip starts written (not blank)
+    std::optional<uint32_t> firmwareSilent;  // does not answer this firmware block (1 = the first), once
+    std::optional<uint32_t> firmwareFail;    // answers this firmware block with a flash error
 };
 
 /// Stand-alone completion cycles a unit runs by itself once it has been identified.

@@ -15,6 +15,8 @@ inline constexpr SimTime kByteTimeUs = 11;
 
 inline constexpr char kFamilyName[] = "Quilor200SH";
 inline constexpr char kDefaultUnitName[] = "Quilor200SH V1.20, Sim";
+/// The name a unit announces while its loader waits for firmware.
+inline constexpr char kUpgradeOnlyName[] = "Quilor200XXX-XX";
 
 /// The identify probe as it arrives, delimiters included.
 inline constexpr std::array<uint8_t, 10> kIdentifyProbe = {0xC0, 0xA3, 0xA5, 0x35, 0xC0,
@@ -29,6 +31,8 @@ inline constexpr std::array<uint8_t, 5> kResetGuard = {'Q', 'R', 'S', 'T', 0xA5}
 inline constexpr std::array<uint8_t, 5> kNameGuard = {'Q', 'P', 'N', 'M', 0x3C};
 /// The download-start scramble: data byte 2i ^= R low ^ [0], byte 2i+1 ^= R high ^ [1].
 inline constexpr std::array<uint8_t, 2> kDownloadMask = {0x5C, 0xA3};
+/// Bytes 1..5 of the firmware end command.
+inline constexpr std::array<uint8_t, 5> kFirmwareEndGuard = {'Q', 'F', 'W', 'E', 0x5A};
 /// The driver-file scramble byte.
 inline constexpr uint8_t kDriverMask = 0x6B;
 /// Tag of a job header and of a flash-driver file.
@@ -42,6 +46,7 @@ inline constexpr size_t kBlockSize = 4096;
 inline constexpr size_t kJobHeaderSize = 2048;
 inline constexpr size_t kDriverHeadSize = 2048;
 inline constexpr size_t kDataCommandSize = kShortControlBlockSize + kBlockSize;  // 4192
+inline constexpr size_t kFirmwareBlockSize = 4128;
 inline constexpr size_t kEncryptedHeaderSize = 4096;  // random bytes, then the job header xor them
 inline constexpr size_t kEncryptedDataSize = 6144;    // 512 random, 4096 data, 1536 pad
 inline constexpr size_t kNameWriteSize = 256;
@@ -92,6 +97,7 @@ inline constexpr uint8_t kNotErased = 21;
 inline constexpr uint8_t kPacketError = 32;
 inline constexpr uint8_t kChecksumError = 35;
 inline constexpr uint8_t kUnknownCommand = 37;
+inline constexpr uint8_t kFlashError = 44;
 inline constexpr uint8_t kVerifyError = 49;
 inline constexpr uint8_t kChipChecksum = 52;  // encrypted main data that does not sum to its header
 inline constexpr uint8_t kWrongChipType = 54;

@@ -2,7 +2,8 @@
 // simulated units (the simulator runs in this process on its own thread): a project saved from
 // the File menu and loaded by "打开工程" into a fresh window, the programmer set-up writing a
 // name into both units and keeping it as a record, the password dialog's refusals and the
-// package it binds to the record, and the encrypted download of that package.
+// package it binds to the record, and the encrypted download of that package. Each test sets up
+// what it needs (each runs as a program of its own).
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 
 #include "core/app/bench.h"
 #include "core/chips/chip_selection.h"
+#include "core/jobs/programmers.h"
 #include "core/jobs/records.h"
 #include "gui/gauge.h"
 #include "gui/programmer_dialogs.h"
@@ -185,6 +187,15 @@ private slots:
 
     // "生成加密文件": the password dialog refuses, then binds the package to the record.
     void passwordDialogBindsThePackageAndTheEncryptedDownloadReachesBothUnits() {
+        // Both units hold the name LINE-7, which the record file lists with version 0.
+        QVERIFY(quilor::ProgramSetupClick(bench()));
+        bench().jobs.setup.EditPgNm = "LINE-7";
+        bench().jobs.setup.EditPgDs = "bench 7";
+        QVERIFY(PrgSetSpdBtnWrtPNClick(bench()));
+        QTRY_VERIFY_WITH_TIMEOUT(!bench().ct.Busy[0] && !bench().ct.Busy[1], kRunTimeoutMs);
+        PrgSetFormClose(bench());
+        SaveProgrammerRecords(bench(), {{0, "LINE-7", "bench 7"}});
+
         ApplyChip(bench(), 1, "SH79F161");
         window_->loadMainFile(writeObjectFile("code2.bin", 0x2400, 5));
         window_->SpinEditNum->setValue(0);

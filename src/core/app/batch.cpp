@@ -18,6 +18,9 @@
 #include "core/jobs/projects.h"
 #include "core/jobs/records.h"
 #include "core/link/commands.h"
+#include "core/maint/firmware.h"
+#include "core/options/option_batch.h"
+#include "core/options/option_text.h"
 
 namespace quilor {
 
@@ -54,6 +57,7 @@ constexpr NamedCommand kCommands[] = {
     {"read-option", ReadOptionBytes1Click},
     {"read-password", ReadPasswordRowLines1Click},
     {"reset", DoProgrammerReset1Click},
+    {"upgrade", DoFirmwareUpgrade1Click},
     {"download-encrypted", EncryptDownLoadClick},
     {"set-programmer", SetProgrammer},
     {"query-programmer", QueryProgrammer},
@@ -86,9 +90,14 @@ bool ApplySettingTexts(Bench& bench, const std::vector<std::string>& settings, s
         const size_t eq = text.find('=');
         std::string error = "expected KEY=VALUE";
         if (eq == std::string::npos || eq == 0 ||
-            !SetSettingByName(bench.settings, text.substr(0, eq), text.substr(eq + 1), error)) {
+            !SetSettingByName(bench.settings, bench.limits, text.substr(0, eq), text.substr(eq + 1), error)) {
             message = "Bad setting \"" + text + "\": " + error;
             return false;
+        }
+        // The option word typed as text is read when the field is left, as in the window.
+        if (text.compare(0, eq, "EditOption") == 0) {
+            EditOptionChanged(bench);
+            ParseOptionText(bench);
         }
     }
     if (!settings.empty()) {
@@ -194,6 +203,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
         if (!ApplySettingTexts(bench, request.settings, message)) return false;
         if (!request.load.empty() && !LoadObjectFileByPath(bench, request.load, message)) return false;
     }
+    if (!ApplyOptionTexts(bench, request.options, request.security, request.yes, message)) return false;
     if (!request.save.empty() && !SaveMainImageByPath(bench, request.save, message)) return false;
     if (!request.saveProject.empty()) {
         if (!SaveProjectCheck(bench)) {
@@ -250,8 +260,24 @@ bool ChannelsIdle(const Bench& bench, const std::vector<int>& started) {
     return std::none_of(started.begin(), started.end(), [&](int ch) { return bench.ct.Busy[ch] != 0; });
 }
 
+bool UnitsSettled(const Bench& bench) {
+    return !bench.SearchPending && !bench.Timer2Enabled && !FirmwareWorkPending(bench) &&
+           bench.FoundCount >= bench.ChannelCount;
+}
+
+bool AwaitsResearch(const std::string& name) { return name == "upgrade"; }
+
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started) {
     if (started.empty()) return false;
+    if (name == "upgrade") {
+        // Every upgrade completed and the re-search found each of those units with firmware that
+        // is not older than the file's.
+        if (FirmwareWorkPending(bench)) return false;
+        return std::all_of(started.begin(), started.end(), [&](int ch) {
+            return bench.upgrade[ch].outcome == UpgradeOutcome::Completed && bench.ct.Connected[ch] &&
+                   bench.ct.ChannelState[ch] == state::StateIdle && !bench.upgrade[ch].olderFirmware;
+        });
+    }
     for (int ch : started)
         if (bench.gauges[ch].colour == GaugeColour::Red) return false;
     if (IsRead(name)) return true;

@@ -16,6 +16,9 @@ struct BatchRequest {
     std::vector<std::string> settings;  // "KEY=VALUE" by control name
     std::string load;                   // object file for the main load routine
     std::string save;                   // copy of the main image, format by extension
+    std::vector<std::string> options;   // "NAME=CODE": option fields of the chip's dialog
+    std::vector<std::string> security;  // "KEY=VALUE": protection and security values
+    bool yes = false;                   // level 2 read protection is set only with it
     std::string project;                // project to load instead of a chip and an object file
     std::string package;                // encrypted package to load instead of them
     std::string saveProject;            // save the job as a project
@@ -26,13 +29,15 @@ struct BatchRequest {
     bool keepCount = false;             // the package repeats the record's version
 };
 
-/// Chooses the chip, applies the settings, loads the object file (or the project or package) and
-/// saves the main image, the project and the package, in that order; false with `message` at the
-/// first step that cannot be done (an unknown chip, a bad setting, a file without a chosen chip,
-/// an unreadable, damaged or unwritable file, a programmer the record file does not list).
+/// Chooses the chip, applies the settings, loads the object file (or the project or package),
+/// applies the option and security values and saves the main image, the project and the package,
+/// in that order; false with `message` at the first step that cannot be done (an unknown chip, a
+/// bad setting, a file without a chosen chip, an unreadable, damaged or unwritable file, an option
+/// or security value the chip does not have, a programmer the record file does not list).
 bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message);
 
-/// The commands by name: "search" (starts nothing), the operations, the reads and "reset".
+/// The commands by name: "search" (starts nothing), the operations, the reads, "reset" and
+/// "upgrade".
 const std::vector<std::string>& CommandNames();
 /// Starts the named command; false for a name CommandNames() does not hold.
 bool RunNamedCommand(Bench& bench, const std::string& name);
@@ -40,8 +45,16 @@ bool RunNamedCommand(Bench& bench, const std::string& name);
 std::vector<int> BusyChannels(const Bench& bench);
 /// True once none of `started` is busy any more.
 bool ChannelsIdle(const Bench& bench, const std::vector<int>& started);
+/// True once the device search (with the firmware upgrades it started and the re-search after
+/// them) has ended and every configured unit has answered.
+bool UnitsSettled(const Bench& bench);
+/// True for the commands whose outcome shows only after the re-search that follows them
+/// ("upgrade").
+bool AwaitsResearch(const std::string& name);
 /// True when the command started somewhere and ended well on every channel it started, and (but
-/// for the reads, which run on channel 0 only) on every connected unit.
+/// for the reads, which run on channel 0 only) on every connected unit. An upgrade counts as
+/// ended well once the re-search has found every upgraded unit with firmware that is not older
+/// than the firmware file's.
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started);
 /// What a command leaves behind once it has ended on every unit: set-programmer and
 /// query-programmer close the programmer set-up (its records are written back).

@@ -15,6 +15,7 @@
 #include "core/chips/chip_view.h"
 #include "core/images/images.h"
 #include "core/jobs/job_state.h"
+#include "core/maint/firmware.h"
 #include "core/maint/flash_driver.h"
 
 namespace quilor {
@@ -181,6 +182,9 @@ struct Bench {
 
     // Projects, packages, programmer records.
     JobState jobs;
+    // Firmware file and the upgrades of the channels.
+    FirmwareFile firmware;
+    std::array<FirmwareChannel, kChannels> upgrade{};
 
     // Address-range read.
     uint32_t ReadAddress = 0;

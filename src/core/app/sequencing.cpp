@@ -10,6 +10,7 @@
 #include "core/jobs/projects.h"
 #include "core/link/identify.h"
 #include "core/link/receive.h"
+#include "core/maint/firmware.h"
 
 namespace quilor {
 
@@ -73,6 +74,8 @@ void HandleTimeout(Bench& bench, int ch) {
         SendIdentifyProbe(bench, ch);
         return;
     }
+    // An upgrade that ends here no longer holds up the re-search after the other upgrades.
+    if (ct.ChannelState[ch] == state::StateFirmware) FirmwareUpgradeTimedOut(bench, ch);
     ChannelLog(bench, "命令执行操作超时！", ch);
     FinishChannel(bench, true, ch);
 }
@@ -91,22 +94,25 @@ void Timer1Timer(Bench& bench) {
         }
     }
     RunProbeSchedule(bench);
-    if (bench.researchDelayTicks >= 0 && --bench.researchDelayTicks < 0) BitBtnFindDevClick(bench);
+    if (bench.researchDelayTicks >= 0 && --bench.researchDelayTicks < 0) ResearchDevices(bench);
     if (bench.AutoClose && bench.DownloadDoneCount != 0 && bench.DownloadDoneCount == bench.FoundCount)
         WriteDownloadResultAndClose(bench);
 }
 
 void Timer2Timer(Bench& bench) {
-    if (!bench.Timer2Enabled) return;
-    if (bench.SearchPending) {
-        bench.SearchPending = false;
-        SearchDevices(bench);
+    if (bench.Timer2Enabled) {
+        if (bench.SearchPending) {
+            bench.SearchPending = false;
+            SearchDevices(bench);
+        }
+        if (bench.FoundCount >= bench.ChannelCount) {
+            bench.Timer2Enabled = false;
+            if (bench.AutoJob) RunUnattendedDownload(bench);
+            return;
+        }
     }
-    if (bench.FoundCount >= bench.ChannelCount) {
-        bench.Timer2Enabled = false;
-        if (bench.AutoJob) RunUnattendedDownload(bench);
-        return;
-    }
+    // The re-search after firmware upgrades also follows the upgrades of a bench whose units were
+    // all found (the timer's other work has ended then), so that the upgraded units are found again.
     if (bench.ResearchPending) {
         for (int ch = 0; ch < bench.ChannelCount; ++ch)
             if (bench.ct.FirmwareBusy[ch]) return;

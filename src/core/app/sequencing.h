@@ -17,7 +17,7 @@ void FinishChannel(Bench& bench, bool failed, int ch);
 void HandleTimeout(Bench& bench, int ch);
 /// Timer1 (10 ms).
 void Timer1Timer(Bench& bench);
-/// Timer2 (1 s); does nothing once the timer is disabled.
+/// Timer2 (1 s); once the timer is disabled, only the re-search after firmware upgrades remains.
 void Timer2Timer(Bench& bench);
 
 }  // namespace quilor

@@ -9,12 +9,10 @@
 #include "core/app/status_log.h"
 #include "core/app/text.h"
 #include "core/link/port_list.h"
+#include "core/maint/firmware.h"
 
 namespace quilor {
 
-namespace {
-constexpr const char* kFirmwareFile = "QLorSHX.FWR";
-}
 
 void InitChannelTable(Bench& bench) {
     ChannelTable& ct = bench.ct;
@@ -78,12 +76,13 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     FillPortList(bench);
     AddInfoLine(bench, "Hello Quilor200SH User!-----" + bench.clock.shortDate());
 
-    // The firmware file travels with the program; it is only looked for here, since this
-    // program does not upgrade units yet.
     bench.FirmwareValid = false;
-    if (!std::filesystem::exists(bench.AppDir + kFirmwareFile, ec)) {
-        AddInfoLine(bench, std::string("File of \"") + kFirmwareFile + "\" not Found!");
-        bench.op.infoBox(bench.AppDir + "文件\"" + kFirmwareFile + "\"没有找到，请确认！");
+    bench.MinimumFirmwareVersion.clear();
+    if (std::filesystem::exists(bench.AppDir + kFirmwareFileName, ec)) {
+        LoadFirmwareFile(bench, bench.AppDir + kFirmwareFileName);
+    } else {
+        AddInfoLine(bench, std::string("File of \"") + kFirmwareFileName + "\" not Found!");
+        bench.op.infoBox(bench.AppDir + "文件\"" + kFirmwareFileName + "\"没有找到，请确认！");
     }
 
     bench.AutoClose = false;

@@ -9,6 +9,7 @@
 #include "core/link/frame_codec.h"
 #include "core/link/port_list.h"
 #include "core/link/receive.h"
+#include "core/maint/firmware.h"
 
 namespace quilor {
 
@@ -24,6 +25,9 @@ void SetInfoPanel(Bench& bench, const std::string& caption) {
     bench.InfoPanelCaption = caption;
     bench.op.infoPanel(caption);
 }
+
+// An upgrade already ran on the channel since the operator's last search, with a valid file.
+bool UpgradedAlready(const Bench& bench, int ch) { return bench.FirmwareValid && bench.upgrade[ch].attempted; }
 
 }  // namespace
 
@@ -65,19 +69,7 @@ int CheckUnitName(const uint8_t* body, size_t n, const std::string& expected, si
     if (minimumVersion.empty()) return 0;
     const std::string version = VersionOfUnitName(received);
     if (version.empty()) return 3;
-    // Compared as bytes over the length of the unit's version text; the minimum is zero-padded.
-    for (size_t i = 0; i < version.size(); ++i) {
-        const auto v = static_cast<unsigned char>(version[i]);
-        const auto m = static_cast<unsigned char>(i < minimumVersion.size() ? minimumVersion[i] : 0);
-        if (v < m) return 3;
-        if (v > m) return 0;
-    }
-    return 0;
-}
-
-void StartFirmwareUpgrade(Bench& bench, int ch) {
-    if (!bench.FirmwareValid) return;
-    // Firmware files are not read by this program yet, so FirmwareValid never becomes true.
+    return VersionIsOlder(version, minimumVersion) ? 3 : 0;
 }
 
 void SendIdentifyProbe(Bench& bench, int ch) {
@@ -128,6 +120,12 @@ void RunProbeSchedule(Bench& bench) {
 }
 
 void BitBtnFindDevClick(Bench& bench) {
+    // The operator's search: a unit found with older firmware is upgraded again.
+    for (FirmwareChannel& u : bench.upgrade) u.attempted = false;
+    ResearchDevices(bench);
+}
+
+void ResearchDevices(Bench& bench) {
     for (int ch = 0; ch < kChannels; ++ch) {
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
         bench.ct.ChannelState[ch] = state::StateIdle;
@@ -158,14 +156,23 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
         ct.ChannelState[ch] = state::StateIdle;
         ct.Watchdog[ch] = 500;
         SetInfoPanel(bench, name);
-        if (r == 3)
-            StartFirmwareUpgrade(bench, ch);
-        else
+        bench.upgrade[ch].olderFirmware = r == 3;
+        if (r == 0) {
             ChannelLog(bench, Format("找到设备：%s!", name.c_str()), ch);
+        } else if (!UpgradedAlready(bench, ch)) {
+            StartFirmwareUpgrade(bench, ch);
+        } else {
+            ChannelLog(bench, Format("找到设备：%s!", name.c_str()), ch);
+            ChannelLog(bench, "Firmware still older than " + bench.MinimumFirmwareVersion + " after the upgrade!", ch);
+        }
         return;
     }
     if (MatchUnitName(body, n, kUpgradeOnlyName, kNameOffset, name) == 0) {
-        StartFirmwareUpgrade(bench, ch);
+        bench.upgrade[ch].olderFirmware = true;
+        if (!UpgradedAlready(bench, ch))
+            StartFirmwareUpgrade(bench, ch);
+        else
+            ChannelLog(bench, name + " still waits for its firmware after the upgrade!", ch);
         return;
     }
     SetInfoPanel(bench, "未找到设备！");

@@ -15,6 +15,9 @@ inline constexpr const char* kUpgradeOnlyName = "Quilor200XXX-XX";
 
 /// "查找并连接设备": closes every port, resets the channels, rebuilds the port list and searches.
 void BitBtnFindDevClick(Bench& bench);
+/// The same search, run by the program after firmware upgrades: units it finds with older
+/// firmware are not upgraded again by themselves.
+void ResearchDevices(Bench& bench);
 /// Opens the listed ports and schedules the identify probes (sent by the 10 ms tick).
 void SearchDevices(Bench& bench);
 /// Sends the ten bytes of the identify probe on channel `ch`.
@@ -33,8 +36,5 @@ int MatchUnitName(const uint8_t* body, size_t n, const std::string& expected, si
 /// The firmware version word of a unit name: from the first "V" after a space up to the next space
 /// or comma, at most 8 characters.
 std::string VersionOfUnitName(const std::string& name);
-
-/// Starts the firmware upgrade of a channel; does nothing without a valid firmware file.
-void StartFirmwareUpgrade(Bench& bench, int ch);
 
 }  // namespace quilor

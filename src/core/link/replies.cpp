@@ -14,6 +14,7 @@
 #include "core/link/commands.h"
 #include "core/link/frame_codec.h"
 #include "core/link/receive.h"
+#include "core/maint/firmware.h"
 
 namespace quilor {
 
@@ -378,6 +379,9 @@ void DispatchReply(Bench& bench, uint8_t s, int ch) {
             return;
         case state::ReadProgrammerInfo:
             OnNameQueryReply(bench, s, ch);
+            return;
+        case state::StateFirmware:
+            ContinueFirmwareUpgrade(bench, s, ch);
             return;
         default:
             HandleStatusReport(bench, ch);

@@ -43,9 +43,9 @@ TEST(CheckUnitName, Table) {
         {"foreign header", ForeignHeader(), "", 15, ""},
         {"empty length", IdentifyBody("Quilor200SH V1.10", 0), "", 15, ""},
         {"V1.10 against V1.05", IdentifyBody("Quilor200SH V1.10"), "V1.05", 0, "Quilor200SH V1.10"},
-        {"V10.0 against V9.0 (text order)", IdentifyBody("Quilor200SH V10.0"), "V9.0", 3,
+        {"V10.0 against V9.0 (numbers, not text order)", IdentifyBody("Quilor200SH V10.0"), "V9.0", 0,
          "Quilor200SH V10.0"},
-        {"V1.0 against V1.05 (only four characters)", IdentifyBody("Quilor200SH V1.0"), "V1.05", 0,
+        {"V1.0 against V1.05 (1.0 is older than 1.5)", IdentifyBody("Quilor200SH V1.0"), "V1.05", 3,
          "Quilor200SH V1.0"},
         {"older version", IdentifyBody("Quilor200SH V1.04 rev B"), "V1.05", 3, "Quilor200SH V1.04 rev B"},
         {"comma ends the version", IdentifyBody("Quilor200SH V1.04,V9"), "V1.05", 3, "Quilor200SH V1.04,V9"},
@@ -257,7 +257,7 @@ TEST(SearchDevices, OpensEveryListedPortThenProbesOneChannelPerTick) {
         }
     }
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
-    EXPECT_GE(first, 4) << "at least 50 ms after the ports were opened";
+    EXPECT_EQ(first, 5) << "50 ms after the ports were opened, then 10 ms before the first probe";
 }
 
 TEST(SearchDevices, OpenFailureStopsTheSearchWithoutProbes) {

@@ -1,0 +1,49 @@
+// A unit's firmware loader: takes the firmware blocks (0xB7) in order, checks each as the unit's
+// loader does and recovers the image bytes they carry, and reads the name of the new firmware
+// when the end command (0xBD) arrives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quilor::sim {
+
+class FirmwareLoader {
+public:
+    /// Takes one block command's data (4128 bytes) with header bytes 1 (block index × 4) and
+    /// 2..3 (key). Block 0 always starts the transfer anew. Returns the unit's result code: 0,
+    /// 32 for a block out of order or with a wrong group layout, 85 beyond the 32 blocks; any
+    /// refusal spoils the transfer.
+    uint8_t TakeBlock(const uint8_t* body, const uint8_t* data);
+    /// The transfer was spoiled by something outside the block's own checks (a write failure).
+    void Spoil() { spoiled_ = true; }
+    /// Forgets the transfer (the loader restarted).
+    void Reset();
+    /// True while a transfer has begun and not ended.
+    bool active() const { return active_; }
+    /// Ends the transfer: the name the new firmware announces (the zero-ended text its program
+    /// bytes begin with), or nothing when the transfer was spoiled, empty, or the image carries
+    /// no usable name.
+    std::optional<std::string> Finish();
+    /// The image received so far: 2048 bytes per block, the fourth byte of every group 0.
+    const std::vector<uint8_t>& image() const { return image_; }
+
+private:
+    std::vector<uint8_t> image_;
+    size_t blocks_ = 0;
+    bool active_ = false;
+    bool spoiled_ = false;
+};
+
+/// The text a firmware image's program bytes (the first three of every 4-byte group) begin
+/// with, up to its zero byte; nothing when it is not 1..255 printable characters.
+std::optional<std::string> NameInFirmwareImage(const std::vector<uint8_t>& image);
+
+/// `name` with its version word (the word after a blank that starts with "V") replaced by
+/// `version`, or `version` inserted after the first word when there is none.
+std::string WithFirmwareVersion(const std::string& name, const std::string& version);
+
+}  // namespace quilor::sim

@@ -1,0 +1,141 @@
+// Builder of firmware files and of the simulated units' firmware images.
+#include "firmware_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "core/maint/firmware.h"
+
+namespace quilor::tools {
+
+namespace {
+
+constexpr size_t kTableOffset = 25;
+constexpr size_t kPayloadOffset = kTableOffset + kFirmwareScrambleTableSize;  // 3315
+constexpr uint32_t kImageBase = 4096;
+
+void PutWord(std::vector<uint8_t>& v, size_t at, uint32_t value) {
+    v[at] = static_cast<uint8_t>(value & 0xFF);
+    v[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+// The table is addressed as 4096 entries; those past its 3290 bytes read 0.
+uint8_t Entry(const FirmwareNoise& noise, size_t j) {
+    return j < noise.table.size() ? noise.table[j] : 0;
+}
+
+}  // namespace
+
+FirmwareNoise RandomFirmwareNoise() {
+    std::random_device device;
+    FirmwareNoise noise;
+    noise.key = static_cast<uint16_t>(device());
+    noise.unused[0] = static_cast<uint16_t>(device());
+    noise.unused[1] = static_cast<uint16_t>(device());
+    for (auto& b : noise.table) b = static_cast<uint8_t>(device());
+    for (auto& b : noise.trailer) b = static_cast<uint8_t>(device());
+    return noise;
+}
+
+bool IsFirmwareVersion(const std::string& version) {
+    if (version.empty() || version.size() > 8 || version[0] != 'V') return false;
+    for (char c : version)
+        if (c < 0x21 || c > 0x7E || c == ',') return false;  // a unit's version word ends at a blank or comma
+    return true;
+}
+
+bool MakeFirmwareFile(const std::vector<uint8_t>& image, const std::string& version,
+                      const FirmwareNoise& noise, std::vector<uint8_t>& file, std::string& error) {
+    const size_t blocks = (image.size() + kFirmwareBlockBytes - 1) / kFirmwareBlockBytes;
+    if (blocks == 0 || blocks > kMaxFirmwareBlocks) {
+        error = "the image must be 1.." + std::to_string(kMaxFirmwareBlocks * kFirmwareBlockBytes) + " bytes";
+        return false;
+    }
+    if (!IsFirmwareVersion(version)) {
+        error =
+            "the version must be \"V\" and up to seven further printable characters, without blank or comma";
+        return false;
+    }
+    std::vector<uint8_t> plain(image);
+    plain.resize(blocks * kFirmwareBlockBytes, 0xFF);
+    const size_t n = plain.size();  // a multiple of 16
+    file.assign(kPayloadOffset + n + noise.trailer.size() + 4, 0);
+
+    const char signature[] = "QuiFmWr";
+    for (size_t i = 0; i < 7; ++i) file[i] = static_cast<uint8_t>(signature[i] ^ kSignatureMask);
+    std::copy(version.begin(), version.end(), file.begin() + 7);
+    const uint16_t k = noise.key;
+    const auto imageEnd = static_cast<uint16_t>(kImageBase + blocks * (kFirmwareBlockBytes / 2) - 1);
+    PutWord(file, 15, k);
+    PutWord(file, 17, imageEnd ^ k);
+    PutWord(file, 19, noise.unused[0] ^ k);
+    PutWord(file, 21, noise.unused[1] ^ k);
+    PutWord(file, 23, static_cast<uint16_t>(n) ^ k);
+    std::copy(noise.table.begin(), noise.table.end(), file.begin() + kTableOffset);
+    // Each 4-byte group is XORed with table entries j, j+1, j, j+1; j moves on by 4, modulo 4096.
+    for (size_t o = 0; o < n; o += 4) {
+        const size_t j = o % 4096;
+        for (size_t q = 0; q < 4; ++q)
+            file[kPayloadOffset + o + q] = plain[o + q] ^ Entry(noise, j + (q & 1));
+    }
+    std::copy(noise.trailer.begin(), noise.trailer.end(), file.begin() + kPayloadOffset + n);
+    uint32_t sum = 0;
+    const size_t sumEnd = kPayloadOffset + n + noise.trailer.size();
+    for (size_t i = 0; i < sumEnd; ++i) sum += file[i];
+    for (size_t i = 0; i < 4; ++i) file[sumEnd + i] = static_cast<uint8_t>(sum >> (8 * i));
+    return true;
+}
+
+std::vector<uint8_t> SimulatedUnitImage(const std::string& unitName, size_t blocks) {
+    std::vector<uint8_t> image(blocks * kFirmwareBlockBytes, 0);
+    // The unit's program bytes: the first three of every group.
+    std::vector<uint8_t> program(unitName.begin(), unitName.end());
+    program.push_back(0);
+    uint32_t seed = 0x2468ACE;
+    while (program.size() < image.size() / 4 * 3) {
+        seed = seed * 1103515245u + 12345u;
+        program.push_back(static_cast<uint8_t>(seed >> 16));
+    }
+    for (size_t g = 0; g < image.size() / 4; ++g)
+        for (size_t q = 0; q < 3; ++q) image[4 * g + q] = program[3 * g + q];
+    return image;
+}
+
+bool WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temporary;
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = "cannot write " + path + ": " + ec.message();
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteDemoFirmware(const std::string& dir, const std::string& version, std::string& error) {
+    if (!IsFirmwareVersion(version)) {
+        error = "bad version \"" + version + "\"";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::vector<uint8_t> file;
+    const std::vector<uint8_t> image = SimulatedUnitImage("Quilor200SH " + version + ", Sim", 4);
+    if (!MakeFirmwareFile(image, version, RandomFirmwareNoise(), file, error)) return false;
+    return WriteFileSafely((std::filesystem::path(dir) / kFirmwareFileName).string(), file, error);
+}
+
+}  // namespace quilor::tools
