@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,10 +40,12 @@ bool HeadlessSession::prepare(int& exitCode) {
     const bool needsUnits = !options_.run.isEmpty() || !options_.positional.isEmpty();
     const bool prepares = !options_.chip.isEmpty() || !options_.load.isEmpty() || !options_.save.isEmpty() ||
                           !options_.sets.isEmpty() || !options_.optionValues.isEmpty() ||
-                          !options_.securityValues.isEmpty() || options_.showOptions;
+                          !options_.securityValues.isEmpty() || options_.showOptions || !options_.project.isEmpty() ||
+                          !options_.package.isEmpty() || !options_.saveProject.isEmpty() ||
+                          !options_.savePackage.isEmpty();
     if (!needsUnits && !prepares) {
         Say("Nothing to do: give --run CMD (--run monitor watches the units' own reports until interrupted), "
-            "--chip, --load, --save, --show-options or a project file.");
+            "--chip, --load, --save, --project, --package, --show-options or a project file to download.");
         exitCode = 2;
         return false;
     }
@@ -51,14 +54,22 @@ bool HeadlessSession::prepare(int& exitCode) {
     host_.setAppDir(options_.appDir);
     std::vector<std::string> args;
     for (const QString& a : options_.positional) args.push_back(a.toStdString());
+    // The project of an unattended download is looked for before the units are searched.
+    if (!options_.positional.isEmpty() && !QFileInfo(options_.positional[0]).isFile()) {
+        Say("File of " + options_.positional[0].toStdString() + " is not found!");
+        exitCode = 2;
+        return false;
+    }
     host_.startUp(args);
+    BatchRequest request;
     std::string message;
-    if (!PrepareBatch(host_.bench(), ToBatchRequest(options_), message)) {
+    if (!ToBatchRequest(options_, request, message) || !PrepareBatch(host_.bench(), request, message)) {
         Say(message);
         exitCode = 2;
         return false;
     }
-    if (!options_.load.isEmpty()) Say(ChecksumSummary(host_.bench()));
+    if (!options_.load.isEmpty() || !options_.project.isEmpty() || !options_.package.isEmpty())
+        Say(ChecksumSummary(host_.bench()));
     if (options_.showOptions) {
         if (!host_.bench().ChipSelected) {
             Say("--show-options needs a chip (--chip NAME).");
@@ -68,7 +79,7 @@ bool HeadlessSession::prepare(int& exitCode) {
         for (const std::string& line : DescribeOptions(host_.bench())) Say(line);
     }
     if (!needsUnits) {
-        exitCode = 0;  // a conversion, a listing or a load: no unit is contacted
+        exitCode = 0;  // files loaded or written, or a listing: no unit is contacted
         return false;
     }
     return true;
@@ -110,7 +121,13 @@ void HeadlessSession::poll() {
     Bench& bench = host_.bench();
     if (phase_ == Phase::Done || phase_ == Phase::Monitoring) return;
     if (operator_.wasCloseRequested()) {
+        // Asked by the unattended download with OFF once every unit has its job.
+        if (phase_ == Phase::Unattended) Say("Download completed on every unit.");
         finish(0);
+        return;
+    }
+    if (phase_ == Phase::Unattended) {
+        followUnattended();
         return;
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -120,7 +137,18 @@ void HeadlessSession::poll() {
     if (phase_ == Phase::Searching) {
         const bool allFound = UnitsSettled(bench);
         const bool timedOut = now >= deadline_;
-        if (options_.run.isEmpty()) return;  // the unattended download of a project: until closed
+        if (!options_.positional.isEmpty()) {
+            // The search has ended with every unit found once the core has taken up the project.
+            const bool taken = !bench.SearchPending && !bench.Timer2Enabled;
+            if (!taken && !timedOut) return;
+            if (!taken) {
+                Say("Not every configured unit answered.");
+                finish(1);
+                return;
+            }
+            startUnattended();
+            return;
+        }
         if (!allFound && !timedOut) return;
         if (options_.run == "search") {
             Say(allFound ? "All units found." : "Not every configured unit answered.");
@@ -151,9 +179,44 @@ void HeadlessSession::poll() {
             Say(message);
             ok = false;
         }
+        FinishNamedCommand(bench, run);
         Say(ok ? "Command completed on every unit." : "Command failed on at least one unit.");
         finish(ok ? 0 : 1);
     }
+}
+
+void HeadlessSession::startUnattended() {
+    // Every configured unit answered: the core has loaded the project and started the download.
+    Bench& bench = host_.bench();
+    if (bench.jobs.autoJob != AutoJobOutcome::Started) {
+        Say("The project was not downloaded.");
+        finish(2);
+        return;
+    }
+    started_ = BusyChannels(bench);
+    if (started_.empty()) {
+        Say("The download started on no unit.");
+        finish(1);
+        return;
+    }
+    phase_ = Phase::Unattended;
+}
+
+void HeadlessSession::followUnattended() {
+    Bench& bench = host_.bench();
+    if (!ChannelsIdle(bench, started_)) return;
+    bool ok = bench.DownloadDoneCount >= started_.size();
+    for (int ch : started_)
+        if (bench.gauges[ch].colour == GaugeColour::Red) ok = false;
+    if (ok && bench.AutoClose) {
+        // With OFF the core writes ResDW.Txt and asks to close on one of its next ticks.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (closeDeadline_ == 0) closeDeadline_ = now + 2000;
+        if (now < closeDeadline_) return;
+        ok = false;  // ResDW.Txt could not be written
+    }
+    Say(ok ? "Download completed on every unit." : "The download failed on at least one unit.");
+    finish(ok ? 0 : 1);
 }
 
 void HeadlessSession::startCommand() {

@@ -92,7 +92,9 @@ TEST_F(Console, MonitorWatchesReportsUntilInterrupted) {
     ASSERT_TRUE(p.waitForLine(">---------- Total OK Number is : 2, NG is 1 ----------", 30000));
     const RunResult r = p.stop();
     EXPECT_TRUE(r.finished) << r.dump();
-    EXPECT_TRUE(r.has("C2 C2 : Progrmming Completed : Failed : Error=0x31!")) << r.dump();
+    // Which channel the failing unit is depends on how its device path sorts among the others.
+    EXPECT_EQ(r.count(" : Progrmming Completed : Failed : Error=0x31!"), 1) << r.dump();
+    EXPECT_EQ(r.count(" : Progrmming Completed : Successed !"), 2) << r.dump();
     EXPECT_TRUE(r.has("Monitor ended: OK 2, NG 1.")) << r.dump();
     EXPECT_EQ(r.exitCode, 1) << r.dump();
 }
