@@ -1,5 +1,6 @@
 // The control lines a running simulator reads (on stdin for the executable), so that a test can
-// make a unit hang up, report or run a stand-alone job at a moment of its choosing.
+// make a unit hang up, pull and plug back its adapter, report or run a stand-alone job at a moment
+// of its choosing.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 namespace quilor::sim {
 
 struct ControlCommand {
-    enum class Kind { Hangup, Report, Run, Quit };
+    enum class Kind { Hangup, Unplug, Plug, Report, Run, Quit };
     Kind kind = Kind::Quit;
     int unit = 0;  // 1-based
     uint8_t stage = 0;
@@ -20,7 +21,8 @@ struct ControlCommand {
     bool ok = true;  // Run: ok or ng
 };
 
-/// Parses one of "hangup U", "report U STAGE RESULT PROGRESS TOTAL", "run U ok|ng", "quit"
+/// Parses one of "hangup U", "unplug U", "plug U", "report U STAGE RESULT PROGRESS TOTAL",
+/// "run U ok|ng", "quit"
 /// (numbers decimal or 0x hexadecimal). Returns nullopt with `error` set for anything else; the
 /// unit number is checked against `unitCount`.
 std::optional<ControlCommand> ParseControlLine(std::string_view line, int unitCount, std::string& error);

@@ -33,6 +33,9 @@ public:
     std::optional<SimTime> NextDue() const;
     /// True once the unit has closed its side (hangup-after fault).
     bool HangupRequested() const { return hangupRequested_; }
+    /// The unit's adapter is plugged in again at `now`: whatever was on the line or on its way is
+    /// gone, the unit (chip, stored job, firmware) is as it was, and a hang-up fault is spent.
+    void Replug(SimTime now);
 
     /// Sends one status report of the unit's own run, as soon as the line is free.
     void SendStatusReport(uint8_t stage, uint8_t result, uint16_t progress, uint16_t total, SimTime now);

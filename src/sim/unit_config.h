@@ -40,6 +40,9 @@ struct UnitConfig {
     int number = 1;  // 1-based, as printed and as used in control lines
     std::string name = kDefaultUnitName;
     bool pace = false;  // emulate the wire time of 1,000,000 baud 8N2
+    /// Receive latency of the unit's USB serial adapter: what the unit sends reaches the program
+    /// this long after its last byte left the wire (an FTDI adapter's latency timer, 16 ms by default).
+    SimTime latencyUs = 0;
     UnitFaults faults;
     StandaloneCycles standalone;
 };

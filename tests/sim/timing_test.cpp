@@ -196,3 +196,41 @@ TEST(Pacing, BackToBackRepliesQueueOnTheWire) {
     EXPECT_EQ(times[0], firstReceived + Frame(replies[0]).size() * 11);
     EXPECT_EQ(times[1], times[0] + Frame(replies[1]).size() * 11);
 }
+
+// The adapter's receive latency delays what reaches the program, not the wire: back-to-back
+// replies each arrive 16 ms after their last byte left, not 16 ms after the previous arrival.
+TEST(Latency, EveryReplyArrivesTheLatencyAfterItsWireEnd) {
+    constexpr SimTime kLatency = 16000;
+    UnitConfig config;
+    config.pace = true;
+    config.latencyUs = kLatency;
+    Harness h(config);
+    const Bytes first = Frame(ReadMain(kSh79f161, 0));
+    const Bytes second = Frame(ReadMain(kSh79f161, 4));
+    const Bytes wire = Concat({first, second});
+    h.unit.Receive(wire.data(), wire.size(), 0);
+    std::vector<SimTime> times;
+    std::vector<Bytes> replies;
+    for (int guard = 0; guard < 10 && replies.size() < 2; ++guard) {
+        const auto next = h.unit.NextDue();
+        ASSERT_TRUE(next.has_value());
+        EXPECT_TRUE(Drain(h.unit, *next - 1).empty());
+        for (Bytes& body : Drain(h.unit, *next)) {
+            times.push_back(*next);
+            replies.push_back(std::move(body));
+        }
+    }
+    ASSERT_EQ(replies.size(), 2u);
+    const SimTime firstOnWire = (first.size() - 5) * 11 + Frame(replies[0]).size() * 11;
+    EXPECT_EQ(times[0], firstOnWire + kLatency);
+    EXPECT_EQ(times[1], firstOnWire + Frame(replies[1]).size() * 11 + kLatency);
+}
+
+TEST(Latency, AnUnpacedUnitAnswersAfterTheLatencyAlone) {
+    UnitConfig config;
+    config.latencyUs = 1000;
+    Harness h(config);
+    h.unit.Receive(kProbe.data(), kProbe.size(), 500);
+    EXPECT_TRUE(Drain(h.unit, 1499).empty());
+    EXPECT_EQ(Drain(h.unit, 1500).size(), 1u);
+}
