@@ -73,7 +73,8 @@ bool Simulator::Open(std::string& error) {
     }
     if (linkDir_.empty()) {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quilor-sim.XXXXXX";
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quilor-sim.XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             error = "cannot make a folder for the port links: " + std::string(std::strerror(errno));
             return false;

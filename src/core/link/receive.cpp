@@ -113,10 +113,12 @@ void OnHangup(Bench& bench, int ch) {
     // time-out and then reporting a unit that did not answer.
     if (!bench.ct.Busy[ch]) return;
     if (bench.ct.ChannelState[ch] == state::StateFirmware) FirmwareUpgradeTimedOut(bench, ch);
-    const std::string port = ch < static_cast<int>(bench.PortList.size()) ? bench.PortList[ch] : std::string();
-    ChannelLog(bench,
-               Format("Port %s lost (adapter unplugged or unit switched off): the command is ended!", port.c_str()),
-               ch);
+    const std::string port =
+        ch < static_cast<int>(bench.PortList.size()) ? bench.PortList[ch] : std::string();
+    ChannelLog(
+        bench,
+        Format("Port %s lost (adapter unplugged or unit switched off): the command is ended!", port.c_str()),
+        ch);
     FinishChannel(bench, true, ch);
 }
 
