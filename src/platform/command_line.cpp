@@ -48,6 +48,11 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     const QCommandLineOption showOptions("show-options",
                                          "Print the chip's option fields with their choices, the bytes they give and "
                                          "the security values.");
+    const QCommandLineOption writePortList(
+        "write-port-list",
+        "Write ConfigQlg.ini in the program folder naming the attached FTDI and Silicon Labs USB serial "
+        "adapters by their USB paths (/dev/serial/by-path), so that every channel keeps its hub socket; "
+        "shows what it wrote and ends.");
     const QCommandLineOption yes("yes", "Answer Yes/OK to the prompts (default: Abort); allows RDP=2.");
     const QCommandLineOption screenshot("screenshot", "Save a picture of the main window to FILE and quit.", "FILE");
     const QCommandLineOption page("page",
@@ -56,6 +61,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                   "PAGE");
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
                        screenshot, page});
+    parser.addOption(writePortList);
     parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
                                  "[project [OFF]]");
     if (!parser.parse(arguments)) {
@@ -87,6 +93,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.optionValues = parser.values(option);
     options.securityValues = parser.values(security);
     options.showOptions = parser.isSet(showOptions);
+    options.writePortList = parser.isSet(writePortList);
     options.positional = parser.positionalArguments();
     if (parser.isSet(wait)) {
         bool ok = false;

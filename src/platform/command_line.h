@@ -27,6 +27,7 @@ struct ProgramOptions {
     QStringList optionValues;    // --option NAME=CODE
     QStringList securityValues;  // --security KEY=VALUE
     bool showOptions = false;    // --show-options
+    bool writePortList = false;  // --write-port-list
     QStringList positional;   // project file and "OFF" of the unattended download
 };
 
