@@ -109,6 +109,7 @@ void Unit::Poll(SimTime now, std::vector<uint8_t>& out) {
 
 void Unit::Replug(SimTime now) {
     hangupRequested_ = false;
+    silenced_ = false;
     rx_.clear();
     inbox_.clear();
     outbox_.clear();
@@ -294,7 +295,7 @@ bool Unit::AcceptChipCommand(const Request& r, size_t own, bool takesSection) {
 void Unit::CountSeriesBlock() {
     if (!config_.faults.silentAfter) return;
     ++seriesBlocks_;
-    if (seriesBlocks_ >= *config_.faults.silentAfter) silenced_ = true;
+    if (seriesBlocks_ == *config_.faults.silentAfter) silenced_ = true;  // once, as the hang-up
 }
 
 // ---------------------------------------------------------------------------------------------

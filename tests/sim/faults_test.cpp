@@ -73,6 +73,15 @@ TEST(Faults, ReplugAfterTheHangupAnswersAgainWithTheChipKept) {
     EXPECT_EQ(h.Status(ChipOp(kSh79f161, 5)), 21) << "not blank: the chip kept its data";
 }
 
+TEST(Faults, ReplugEndsASilence) {
+    Harness h(WithFault("1:silent-after=1"));
+    ASSERT_EQ(h.Status(ProgramBlock(kSh79f161, 0, Pattern(4096, 7))), 0);
+    EXPECT_TRUE(h.Send(ProgramBlock(kSh79f161, 4, Pattern(4096, 8))).empty());
+    h.unit.Replug(0);
+    EXPECT_EQ(h.Status(ProgramBlock(kSh79f161, 4, Pattern(4096, 8))), 0);
+    EXPECT_EQ(h.Status(ProgramBlock(kSh79f161, 8, Pattern(4096, 9))), 0) << "the fault struck once";
+}
+
 TEST(Faults, ForcedResultAnswersTheCodeAndLeavesTheChip) {
     Harness h(WithFault("1:result=0x95:0x2C"));
     EXPECT_EQ(h.Status(ProgramBlock(kSh79f161, 0, Pattern(4096, 1))), 0x2C);
