@@ -2,7 +2,9 @@
 // the wire speed (in-process simulator, each on its own pseudo-terminal) and programs a 256 KiB
 // image on all of them through its toolbar button, while a 5 ms precise timer measures how late
 // its ticks come. A stall is the time between two ticks beyond the period; reported: the longest
-// and the 99th percentile, over the whole run of "编程".
+// and the 99th percentile, over the whole run of "编程". With each stall goes the CPU time the
+// window's thread itself used between the two ticks: a long stall with little of it is the
+// thread waiting for a core (other processes, the simulator's thread), not the program's work.
 //
 // Usage: bench_window_stalls [units] [KiB]
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +44,12 @@ bool RunUntil(Done done, int timeoutMs) {
     QTimer::singleShot(timeoutMs, &loop, [&] { loop.exit(1); });
     check.start();
     return done() || loop.exec() == 0;
+}
+
+qint64 ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64{t.tv_sec} * 1000000000 + t.tv_nsec;
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -106,11 +116,16 @@ int main(int argc, char** argv) {
     // The probe: a precise timer whose ticks should come every 5 ms.
     QElapsedTimer clock;
     std::vector<qint64> ticks;
+    std::vector<qint64> cpu;
     ticks.reserve(1 << 16);
+    cpu.reserve(1 << 16);
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(kProbePeriodMs);
-    QObject::connect(&probe, &QTimer::timeout, [&] { ticks.push_back(clock.nsecsElapsed()); });
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ticks.push_back(clock.nsecsElapsed());
+        cpu.push_back(ThreadCpuNs());
+    });
 
     auto allIdle = [&] {
         for (int ch = 0; ch < units; ++ch)
@@ -127,17 +142,24 @@ int main(int argc, char** argv) {
     bool allOk = finished;
     for (int ch = 0; ch < units; ++ch) allOk = allOk && bench.gauges[ch].colour == quilor::GaugeColour::Blue;
     std::vector<double> stalls;
-    for (size_t i = 1; i < ticks.size(); ++i)
+    std::vector<double> busy;  // CPU time of the window's thread between two ticks
+    size_t longest = 0;
+    for (size_t i = 1; i < ticks.size(); ++i) {
         stalls.push_back(std::max(0.0, static_cast<double>(ticks[i] - ticks[i - 1]) / 1e6 - kProbePeriodMs));
+        busy.push_back(static_cast<double>(cpu[i] - cpu[i - 1]) / 1e6);
+        if (stalls.back() > stalls[longest]) longest = stalls.size() - 1;
+    }
     window.close();
     sim.Stop();
 
     std::printf("units %d, program %d KiB: %s in %.2f s, %zu ticks of a %d ms timer\n", units, kib,
                 allOk ? "all succeeded" : "FAILED", seconds, ticks.size(), kProbePeriodMs);
-    std::printf(
-        "stall beyond the period: longest %.2f ms, 99th percentile %.2f ms, median %.2f ms (goal: p99 < 16 "
-        "ms)\n",
-        stalls.empty() ? 0.0 : *std::max_element(stalls.begin(), stalls.end()), Percentile(stalls, 0.99),
-        Percentile(stalls, 0.5));
+    std::printf("stall beyond the period: longest %.2f ms, 99th percentile %.2f ms, median %.2f ms "
+                "(goal: p99 < 16 ms)\n",
+                stalls.empty() ? 0.0 : stalls[longest], Percentile(stalls, 0.99), Percentile(stalls, 0.5));
+    std::printf("window thread's CPU time between two ticks: %.2f ms in the longest stall, 99th percentile "
+                "%.2f ms, longest %.2f ms\n",
+                busy.empty() ? 0.0 : busy[longest], Percentile(busy, 0.99),
+                busy.empty() ? 0.0 : *std::max_element(busy.begin(), busy.end()));
     return allOk ? 0 : 1;
 }
