@@ -34,7 +34,7 @@ TEST_F(CommandLine, LoadsAHexFileAndSavesTheMainImageWithoutContactingAnyUnit) {
     EXPECT_EQ(saved.back(), 0x00);
 }
 
-TEST_F(CommandLine, UnknownChipAndUnreadableFileEndWithStatusTwo) {
+TEST_F(CommandLine, UnknownChipUnreadableFileAndBadSettingEndWithStatusTwo) {
     const RunResult chip = run({"--chip", "SH99X000"});
     EXPECT_EQ(chip.exitCode, 2) << chip.dump();
     EXPECT_TRUE(chip.has("Unknown chip \"SH99X000\".")) << chip.dump();
@@ -42,6 +42,12 @@ TEST_F(CommandLine, UnknownChipAndUnreadableFileEndWithStatusTwo) {
     const RunResult missing = run({"--chip", "SH79F161", "--load", file("absent.hex")});
     EXPECT_EQ(missing.exitCode, 2) << missing.dump();
     EXPECT_TRUE(missing.has("absent.hex")) << missing.dump();
+
+    // A setting the command could not use is bad input: refused before any unit is searched.
+    const RunResult setting = run({"--chip", "SH79F161", "--set", "SNEdit=0xZZ", "--run", "program"});
+    EXPECT_EQ(setting.exitCode, 2) << setting.dump();
+    EXPECT_TRUE(setting.has("Bad setting \"SNEdit=0xZZ\": '0xZZ' is not a valid integer value")) << setting.dump();
+    EXPECT_FALSE(setting.has("Checking Device")) << setting.dump();
 }
 
 TEST_F(CommandLine, LineErrorsAreAbortedUnlessYesIsGiven) {
@@ -58,7 +64,7 @@ TEST_F(CommandLine, LineErrorsAreAbortedUnlessYesIsGiven) {
     EXPECT_EQ(yes.exitCode, 0) << yes.dump();
     // The third record was read after the operator chose OK.
     const std::vector<uint8_t> saved = ReadAll(file("b.bin"));
-    ASSERT_GE(saved.size(), 12u);
+    ASSERT_EQ(saved.size(), 0x1000u) << "the job is at least 4 KiB";
     EXPECT_EQ(saved[8], 0x09);
 }
 

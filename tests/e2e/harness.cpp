@@ -2,12 +2,20 @@
 #include "harness.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "sim/pty.h"
 
 namespace quilor::e2e {
 
@@ -54,6 +62,157 @@ bool SimProcess::start(int units, const QString& dir, const QStringList& extra) 
 void SimProcess::control(const QString& line) {
     process_.write((line + "\n").toUtf8());
     process_.waitForBytesWritten(1000);
+}
+
+namespace {
+
+// Crc16 of the link restated: start 0, one shift per byte, constant 0x4A12.
+uint16_t Crc16(const QByteArray& bytes) {
+    uint16_t v = 0;
+    for (char c : bytes) {
+        const bool low = (v & 1) != 0;
+        v = static_cast<uint16_t>((v >> 1) ^ static_cast<uint8_t>(c) ^ (low ? 0x4A12 : 0));
+    }
+    return v;
+}
+
+}  // namespace
+
+ManualUnit::~ManualUnit() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+}
+
+bool ManualUnit::open() {
+    sim::PtyPair pty;
+    std::string error;
+    if (!sim::OpenPty(pty, error)) return false;
+    master_ = pty.master;
+    slave_ = pty.slave;  // held open, so that the program's closing never looks like a hang-up
+    device_ = QString::fromStdString(pty.path);
+    return true;
+}
+
+QByteArray ManualUnit::readFrame(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        // A frame: 0xC0, the body with 0xC0 as DB DC and 0xDB as DB DD, 0xC0; the 0xFF bytes
+        // that follow a frame are skipped as bytes before the next one.
+        const qsizetype open = received_.indexOf(char(0xC0));
+        if (open >= 0) {
+            const qsizetype close = received_.indexOf(char(0xC0), open + 1);
+            if (close > open) {
+                const QByteArray stuffed = received_.mid(open + 1, close - open - 1);
+                received_.remove(0, close + 1);
+                QByteArray body;
+                for (qsizetype i = 0; i < stuffed.size(); ++i) {
+                    if (stuffed[i] == char(0xDB) && i + 1 < stuffed.size()) {
+                        body += stuffed[++i] == char(0xDC) ? char(0xC0) : char(0xDB);
+                    } else {
+                        body += stuffed[i];
+                    }
+                }
+                if (!body.isEmpty()) return body;
+                continue;
+            }
+        }
+        if (deadline.hasExpired()) return {};
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        char chunk[4096];
+        const ssize_t n = ::read(master_, chunk, sizeof chunk);
+        if (n > 0) received_.append(chunk, n);
+    }
+}
+
+void ManualUnit::writeFrame(const QByteArray& body) {
+    QByteArray wire(1, char(0xC0));
+    for (char c : body) {
+        if (c == char(0xC0))
+            wire += QByteArray("\xDB\xDC", 2);
+        else if (c == char(0xDB))
+            wire += QByteArray("\xDB\xDD", 2);
+        else
+            wire += c;
+    }
+    wire += char(0xC0);
+    wire += QByteArray(5, char(0xFF));
+    qsizetype done = 0;
+    while (done < wire.size()) {
+        const ssize_t n = ::write(master_, wire.constData() + done, static_cast<size_t>(wire.size() - done));
+        if (n > 0) {
+            done += n;
+        } else {
+            pollfd p{master_, POLLOUT, 0};
+            ::poll(&p, 1, 20);
+        }
+    }
+}
+
+void ManualUnit::answerIdentify(const QString& name) {
+    // A3 A5 35, three bytes, the length (20 bytes, the name and the byte that ends it), twenty
+    // bytes, the name from offset 28, then 0x00.
+    const QByteArray text = name.toLatin1();
+    const int length = 20 + static_cast<int>(text.size()) + 1;
+    QByteArray body("\xA3\xA5\x35\x00\x00\x00", 6);
+    body += char(length & 0xFF);
+    body += char(length >> 8);
+    body += QByteArray(20, '\0');
+    body += text;
+    body += '\0';
+    writeFrame(body);
+}
+
+void ManualUnit::answerStatus(uint8_t code, uint8_t status) {
+    QByteArray body(8, '\0');
+    body[0] = static_cast<char>(code);
+    body[6] = 1;  // the length: one data byte
+    body += static_cast<char>(status);
+    const uint16_t crc = Crc16(body);
+    body += static_cast<char>(crc & 0xFF);
+    body += static_cast<char>(crc >> 8);
+    writeFrame(body);
+}
+
+bool ProcessHasOpen(qint64 pid, const QString& device) {
+    // The simulator names its units by links to their terminals; the process holds the terminal.
+    const QFileInfo info(device);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : device;
+    const QString folder = QString("/proc/%1/fd").arg(pid);
+    const QStringList fds = QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(fds.begin(), fds.end(),
+                       [&](const QString& fd) { return QFileInfo(folder + "/" + fd).symLinkTarget() == target; });
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void WritePortList(const QString& dir, const QStringList& devices) {
+    QFile ini(dir + "/ConfigQlg.ini");
+    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    ini.write(QString("[Connection]\r\nTOTDEV=%1\r\n").arg(devices.size()).toUtf8());
+    for (int i = 0; i < devices.size(); ++i) ini.write(QString("DEV%1=%2\r\n").arg(i + 1).arg(devices[i]).toUtf8());
+}
+
+int ChannelOf(const QString& device, const QStringList& devices) {
+    QStringList sorted = devices;
+    std::sort(sorted.begin(), sorted.end());
+    return static_cast<int>(sorted.indexOf(device)) + 1;
+}
+
+QStringList ClosingLogLines(const QString& dir) {
+    const QDir log(dir + "/Log");
+    const QStringList files = log.entryList({"SHX_*.log"}, QDir::Files);
+    if (files.size() != 1) return {};
+    QFile f(log.filePath(files.front()));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split("\r\n");
 }
 
 bool RunResult::has(const QString& text) const { return count(text) > 0; }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,40 @@ struct RunResult {
     std::string dump() const { return lines.join('\n').toStdString(); }
 };
 
+/// A unit the test plays itself on a pseudo-terminal: it sees every byte the program sends and
+/// answers only when the test writes. The frames are restated here, not taken from the program.
+class ManualUnit {
+public:
+    ~ManualUnit();
+    bool open();
+    /// The device path the program opens (the pseudo-terminal's slave).
+    QString device() const { return device_; }
+    /// The next frame the program sent (its body, unescaped); empty after timeoutMs.
+    QByteArray readFrame(int timeoutMs = 20000);
+    /// The reply to the identify probe, carrying `name`.
+    void answerIdentify(const QString& name);
+    /// A short reply to command `code`: length 1, the status byte.
+    void answerStatus(uint8_t code, uint8_t status);
+
+private:
+    void writeFrame(const QByteArray& body);
+    int master_ = -1;
+    int slave_ = -1;
+    QString device_;
+    QByteArray received_;
+};
+
+/// Whether process `pid` holds `device` open (from /proc).
+bool ProcessHasOpen(qint64 pid, const QString& device);
+/// Polls `condition` every 20 ms until it holds; false after timeoutMs.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+/// A port list naming `devices` as DEV1, DEV2, ... in this order.
+void WritePortList(const QString& dir, const QStringList& devices);
+/// The channel (1-based) the program gives `device` among `devices`: the text order of the paths.
+int ChannelOf(const QString& device, const QStringList& devices);
+/// The lines of the one closing log in <dir>/Log (empty when there is none or more than one).
+QStringList ClosingLogLines(const QString& dir);
+
 /// Runs `quilor200 --headless --app-dir <dir> <args>` to its end (or kills it after timeoutMs).
 RunResult RunProgram(const QString& dir, const QStringList& args, int timeoutMs = 60000);
 
@@ -53,6 +88,7 @@ public:
     RunResult stop();
     /// Waits for the program to end by itself and returns what it printed.
     RunResult wait(int timeoutMs = 60000);
+    qint64 pid() const { return process_.processId(); }
 
 private:
     QProcess process_;

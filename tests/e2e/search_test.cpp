@@ -63,20 +63,40 @@ TEST_F(Search, UnitWithAnotherNameIsNotFound) {
 }
 
 TEST_F(Search, HangupClearsOnlyItsOwnChannel) {
-    // Unit 2 closes its side once all three units are identified; the blank check that follows
-    // (on the next 1 s tick) starts on the channels still connected only.
+    // Unit 2 hangs up once identified; the blank check that follows the search starts on the
+    // channels still connected only. A fourth unit, played by the test, answers its probe only
+    // once the program has closed unit 2's port: the search, and with it the blank check, cannot
+    // end before the program has handled the hang-up.
     SimProcess sim;
     ASSERT_TRUE(sim.start(3, path()));
+    ManualUnit fourth;
+    ASSERT_TRUE(fourth.open());
+    const QStringList devices = sim.devices + QStringList{fourth.device()};
+    WritePortList(path(), devices);
+    const int hungUp = ChannelOf(sim.devices[1], devices);
+    const int played = ChannelOf(fourth.device(), devices);
+
     RunningProgram program;
-    program.start(path(), {"--chip", "SH79F161", "--run", "blank"});
-    for (int ch = 1; ch <= 3; ++ch) ASSERT_TRUE(program.waitForLine(QString("C%1 找到设备").arg(ch)));
+    program.start(path(), {"--chip", "SH79F161", "--run", "blank", "--wait", "30"});
+    for (const QString& device : sim.devices)
+        ASSERT_TRUE(program.waitForLine(QString("C%1 找到设备").arg(ChannelOf(device, devices))));
+    EXPECT_EQ(fourth.readFrame(), QByteArray("\xA3\xA5\x35", 3)) << "the identify probe";
     sim.control("hangup 2");
+    ASSERT_TRUE(WaitUntil([&] { return !ProcessHasOpen(program.pid(), sim.devices[1]); }, 10000))
+        << "the program kept unit 2's port open";
+    fourth.answerIdentify("Quilor200SH V1.20");
+    const QByteArray blank = fourth.readFrame();
+    ASSERT_GE(blank.size(), 8);
+    EXPECT_EQ(uint8_t(blank[0]), 0x93) << "a chip operation";
+    EXPECT_EQ(uint8_t(blank[1]) | uint8_t(blank[2]) << 8, 5) << "the blank check";
+    fourth.answerStatus(0x93, 0);
+
     const RunResult r = program.wait();
     ASSERT_TRUE(r.finished) << r.dump();
-    EXPECT_TRUE(r.has("C1 Do Chip blank checking")) << r.dump();
-    EXPECT_TRUE(r.has("C3 Do Chip blank checking")) << r.dump();
-    EXPECT_FALSE(r.has("C2 Do Chip blank checking")) << r.dump();
-    EXPECT_EQ(r.count("Current Chip is blank!"), 2) << r.dump();
+    for (int ch = 1; ch <= 4; ++ch)
+        EXPECT_EQ(r.has(QString("C%1 Do Chip blank checking").arg(ch)), ch != hungUp) << ch << "\n" << r.dump();
+    EXPECT_TRUE(r.has(QString("C%1 Current Chip is blank!").arg(played))) << r.dump();
+    EXPECT_EQ(r.count("Current Chip is blank!"), 3) << r.dump();
     EXPECT_EQ(r.exitCode, 0) << r.dump();
 }
 
@@ -106,12 +126,19 @@ TEST_F(Search, StatusReportsOfUnitsWorkingAloneAreCountedPerUnitAndInTotal) {
     program.start(path(), {});
     ASSERT_TRUE(program.waitForLine("Total OK Number is : 3, NG is 1", 30000));
     const RunResult r = program.stop();
+    ASSERT_TRUE(r.finished) << r.dump();
     EXPECT_EQ(r.count("C1 C1 : Progrmming Completed : Successed !"), 2) << r.dump();
-    EXPECT_EQ(r.count("C1 C1 : Progrmming Completed : Failed : Error=0x"), 1) << r.dump();
+    // A unit's failed cycle reports the data-check error.
+    EXPECT_EQ(r.count("C1 C1 : Progrmming Completed : Failed : Error=0x31!"), 1) << r.dump();
     EXPECT_TRUE(r.has("C1 C1 : OK=2, NG=1.")) << r.dump();
     EXPECT_TRUE(r.has("C2 C2 : OK=1, NG=0.")) << r.dump();
-    // The orderly shut-down wrote the closing log.
-    EXPECT_TRUE(r.finished);
+    // The orderly shut-down wrote the closing log: the memo, totals included.
+    const QStringList log = ClosingLogLines(path());
+    ASSERT_FALSE(log.isEmpty()) << "no closing log in " << path().toStdString() << "/Log";
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& l) {
+        return l.endsWith("C2 C2 : OK=1, NG=0.");
+    }));
+    EXPECT_TRUE(log.contains(">---------- Total OK Number is : 3, NG is 1 ----------"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The window against four simulated units on pseudo-terminals (the simulator runs in this
 // process on its own thread): the start-up search, a file loaded through the load command, the
 // automatic sequence pressed on the toolbar, a settings text that is not a number, and closing
-// by "退出" and by the frame.
+// by "退出" and by the frame. Each test sets up the chip and the file it needs: every test runs
+// in a process of its own, and they share only the window a process starts.
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolButton>
@@ -32,10 +33,41 @@ private:
     std::unique_ptr<sim::Simulator> sim_;
     std::unique_ptr<TQL200SHxForm> window_;
     BoxRecorder boxes_;
-    QString loadedPath_;
-    uint32_t loadedSum_ = 0;
 
     Bench& bench() { return window_->bench(); }
+
+    // The window most tests share: started once per process, when a test first asks for it, and
+    // ready once every unit has answered.
+    void ensureWindow() {
+        if (window_) return;
+        boxes_ = {};
+        window_ = startWindow(boxes_);
+        QTRY_COMPARE_WITH_TIMEOUT(int(bench().FoundCount), kUnits, kSearchTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!bench().Timer2Enabled, kSearchTimeoutMs);
+    }
+
+    // A 6 KiB object file whose bytes are i * 13 + 1 (never 0x00), and its byte sum.
+    QString writeObjectFile(uint32_t& sum) {
+        QByteArray data(0x1800, 0);
+        for (int i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 13 + 1);
+        sum = 0;
+        for (char c : data) sum += static_cast<uint8_t>(c);
+        const QString path = dir_.filePath("firmware.bin");
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write(data);
+        return path;
+    }
+
+    // SH79F161 chosen and the object file loaded, whatever ran before in this process.
+    void chooseChipAndLoad() {
+        ApplyChip(bench(), 1, "SH79F161");
+        uint32_t sum = 0;
+        const QString path = writeObjectFile(sum);
+        QVERIFY(!path.isEmpty());
+        window_->loadMainFile(path);
+        QVERIFY(bench().ImageLoaded);
+    }
 
     // A window started in the program folder whose port list names the simulated units.
     std::unique_ptr<TQL200SHxForm> startWindow(BoxRecorder& boxes) {
@@ -71,9 +103,6 @@ private slots:
         if (!sim_->Start(error))
             QSKIP(qPrintable("the simulator cannot open pseudo-terminals: " + QString::fromStdString(error)));
         QVERIFY2(sim::WritePortConfig(dir_.path().toStdString(), sim_->devicePaths(), error), error.c_str());
-        window_ = startWindow(boxes_);
-        QTRY_COMPARE_WITH_TIMEOUT(int(bench().FoundCount), kUnits, kSearchTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!bench().Timer2Enabled, kSearchTimeoutMs);
     }
     void cleanupTestCase() {
         window_.reset();
@@ -81,6 +110,7 @@ private slots:
     }
 
     void searchFindsEveryUnit() {
+        ensureWindow();
         QCOMPARE(int(bench().ChannelCount), kUnits);
         for (int ch = 0; ch < kUnits; ++ch) QVERIFY(bench().ct.Connected[ch]);
         QVERIFY(window_->InfoPanel->text().startsWith("Quilor200SH"));
@@ -92,42 +122,39 @@ private slots:
 
     // The toolbar's load command with the open dialog answered: grids, status bar and EditFile.
     void loadedFileFillsGridsAndStatusBar() {
+        ensureWindow();
         ApplyChip(bench(), 1, "SH79F161");
-        QByteArray data(0x1800, 0);
-        for (int i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 13 + 1);
-        loadedSum_ = 0;
-        for (char c : data) loadedSum_ += static_cast<uint8_t>(c);
-        loadedPath_ = dir_.filePath("firmware.bin");
-        QFile f(loadedPath_);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(data);
-        f.close();
+        uint32_t sum = 0;
+        const QString path = writeObjectFile(sum);
+        QVERIFY(!path.isEmpty());
 
         int shownFilter = 0;
         window_->setFileDialogHook([&](const FileRequest& request) -> std::optional<FileChoice> {
             shownFilter = request.filterIndex;
-            return FileChoice{loadedPath_, request.filterIndex};
+            return FileChoice{path, request.filterIndex};
         });
         QTest::mouseClick(window_->SpdBtnOpen, Qt::LeftButton);
         window_->setFileDialogHook({});
         QCOMPARE(shownFilter, 5);  // "All Hex/Binary Files" for a chip without password rows
 
-        QCOMPARE(window_->EditFile->text(), loadedPath_);
-        QCOMPARE(window_->StatusPanels[2]->text(), loadedPath_);
+        QCOMPARE(window_->EditFile->text(), path);
+        QCOMPARE(window_->StatusPanels[2]->text(), path);
         QCOMPARE(window_->StatusPanels[0]->text(),
-                 "文件校验和：0x" + QString("%1").arg(loadedSum_, 8, 16, QChar('0')).toUpper());
+                 "文件校验和：0x" + QString("%1").arg(sum, 8, 16, QChar('0')).toUpper());
         QVERIFY(window_->StatusPanels[1]->text().startsWith("芯片校验和：0x"));
         ImageGridModel* model = window_->gridModel(Grid::Main);
-        QVERIFY(model->rowCount() >= 0x1800 / 16);
+        QCOMPARE(model->rowCount(), 0x1800 / 16);  // from 0 to the last data byte
         QCOMPARE(model->data(model->index(0, 1)).toString(), QString("01"));
         QCOMPARE(model->data(model->index(0, 2)).toString(), QString("0E"));
         QCOMPARE(model->data(model->index(1, 0)).toString(), QString("0x000010"));
-        QVERIFY(window_->InfoMemo->toPlainText().contains("Object File of " + loadedPath_ + " is loaded."));
+        QVERIFY(window_->InfoMemo->toPlainText().contains("Object File of " + path + " is loaded."));
     }
 
     // "自动" on the toolbar against four units: four full blue bars and the memo lines of the chain.
     void automaticSequenceOnFourUnits() {
-        QVERIFY(bench().ImageLoaded);
+        ensureWindow();
+        chooseChipAndLoad();
+        if (QTest::currentTestFailed()) return;
         window_->InfoMemo->clear();
         QTest::mouseClick(window_->AutoSpdBtn, Qt::LeftButton);
         for (int ch = 0; ch < kUnits; ++ch) QVERIFY(bench().ct.Busy[ch]);
@@ -156,12 +183,16 @@ private slots:
 
     // A settings text that is not a number shows the error and starts no channel.
     void settingTextThatIsNotANumberStartsNothing() {
+        ensureWindow();
+        chooseChipAndLoad();
+        if (QTest::currentTestFailed()) return;
         boxes_.boxes.clear();
         window_->CheckBoxSN->setChecked(true);
         window_->SNEdit->clear();
         QTest::keyClicks(window_->SNEdit, "0xZZ");
         QCOMPARE(QString::fromStdString(bench().settings.SNEdit), QString("0xZZ"));
         const auto states = bench().ct.ChannelState;
+        const auto sent = window_->host().ports().bytesSent;
         const int lines = window_->InfoMemo->blockCount();
         QTest::mouseClick(window_->SpdBtnProg, Qt::LeftButton);
         QVERIFY(boxes_.has(BoxKind::Error, "0xZZ"));
@@ -169,7 +200,8 @@ private slots:
             QVERIFY(!bench().ct.Busy[ch]);
             QCOMPARE(bench().ct.ChannelState[ch], states[ch]);
         }
-        QTest::qWait(100);
+        // Not one byte went to a unit, so no reply can start anything later.
+        QCOMPARE(window_->host().ports().bytesSent, sent);
         QVERIFY(!window_->InfoMemo->toPlainText().section('\n', lines).contains("Starting Data programming"));
         window_->SNEdit->clear();
         QTest::keyClicks(window_->SNEdit, "0x00000000");
@@ -178,7 +210,7 @@ private slots:
 
     // "退出" closes every port and writes the closing log once.
     void exitButtonClosesPortsAndLogsOnce() {
-        window_.reset();  // this window has closed (and logged) already
+        window_.reset();  // a shared window would hold the units' ports
         removeLogs();
         BoxRecorder boxes;
         auto window = startWindow(boxes);
@@ -196,6 +228,7 @@ private slots:
     }
 
     void frameCloseClosesPortsAndLogsOnce() {
+        window_.reset();
         removeLogs();
         BoxRecorder boxes;
         auto window = startWindow(boxes);

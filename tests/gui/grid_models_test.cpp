@@ -144,7 +144,7 @@ private slots:
         ShowCustomerView(bench());
         ImageGridModel* model = window_->gridModel(Grid::Customer);
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QVERIFY(model->rowCount() >= 5);
+        QCOMPARE(model->rowCount(), 4 + 1 + 64);  // option rows, separator, 1 KiB customer block
         // Four option-block rows, then the separator row of "----" in every column.
         for (int c = 0; c < 18; ++c) QCOMPARE(model->data(model->index(4, c)).toString(), QString("----"));
         compareWithCore(Grid::Customer);

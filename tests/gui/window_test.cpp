@@ -67,7 +67,7 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_;  // a fresh program folder for every test
     std::unique_ptr<TQL200SHxForm> window_;
     BoxRecorder boxes_;
 
@@ -77,9 +77,9 @@ private:
         window_ = std::make_unique<TQL200SHxForm>();
         boxes_ = {};
         boxes_.attach(*window_);
-        WritePortList(dir_.path(), ports);
+        WritePortList(dir_->path(), ports);
         window_->show();
-        window_->FormShow(dir_.path(), {});
+        window_->FormShow(dir_->path(), {});
     }
 
     // Picks a series and a chip in the selection dialog and presses OK.
@@ -146,8 +146,14 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(dir_.isValid()); }
-    void cleanup() { window_.reset(); }
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+    void cleanup() {
+        window_.reset();
+        dir_.reset();
+    }
 
     void fixedClientAreaAndCaptions() {
         start();
@@ -271,22 +277,55 @@ private slots:
         }
     }
 
-    // Cancel after double-clicking another chip leaves the chip and the window as they were.
-    void cancelledSelectionChangesNothing() {
+    // The chip button applies the chip the dialog closes with: after Cancel (here after
+    // double-clicking another chip) the chip, its data and the window stay as they were; after OK
+    // a name typed into the field is taken with the selected series.
+    void chipButtonAppliesWhatTheDialogClosesWith_data() {
+        QTest::addColumn<QString>("typed");  // empty: Cancel
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("romSize");
+        QTest::newRow("cancel after a double-click") << QString() << "SH79F161" << 16384;
+        QTest::newRow("typed name with OK") << "SH79F1699"
+                                            << "SH79F1699" << 65536;
+    }
+    void chipButtonAppliesWhatTheDialogClosesWith() {
+        QFETCH(QString, typed);
+        QFETCH(QString, chip);
+        QFETCH(int, romSize);
         start();
         chooseChip("SH79F16xx", "SH79F161");
+        bench().ImageLoaded = true;
+        bench().img.CustomerBuffer[6] = 0x42;
+        const QString memo = window_->InfoMemo->toPlainText();
         TCHipSelectForm* dialog = window_->chipSelectForm();
         WhenModal([&](QWidget*) {
             QCOMPARE(dialog->ListBoxSeries->currentRow(), 0);  // opens at the first series
+            dialog->ListBoxSeries->setCurrentRow(RowOf(dialog->ListBoxSeries, "SH79F16xx"));
             dialog->ListBoxChips->setCurrentRow(1);
             QTest::mouseDClick(dialog->ListBoxChips->viewport(), Qt::LeftButton, {},
                                dialog->ListBoxChips->visualItemRect(dialog->ListBoxChips->item(1)).center());
             QVERIFY(dialog->isVisible());  // a double-click does not close
-            QTest::mouseClick(dialog->BitBtnCancel, Qt::LeftButton);
+            if (typed.isEmpty()) {
+                QTest::mouseClick(dialog->BitBtnCancel, Qt::LeftButton);
+                return;
+            }
+            dialog->EditSelChip->selectAll();
+            QTest::keyClicks(dialog->EditSelChip, typed);
+            QTest::mouseClick(dialog->BitBtnOK, Qt::LeftButton);
         });
         QTest::mouseClick(window_->DevButton, Qt::LeftButton);
-        QCOMPARE(window_->MCUNameEdit->text(), QString("SH79F161"));
-        QCOMPARE(QString::fromStdString(bench().ChipName), QString("SH79F161"));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(window_->MCUNameEdit->text(), chip);
+        QCOMPARE(QString::fromStdString(bench().ChipName), chip);
+        QCOMPARE(int(bench().chip.d.seriesIndex), 1);
+        QCOMPARE(int(bench().chip.d.romSize), romSize);
+        if (typed.isEmpty()) {
+            QVERIFY(bench().ImageLoaded);
+            QCOMPARE(int(bench().img.CustomerBuffer[6]), 0x42);
+            QCOMPARE(window_->InfoMemo->toPlainText(), memo);
+        } else {
+            QVERIFY(HasLineEndingWith(*window_, " Chip of SH79F1699 is Selected."));
+        }
     }
 
     void gaugeLayoutFollowsTheChannelCount_data() {
@@ -412,11 +451,11 @@ private slots:
             QTest::mouseClick(dialog->OK, Qt::LeftButton);
         });
         window_->LogSettings1->trigger();
-        QFile cfg(dir_.filePath("GenLogX.cfg"));
+        QFile cfg(dir_->filePath("GenLogX.cfg"));
         QVERIFY(cfg.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(cfg.readAll()),
                  QString("[ConfigLog]\r\nEnLog\r\nCustomer\r\nCusDef2\r\nSpcFile=bench.log\r\n[EndCfg]\r\n"));
-        QFile::remove(dir_.filePath("GenLogX.cfg"));
+        QFile::remove(dir_->filePath("GenLogX.cfg"));
     }
 
     // "Do Firmware Upgrade" reaches the core's command: without a firmware file it refuses.

@@ -75,7 +75,7 @@ TEST(StatusReports, StandaloneRunReportsItsStagesThenTheCompletion) {
         if (ok)
             EXPECT_EQ(last[2], 6);
         else
-            EXPECT_TRUE(last[2] != 6 && last[2] != 0);
+            EXPECT_EQ(last[2], 49) << "a failed cycle ends with the data-check error";
         EXPECT_FALSE(h.unit.NextDue().has_value());
     }
 }

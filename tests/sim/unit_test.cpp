@@ -23,18 +23,16 @@ TEST(Identify, ReplyCarriesTagLengthAndNameAtOffset28) {
     const auto replies = h.SendRaw(kProbe);
     ASSERT_EQ(replies.size(), 1u);
     const Bytes& b = replies[0].body;
-    ASSERT_GE(b.size(), 30u);
+    // Header, L = 20 bytes + the 22-character name + the byte that ends it, the checksum.
+    ASSERT_EQ(b.size(), 8u + 43u + 2u);
     EXPECT_EQ(b[0], 0xA3);
     EXPECT_EQ(b[1], 0xA5);
     EXPECT_EQ(b[2], 0x35);
-    const uint16_t length = Word(b, 6);
-    EXPECT_NE(length, 0);
+    EXPECT_EQ(Word(b, 6), 43);
     const std::string name = NameOf(replies[0]);
     EXPECT_EQ(name, "Quilor200SH V1.20, Sim");
-    // The program reads at most L + 1 bytes from 28: the whole name must lie inside.
-    EXPECT_LE(name.size(), static_cast<size_t>(length) + 1);
     // A byte outside 0x20..0x7F ends the name, inside the body.
-    ASSERT_GT(b.size(), 28 + name.size());
+    EXPECT_EQ(b[28 + name.size()], 0x00);
     EXPECT_TRUE(replies[0].checksumOk());
     EXPECT_TRUE(h.unit.identified());
 }
@@ -234,7 +232,7 @@ TEST(ChipData, EepromCustomerAndOptionBytesComeBack) {
     Bytes customer = Pattern(2048, 0x33);
     ASSERT_EQ(h.Status(WriteUserBlock(kSh79f1611, customer, Bytes(2048, 0))), 0);
     const Bytes c = h.Ask(ReadCustomer(kSh79f1611)).data();
-    ASSERT_GE(c.size(), 256u);  // at least the transfer size
+    ASSERT_EQ(c.size(), 1024u);  // the transfer size of every chip
     EXPECT_EQ(Bytes(c.begin(), c.begin() + 256), Bytes(customer.begin(), customer.begin() + 256));
 
     // Option bytes of an 8051-class chip: customer bytes 6..9 and 256..259.
@@ -258,8 +256,8 @@ TEST(ChipData, ReadReplySizesFollowTheChipClass) {
     EXPECT_EQ(armOption.data(), Bytes(option.begin(), option.begin() + 64));
     EXPECT_EQ(h.Ask(ChipOp(kSh79f161, 83)).length(), 8);
     EXPECT_EQ(h.Ask(ChipOp(kSh79f161, 85)).length(), 34);
-    EXPECT_GE(h.Ask(ChipOp(kSh79f161, 55)).length(), 256);
-    EXPECT_GE(h.Ask(ReadCustomer(kSh32f2601)).length(), 1024);
+    EXPECT_EQ(h.Ask(ChipOp(kSh79f161, 55)).length(), 512);
+    EXPECT_EQ(h.Ask(ReadCustomer(kSh32f2601)).length(), 1024);
 }
 
 TEST(ChipData, OtpChipCannotBeErasedOnceWritten) {

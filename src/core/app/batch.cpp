@@ -75,7 +75,7 @@ bool ApplySettingTexts(Bench& bench, const std::vector<std::string>& settings, s
         const size_t eq = text.find('=');
         std::string error = "expected KEY=VALUE";
         if (eq == std::string::npos || eq == 0 ||
-            !SetSettingByName(bench.settings, text.substr(0, eq), text.substr(eq + 1), error)) {
+            !SetSettingByName(bench.settings, bench.limits, text.substr(0, eq), text.substr(eq + 1), error)) {
             message = "Bad setting \"" + text + "\": " + error;
             return false;
         }

@@ -1,6 +1,8 @@
 // Control-name access to the operator settings.
 #include "core/app/settings_keys.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 
@@ -65,6 +67,40 @@ Setter Text(std::string OperatorSettings::*field) {
     };
 }
 
+// A text the gathering reads as a number: refused unless it is one and fits its field (maxLength
+// 0: a field without a limit), so that a bad value ends the command line as bad input instead of
+// failing the command at every unit.
+Setter NumberText(std::string OperatorSettings::*field, size_t maxLength) {
+    return [=](OperatorSettings& s, const std::string& v, std::string& error) {
+        if (maxLength != 0 && v.size() > maxLength) {
+            error = "'" + v + "' is longer than " + std::to_string(maxLength) + " characters";
+            return false;
+        }
+        try {
+            IntegerValue(v);
+        } catch (const CoreError& e) {
+            error = e.what();
+            return false;
+        }
+        s.*field = v;
+        return true;
+    };
+}
+
+// A secure-code byte: at most two hexadecimal digits, as its field takes them.
+Setter SecureCode(std::array<std::string, 6> OperatorSettings::*field, int i) {
+    return [=](OperatorSettings& s, const std::string& v, std::string& error) {
+        const bool hex = std::all_of(v.begin(), v.end(),
+                                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        if (v.size() > 2 || !hex) {
+            error = "'" + v + "' is not a secure-code byte (at most two hexadecimal digits)";
+            return false;
+        }
+        (s.*field)[static_cast<size_t>(i)] = v;
+        return true;
+    };
+}
+
 const std::map<std::string, Setter>& Setters() {
     static const std::map<std::string, Setter> kSetters = [] {
         std::map<std::string, Setter> m;
@@ -84,11 +120,11 @@ const std::map<std::string, Setter>& Setters() {
                                                                 "1 0 : 4KB/3 Blocks", "1 1 : 4KB/3 Blocks"});
         m["SpinEditNum"] = Number(&OperatorSettings::SpinEditNum, 0, 999999999);
         m["CheckBoxSN"] = Flag(&OperatorSettings::CheckBoxSN);
-        m["SNEdit"] = Text(&OperatorSettings::SNEdit);
-        m["GainEdit"] = Text(&OperatorSettings::GainEdit);
+        m["SNEdit"] = NumberText(&OperatorSettings::SNEdit, 10);
+        m["GainEdit"] = NumberText(&OperatorSettings::GainEdit, 4);
         m["ChkBoxSNDP"] = Flag(&OperatorSettings::ChkBoxSNDP);
-        m["CustIDEdit"] = Text(&OperatorSettings::CustIDEdit);
-        m["EditOpNum"] = Text(&OperatorSettings::EditOpNum);
+        m["CustIDEdit"] = NumberText(&OperatorSettings::CustIDEdit, 10);
+        m["EditOpNum"] = NumberText(&OperatorSettings::EditOpNum, 0);
         m["ChkBoxAutoDet"] = Flag(&OperatorSettings::ChkBoxAutoDet);
         m["SpinEditIn"] = Number(&OperatorSettings::SpinEditIn, 300, 1500);
         m["SpinEditOut"] = Number(&OperatorSettings::SpinEditOut, 300, 2000);
@@ -96,14 +132,8 @@ const std::map<std::string, Setter>& Setters() {
         m["SpinEditTCK"] = Number(&OperatorSettings::SpinEditTCK, 1, 250);
         m["EditOption"] = Text(&OperatorSettings::EditOption);
         for (int i = 0; i < 6; ++i) {
-            m["EditOldC" + std::to_string(i + 1)] = [i](OperatorSettings& s, const std::string& v, std::string&) {
-                s.EditOldC[i] = v.substr(0, 2);
-                return true;
-            };
-            m["EditNewC" + std::to_string(i + 1)] = [i](OperatorSettings& s, const std::string& v, std::string&) {
-                s.EditNewC[i] = v.substr(0, 2);
-                return true;
-            };
+            m["EditOldC" + std::to_string(i + 1)] = SecureCode(&OperatorSettings::EditOldC, i);
+            m["EditNewC" + std::to_string(i + 1)] = SecureCode(&OperatorSettings::EditNewC, i);
         }
         return m;
     }();
@@ -120,6 +150,21 @@ bool SetSettingByName(OperatorSettings& settings, const std::string& name, const
         return false;
     }
     return it->second(settings, value, error);
+}
+
+bool SetSettingByName(OperatorSettings& settings, const SettingsLimits& limits, const std::string& name,
+                      const std::string& value, std::string& error) {
+    OperatorSettings trial = settings;
+    if (!SetSettingByName(trial, name, value, error)) return false;
+    // The power-on delay's range follows the chip class; its control cannot hold more.
+    if (name == "SpinEditPow" &&
+        (trial.SpinEditPow < limits.SpinEditPowMin || trial.SpinEditPow > limits.SpinEditPowMax)) {
+        error = "'" + value + "' is outside " + std::to_string(limits.SpinEditPowMin) + ".." +
+                std::to_string(limits.SpinEditPowMax) + " for the chosen chip";
+        return false;
+    }
+    settings = trial;
+    return true;
 }
 
 std::vector<std::string> SettingNames() {

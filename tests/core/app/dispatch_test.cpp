@@ -45,23 +45,38 @@ struct CommandCase {
     void (*click)(Bench&);
     bool needsData;
     bool channel0Only;
+    int command;  // the first packet: command code and parameter (-1: the random scramble key)
+    int parameter;
 };
 
 const CommandCase kCommands[] = {
-    {"下载", SpdBtnDownLoadClick, true, false},
-    {"自动", AutoSpdBtnClick, true, false},
-    {"查空", SpdBtnBlankChkClick, false, false},
-    {"擦除", SpdBtnEraseClick, false, false},
-    {"编程", SpdBtnProgClick, true, false},
-    {"校验", SpdBtnVerifyClick, true, false},
-    {"写用户数据", SpdBtnPrgLockClick, false, false},
-    {"Read Chip Memory", ReadChipMemory1Click, false, true},
-    {"Read EEP Data", ReadEepData1Click, false, true},
-    {"Read Product Block", ReadChipInfoBlk1Click, false, true},
-    {"Read Customer Block", ReadCustomerBlock1Click, false, true},
-    {"Read Option Bytes", ReadOptionBytes1Click, false, true},
-    {"Read Password/Row Lines", ReadPasswordRowLines1Click, false, true},
+    {"下载", SpdBtnDownLoadClick, true, false, 0x53, -1},
+    {"自动", AutoSpdBtnClick, true, false, 0x93, 5},
+    {"查空", SpdBtnBlankChkClick, false, false, 0x93, 5},
+    {"擦除", SpdBtnEraseClick, false, false, 0x93, 3},
+    {"编程", SpdBtnProgClick, true, false, 0x95, 0},
+    {"校验", SpdBtnVerifyClick, true, false, 0x9B, 0},
+    {"写用户数据", SpdBtnPrgLockClick, false, false, 0x96, 0},
+    {"Read Chip Memory", ReadChipMemory1Click, false, true, 0x9B, 0},
+    {"Read EEP Data", ReadEepData1Click, false, true, 0x9D, 0},
+    {"Read Product Block", ReadChipInfoBlk1Click, false, true, 0x93, 55},
+    {"Read Customer Block", ReadCustomerBlock1Click, false, true, 0x9C, 0},
+    {"Read Option Bytes", ReadOptionBytes1Click, false, true, 0x93, 83},
+    {"Read Password/Row Lines", ReadPasswordRowLines1Click, false, true, 0x93, 85},
 };
+
+// Each started channel got exactly the command's first packet, and no other channel got any.
+void ExpectFirstPackets(const DispatchFixture& f, const CommandCase& c) {
+    const std::vector<int> channels = c.channel0Only ? std::vector<int>{0} : std::vector<int>{0, 1, 2};
+    EXPECT_EQ(f.ChannelsSentTo(), channels);
+    for (int ch : channels) {
+        const auto sent = test::SentPackets(f.ports, ch);
+        ASSERT_EQ(sent.size(), 1u) << "C" << ch + 1;
+        EXPECT_TRUE(sent[0].wellFormed());
+        EXPECT_EQ(sent[0].command(), c.command) << "C" << ch + 1;
+        if (c.parameter >= 0) EXPECT_EQ(sent[0].P(), c.parameter) << "C" << ch + 1;
+    }
+}
 
 TEST(Dispatch, RefusalsWithoutChipOrData) {
     for (const CommandCase& c : kCommands) {
@@ -80,9 +95,14 @@ TEST(Dispatch, RefusalsWithoutChipOrData) {
             EXPECT_TRUE(noData.op.memo.empty());
         } else {
             EXPECT_TRUE(noData.op.infoBoxes.empty());
-            EXPECT_FALSE(noData.ports.sent.empty());
+            ExpectFirstPackets(noData, c);
         }
         for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(noChip.b().ct.ChannelState[ch], state::StateIdle);
+
+        DispatchFixture ready;
+        c.click(ready.b());
+        EXPECT_TRUE(ready.op.infoBoxes.empty());
+        ExpectFirstPackets(ready, c);
     }
 }
 

@@ -131,16 +131,14 @@ TEST(GatherSettings, Sh77pBlockLayout) {
 TEST(GatherSettings, MemoLinesAndTheControlLine) {
     GatherFixture f;
     GatherSettings(f.b());
-    const uint16_t crc = f.b().cb.CustomerCrc16;
     // An empty line, the secure codes, the customer view's own line, the control line, an empty line.
+    // The customer image is all zeros: its Crc16 is 0.
     const auto& memo = f.op.memo;
-    ASSERT_GE(memo.size(), 5u);
-    EXPECT_EQ(memo[0], "");
-    EXPECT_EQ(memo[1], "> 14:05:09 Secure Code(Old): 000000000000");
-    EXPECT_EQ(memo[2], "> 14:05:09 Secure Code(New): 000000000000");
-    EXPECT_EQ(memo[memo.size() - 2],
-              Format("> Control Setting(Hex): 10,00,10,60,  00,00,00,00,  04,04,02BC,%.4X,0000.", crc));
-    EXPECT_EQ(memo.back(), "");
+    EXPECT_EQ(memo, (std::vector<std::string>{"", "> 14:05:09 Secure Code(Old): 000000000000",
+                                              "> 14:05:09 Secure Code(New): 000000000000",
+                                              "> 14:05:09 Chip Option Set is : 0x00000000",
+                                              "> Control Setting(Hex): 10,00,10,60,  00,00,00,00,  04,04,02BC,0000,0000.",
+                                              ""}));
     // Upper-case hexadecimal digits; the secure codes as typed.
     f.op.memo.clear();
     f.b().settings.EditNewC = {"ab", "00", "00", "00", "00", "0c"};
@@ -148,8 +146,13 @@ TEST(GatherSettings, MemoLinesAndTheControlLine) {
     f.b().settings.ChkBoxPow = true;
     GatherSettings(f.b());
     EXPECT_EQ(memo[2], "> 14:05:09 Secure Code(New): ab000000000c");
-    const std::string prefix = "> Control Setting(Hex): 10,00,90,60,  01,00,00,00,  04,04,1388,";
-    EXPECT_EQ(memo[memo.size() - 2].substr(0, prefix.size()), prefix);
+    // The new secure code lies in the customer image from byte 27, so its Crc16 follows it.
+    Bytes customer(1024, 0);
+    customer[27] = 0xAB;
+    customer[32] = 0x0C;
+    EXPECT_EQ(memo[memo.size() - 2],
+              Format("> Control Setting(Hex): 10,00,90,60,  01,00,00,00,  04,04,1388,%.4X,0000.",
+                     test::WireCrc16(customer)));
 }
 
 TEST(GatherSettings, WriteWaitCode) {

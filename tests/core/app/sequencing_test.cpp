@@ -140,12 +140,10 @@ TEST(HandleTimeout, UnconnectedChannelRetriesOnceWithTheProbe) {
     EXPECT_TRUE(f.op.memo.empty());
     EXPECT_EQ(b.ct.Busy[2], 1);
     EXPECT_EQ(b.ct.RetryUsed[2], 1);
-    int ticks = 0;
-    while (b.ct.Busy[2] && ticks < 5000) {
-        Timer1Timer(b);
-        ++ticks;
-    }
-    EXPECT_GT(ticks, 1) << "the retry waits for an answer before failing";
+    // The retry waits 500 ticks for an answer before failing.
+    Ticks(b, 499);
+    EXPECT_EQ(b.ct.Busy[2], 1);
+    Ticks(b, 1);
     EXPECT_EQ(f.ports.sent.size(), 1u) << "one retry only";
     ASSERT_EQ(f.op.memo.size(), 1u);
     EXPECT_EQ(f.op.memo[0], "> 14:05:09 C3 命令执行操作超时！");
@@ -167,7 +165,9 @@ TEST(HandleTimeout, FirmwareUpgradeGetsOneRestart) {
     EXPECT_EQ(b.ct.RetryUsed[0], 1);
     EXPECT_TRUE(f.op.memo.empty());
     EXPECT_EQ(b.ct.Busy[0], 1);
-    Ticks(b, 1000);
+    Ticks(b, 499);
+    EXPECT_EQ(b.ct.Busy[0], 1) << "the restart waits 500 ticks";
+    Ticks(b, 1);
     EXPECT_EQ(b.ct.Busy[0], 0);
     EXPECT_EQ(f.op.memo, std::vector<std::string>{"> 14:05:09 C1 命令执行操作超时！"});
 }
@@ -208,7 +208,7 @@ TEST(HandleTimeout, AnswerToTheRetryReloadsTheWatchdog) {
     ASSERT_EQ(f.ports.sent.size(), 1u);
     test::Deliver(b, 0, test::Frame(test::IdentifyBody("Quilor200SH V1.10")));
     EXPECT_EQ(b.ct.Connected[0], 1);
-    EXPECT_GE(b.ct.Watchdog[0], 500);
+    EXPECT_EQ(b.ct.Watchdog[0], 500) << "the identification's reload follows the bytes' 1000";
 }
 
 struct SearchStart : BenchFixture {
@@ -237,7 +237,7 @@ TEST(Timer2Timer, StartupSearchThenDisablesOnceAllUnitsAreFound) {
     f.Identify(1);
     Timer2Timer(b);
     EXPECT_FALSE(b.Timer2Enabled);
-    EXPECT_TRUE(f.op.infoBoxes.size() <= 1u);  // only the firmware-file box of the start-up
+    EXPECT_EQ(f.op.infoBoxes.size(), 1u) << "only the firmware-file box of the start-up";
 }
 
 TEST(Timer2Timer, DisabledTimerDoesNothing) {

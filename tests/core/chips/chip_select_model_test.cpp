@@ -1,19 +1,11 @@
 // The chip selection dialog's model: where it starts, what clicks and typing do, and what OK
-// and Cancel hand back.
+// and Cancel hand back. What the window's chip button does with it is a window test.
 #include "core/chips/chip_select_model.h"
 
 #include <gtest/gtest.h>
 
-#include "core/chips/chip_selection.h"
-#include "core/fakes.h"
-
 namespace quilor {
 namespace {
-
-// What the chip button does with the dialog's outcome.
-void ApplyDialogResult(Bench& bench, const ChipSelectModel& model) {
-    if (model.result()) ApplyChip(bench, model.result()->seriesIndex, model.result()->name);
-}
 
 TEST(ChipSelectDialog, OpensAtTheFirstSeriesAndChipEveryTime) {
     ChipSelectModel m;
@@ -66,43 +58,30 @@ TEST(ChipSelectDialog, DoubleClickPutsTheNameAndStaysOpen) {
     EXPECT_FALSE(m.result());
 }
 
-TEST(ChipSelectDialog, CancelAfterDoubleClickChangesNothing) {
-    test::BenchFixture f;
-    Bench& b = f.b();
-    ApplyChip(b, 1, "SH79F161");
-    b.ImageLoaded = true;
-    b.img.CustomerBuffer[6] = 0x42;
-    const auto memoBefore = b.InfoMemo;
-    const ChipViewState viewBefore = b.chipView;
-
+TEST(ChipSelectDialog, CancelAfterDoubleClickHandsBackNothing) {
     ChipSelectModel m;
+    m.show();
+    m.selectSeries(1);
+    m.selectChip(0);
+    ASSERT_FALSE(m.ok().has_value());
+    ASSERT_TRUE(m.result());
     m.show();
     m.doubleClickChip(9);
     m.cancel();
     EXPECT_FALSE(m.isOpen());
-    EXPECT_FALSE(m.result());
-    ApplyDialogResult(b, m);
-
-    EXPECT_EQ(b.ChipName, "SH79F161");
-    EXPECT_TRUE(b.ImageLoaded);
-    EXPECT_EQ(b.img.CustomerBuffer[6], 0x42);
-    EXPECT_EQ(b.InfoMemo, memoBefore);
-    EXPECT_EQ(b.chipView.LabelInfo, viewBefore.LabelInfo);
-    EXPECT_EQ(b.chipView.EepPageVisible, viewBefore.EepPageVisible);
+    EXPECT_FALSE(m.result()) << "Cancel forgets the choice of an earlier OK too";
 }
 
 TEST(ChipSelectDialog, OkTakesTheTypedTextWithTheSelectedSeries) {
-    test::BenchFixture f;
     ChipSelectModel m;
     m.show();
     m.selectSeries(1);
     m.setText("SH79F1699");
     EXPECT_FALSE(m.ok().has_value());
     EXPECT_FALSE(m.isOpen());
-    ApplyDialogResult(f.b(), m);
-    EXPECT_EQ(f.b().ChipName, "SH79F1699");
-    EXPECT_EQ(f.b().chip.d.seriesIndex, 1);
-    EXPECT_EQ(f.b().chip.d.romSize, 65536u);
+    ASSERT_TRUE(m.result());
+    EXPECT_EQ(m.result()->seriesIndex, 1);
+    EXPECT_EQ(m.result()->name, "SH79F1699");
 }
 
 TEST(ChipSelectDialog, RefusedNamesKeepTheDialogOpen) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "core/app/errors.h"
-#include "core/app/text.h"
 #include "core/fakes.h"
 #include "core/images/image_test_util.h"
 #include "core/images/views.h"
@@ -143,17 +142,21 @@ TEST(MainLoad, CustomerBlockAtTheEndOfTheFlash) {
     EXPECT_EQ(img.ChipChecksum32, ByteSum(image, 0, 0x12FF));
     EXPECT_EQ(GridRowCount(f.b(), Grid::Main), 1 + 0x140 + 4);
 
+    // The checksums are pinned (computed outside the program): the main sums over 0..0x12FF, the
+    // all-data totals continued over the 64-byte customer block.
     const auto& m = f.op.memo;
-    auto at = [&](const std::string& line) { return std::find(m.begin(), m.end(), line) - m.begin(); };
+    auto at = [&](const std::string& line) {
+        const auto it = std::find(m.begin(), m.end(), line);
+        EXPECT_NE(it, m.end()) << "no line \"" << line << "\"";
+        return it - m.begin();
+    };
     EXPECT_EQ(m.front(), Info("Object File of " + path + " is loaded."));
     EXPECT_LT(at(Info("目标文件首地址 = 0x0000.")), at(Info("目标文件尾地址 = 0x1FBF.")));
     EXPECT_LT(at(Info("目标文件尾地址 = 0x1FBF.")), at("> Actual Chip Data Size is 0x1300(4864)Bytes."));
-    EXPECT_LT(at("> Actual Chip Data Size is 0x1300(4864)Bytes."),
-              at(Info(Format("芯片 ACC CheckSum = 0x%.4x", img.ChipAcc16))));
-    EXPECT_LT(at(Info("Chip Option Set is : 0xD4C3B2A1")),
-              at(Info(Format("芯片所有数据CRC16 CheckSum = 0x%.4x", img.AllDataCrc16))));
-    EXPECT_EQ(at(Info(Format("芯片所有数据ACC32 CheckSum = 0x%.8x", img.AllDataAcc32))),
-              static_cast<long>(m.size()) - 1);
+    EXPECT_LT(at("> Actual Chip Data Size is 0x1300(4864)Bytes."), at(Info("芯片 ACC CheckSum = 0xF3FB")));
+    EXPECT_LT(at(Info("芯片 ACC CheckSum = 0xF3FB")), at(Info("芯片 CRC CheckSum = 0x6CB5")));
+    EXPECT_LT(at(Info("Chip Option Set is : 0xD4C3B2A1")), at(Info("芯片所有数据CRC16 CheckSum = 0x5ACE")));
+    EXPECT_EQ(at(Info("芯片所有数据ACC32 CheckSum = 0x0008F7F9")), static_cast<long>(m.size()) - 1);
 }
 
 // A chip whose EEP data follows the ROM data in the object file (as SH79F3283: 32 KiB, 2 KiB EEP).
@@ -345,7 +348,7 @@ TEST(GridPopup, MainAndEepTabs) {
 
     SaveDataToFile1Click(f.b(), ViewPage::MainFlash, out, 1);
     EXPECT_TRUE(f.op.hasLineContaining("Main Buffer has save to File of"));
-    EXPECT_EQ(ReadBytes(out).size(), f.b().img.TargetEndAddress + 1u);
+    EXPECT_EQ(ReadBytes(out).size(), 0x1000u) << "one byte of data makes a job of 4 KiB";
 
     LoadDataFromFile1Click(f.b(), ViewPage::EepData, hex);
     EXPECT_EQ(f.b().img.EepBuffer[0], 0x11);

@@ -121,7 +121,8 @@ TEST(OpfFile, NameLengths) {
     for (const Case& c : cases) {
         OpfBench f(0);
         f.read(MakeOpf(kEep, c.field, c.length));
-        ASSERT_GE(f.op.memo.size(), 2u);
+        ASSERT_EQ(f.op.memo.size(), 4u);
+        EXPECT_EQ(f.op.memo[1], "> OPF File Basic Information :");
         EXPECT_EQ(f.op.memo[f.op.memo.size() - 2], "     Chip Name is :" + c.shown) << int{c.length};
         EXPECT_EQ(f.op.memo.back(), "     Chip Data ChckSum : 0x1234.") << int{c.length};
         EXPECT_EQ(f.img().CustomerBuffer[6], 0x01) << int{c.length};

@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
-
-#include "core/app/text.h"
 
 #include "core/app/status_log.h"
 #include "core/fakes.h"
-#include "core/link/checksums.h"
 #include "core/images/image_test_util.h"
 
 namespace quilor::test {
@@ -98,20 +94,18 @@ TEST(ComputeMainChecksums, SumsTheRangeAndShowsLinesAndPanels) {
     img.FileChecksum = 0xABCD;
     ComputeMainChecksums(f.b(), 0, 0xFF);
 
+    // Crc16 of FF FF FF and 253 zeros, pinned (computed outside the program).
     EXPECT_EQ(img.ChipChecksum32, 0x2FDu);
     EXPECT_EQ(img.ChipAcc16, 0x02FD);
-    const uint8_t bytes[] = {0xFF, 0xFF, 0xFF};
-    const uint16_t crc = Crc16Continue(Crc16(bytes, 0, 2), img.MainBuffer.data(), 3, 0xFF);
-    EXPECT_EQ(img.ChipCrc16, crc);
-    EXPECT_EQ(img.ChipCrc16Copy, img.ChipCrc16);
-    EXPECT_EQ(img.ChipAcc16Copy, img.ChipAcc16);
-    const std::string crcText = Format("%.4x", crc);
+    EXPECT_EQ(img.ChipCrc16, 0x3BB9);
+    EXPECT_EQ(img.ChipCrc16Copy, 0x3BB9);
+    EXPECT_EQ(img.ChipAcc16Copy, 0x02FD);
     const std::vector<std::string> expected = {"",
                                                Info("Actual Data ACC CheckSum = 0x02FD"),
-                                               Info("Actual Data CRC CheckSum = 0x" + crcText),
+                                               Info("Actual Data CRC CheckSum = 0x3BB9"),
                                                "",
                                                Info("芯片 ACC CheckSum = 0x02FD"),
-                                               Info("芯片 CRC CheckSum = 0x" + crcText)};
+                                               Info("芯片 CRC CheckSum = 0x3BB9")};
     EXPECT_EQ(f.op.memo, expected);
     EXPECT_EQ(f.op.panels[0], "文件校验和：0x0000ABCD");
     EXPECT_EQ(f.op.panels[1], "芯片校验和：0x000002FD");
@@ -128,10 +122,23 @@ TEST(ComputeMainChecksums, RangeBeyondTheImageIsClipped) {
 }
 
 TEST(ComputeAllDataChecksums, AddsEepCustomerAndArmOptionBlock) {
+    // The totals add 16-bit sums of each area (EEP, customer, ARM option block) to the main sum
+    // 0x00FF0000 and continue the CRC from 0x1234 over the areas in that order; pinned values,
+    // computed outside the program.
     struct Case {
         bool isArm;
         uint16_t eepSize;
-    } cases[] = {{false, 0}, {false, 512}, {true, 4096}};
+        uint16_t crc;
+        uint32_t acc;
+        const char* crcLine;
+        const char* accLine;
+    } cases[] = {
+        {false, 0, 0x550E, 0x00FF7F80, "芯片所有数据CRC16 CheckSum = 0x550E", "芯片所有数据ACC32 CheckSum = 0x00FF7F80"},
+        {false, 512, 0x26D2, 0x01007D80, "芯片所有数据CRC16 CheckSum = 0x26D2",
+         "芯片所有数据ACC32 CheckSum = 0x01007D80"},
+        {true, 4096, 0x78A1, 0x0100EE00, "芯片所有数据CRC16 CheckSum = 0x78A1",
+         "芯片所有数据ACC32 CheckSum = 0x0100EE00"},
+    };
     for (const Case& c : cases) {
         BenchFixture f;
         ChipDescriptor d = Plain8051Chip();
@@ -146,23 +153,12 @@ TEST(ComputeAllDataChecksums, AddsEepCustomerAndArmOptionBlock) {
         for (size_t i = 0; i < img.CustomerBuffer.size(); ++i) img.CustomerBuffer[i] = static_cast<uint8_t>(i);
         for (size_t i = 0; i < img.OptionBlockBuffer.size(); ++i) img.OptionBlockBuffer[i] = 0x80;
 
-        // The totals add 16-bit sums of each area and continue the CRC over the areas in order.
-        uint32_t acc = img.ChipChecksum32;
-        uint16_t crc = img.ChipCrc16;
-        auto add = [&](const uint8_t* p, size_t n) {
-            acc += static_cast<uint16_t>(std::accumulate(p, p + n, 0u));
-            crc = Crc16Continue(crc, p, 0, static_cast<uint32_t>(n - 1));
-        };
-        if (c.eepSize) add(img.EepBuffer.data(), c.eepSize);
-        add(img.CustomerBuffer.data(), d.customerTransferSize);
-        if (c.isArm) add(img.OptionBlockBuffer.data(), 1024);
-
         ComputeAllDataChecksums(f.b());
-        EXPECT_EQ(img.AllDataAcc32, acc) << c.eepSize;
-        EXPECT_EQ(img.AllDataCrc16, crc) << c.eepSize;
+        EXPECT_EQ(img.AllDataAcc32, c.acc) << c.eepSize;
+        EXPECT_EQ(img.AllDataCrc16, c.crc) << c.eepSize;
         ASSERT_EQ(f.op.memo.size(), 3u);
-        EXPECT_EQ(f.op.memo[1], Info(Format("芯片所有数据CRC16 CheckSum = 0x%.4x", crc)));
-        EXPECT_EQ(f.op.memo[2], Info(Format("芯片所有数据ACC32 CheckSum = 0x%.8x", acc)));
+        EXPECT_EQ(f.op.memo[1], Info(c.crcLine));
+        EXPECT_EQ(f.op.memo[2], Info(c.accLine));
     }
 }
 
@@ -333,7 +329,7 @@ TEST(ShowReadView, RowsFromZeroToTheTargetEnd) {
     EXPECT_EQ(GridCellText(f.b(), Grid::Read, 512, 16), "01");
     ASSERT_EQ(f.op.memo.size(), 4u);
     EXPECT_EQ(f.op.memo[1], Info("Read Chip ACC CheckSum = 0x0021"));
-    EXPECT_EQ(f.op.memo[2], Info(Format("Read Chip CRC CheckSum = 0x%.4x", Crc16(img.ReadBuffer.data(), 0, 0x1FFF))));
+    EXPECT_EQ(f.op.memo[2], Info("Read Chip CRC CheckSum = 0x681A"));  // pinned, computed outside the program
     EXPECT_EQ(f.op.memo[3], "");
 }
 
@@ -370,8 +366,8 @@ TEST(ShowCustomerInformation, NeedsAChipThenListsTheFirst256Bytes) {
 
     f.b().ChipSelected = true;
     ShowCustomerInformation1Click(f.b());
-    // The settings gathering writes its own lines first; the listing is the last 18 lines.
-    ASSERT_GE(f.op.memo.size(), 18u);
+    // The settings gathering writes its six lines first; the listing is the last 18 lines.
+    ASSERT_EQ(f.op.memo.size(), 6u + 18u);
     const std::vector<std::string> list(f.op.memo.end() - 18, f.op.memo.end());
     EXPECT_EQ(list.front(), ">---------Show Chip Customer Block Data---------");
     EXPECT_EQ(list[9], "80 81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 8F ");

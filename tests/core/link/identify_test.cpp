@@ -257,7 +257,7 @@ TEST(SearchDevices, OpensEveryListedPortThenProbesOneChannelPerTick) {
         }
     }
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
-    EXPECT_GE(first, 4) << "at least 50 ms after the ports were opened";
+    EXPECT_EQ(first, 5) << "50 ms after the ports were opened, then 10 ms before the first probe";
 }
 
 TEST(SearchDevices, OpenFailureStopsTheSearchWithoutProbes) {

@@ -98,7 +98,10 @@ TEST(DownloadReplies, WithoutEep) {
     f.Answer(0, 6);
     EXPECT_EQ(f.b().gauges[0].position, 5) << "blocks done + 1";
     f.Answer(0, 0);
-    EXPECT_EQ(f.StepsOn(0), (Steps{{0x53, f.StepsOn(0)[0].second}, {0x55, 0}, {0x55, 4}, {0x8A, 0x5251}}));
+    const Steps steps = f.StepsOn(0);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].first, 0x53) << "the download start (its parameter is the random scramble key)";
+    EXPECT_EQ(Steps(steps.begin() + 1, steps.end()), (Steps{{0x55, 0}, {0x55, 4}, {0x8A, 0x5251}}));
     EXPECT_TRUE(f.Finished(0, GaugeColour::Blue));
     EXPECT_EQ(f.b().DownloadDoneCount, 1);
     EXPECT_TRUE(f.Line(0, "Download Success!"));
@@ -391,13 +394,14 @@ TEST(ReadReplies, CustomerBlock8051) {
     f.op.memo.clear();
     const Bytes d = Counting(256, 0xF0);
     f.AnswerData(0, d);
-    // The customer view adds its own line before the closing one.
+    // The customer view adds its own line (option bytes 6..9) before the closing one.
     const auto& m = f.op.memo;
-    ASSERT_GE(m.size(), 19u);
+    ASSERT_EQ(m.size(), 20u);
     EXPECT_EQ(m[0], "");
     EXPECT_EQ(m[1], "> 14:05:09 C1 -----Show Read Chip Customer Block Data-----");
     EXPECT_EQ(m[2], "> 0x000: F0 F1 F2 F3  F4 F5 F6 F7  F8 F9 FA FB  FC FD FE FF  ");
     EXPECT_EQ(m[17], "> 0x0F0: " + Row(d, 240, true));
+    EXPECT_EQ(m[18], "> 14:05:09 Chip Option Set is : 0xF9F8F7F6");
     EXPECT_EQ(m.back(), "> 14:05:09 C1 ---------------------------------------------");
     EXPECT_TRUE(std::equal(d.begin(), d.end(), f.b().img.CustomerBuffer.begin()));
     EXPECT_TRUE(f.Finished(0, GaugeColour::Blue));

@@ -88,8 +88,9 @@ inline Bytes Unframe(const Bytes& wire) {
 /// A packet body: command, five parameter bytes, the length field, data, Crc16 over all before it.
 inline Bytes PacketBody(uint8_t command, uint16_t lengthField, const Bytes& data, uint8_t p1 = 0,
                         uint8_t p2 = 0) {
-    Bytes b{
-        command, p1, p2, 0, 0, 0, static_cast<uint8_t>(lengthField), static_cast<uint8_t>(lengthField >> 8)};
+    Bytes b;
+    b.reserve(8 + data.size() + 2);
+    b.assign({command, p1, p2, 0, 0, 0, static_cast<uint8_t>(lengthField), static_cast<uint8_t>(lengthField >> 8)});
     b.insert(b.end(), data.begin(), data.end());
     const uint16_t crc = WireCrc16(b);
     b.push_back(static_cast<uint8_t>(crc));
