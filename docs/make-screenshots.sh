@@ -52,6 +52,19 @@ shot option-dialog.png --chip SH79F9476Px --option OSC=0011 --option LVRLE=01 --
 shot bit-panel.png --chip SH32F205P --security RDP=1 --security WRP1=0x09 --option OP_IWDT=0101 --page option
 shot security.png --chip SH79F168 --security S1CP0=1 --security S2CP3=1 --security US0=1 --page security
 
+# Projects and packages: a project saved on the console and loaded by the window; a programmer
+# name written into the units and queried in the set-up dialog; the password dialog; the
+# encrypted download of a package bound to that name.
+headless() { "$build"/src/app/quilor200 --headless --app-dir "$dir" "$@" >/dev/null; }
+headless --chip SH79F161 --load "$dir/sample.hex" --set SpinEditNum=1000 --save-project "$dir/demo.ptv"
+shot project-loaded.png --project "$dir/demo.ptv"
+headless --run set-programmer --programmer LINE-7 --description "Bench 7, second floor"
+shot programmer-setup.png --run query-programmer --dialog setup
+shot password-dialog.png --dialog password
+printf 'demo-password\n' >"$dir/password.txt"
+headless --project "$dir/demo.ptv" --save-package "$dir/demo.ecf" --programmer LINE-7 --password-file "$dir/password.txt"
+shot encrypted-download.png --package "$dir/demo.ecf" --run download-encrypted
+
 # The firmware upgrade: unit 2 announces older firmware; the search upgrades it and finds it again.
 kill "$sim_pid" 2>/dev/null || true
 wait "$sim_pid" 2>/dev/null || true

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,9 +38,16 @@ bool HeadlessSession::prepare(int& exitCode) {
     host_.setAppDir(options_.appDir);
     std::vector<std::string> args;
     for (const QString& a : options_.positional) args.push_back(a.toStdString());
+    // The project of an unattended download is looked for before the units are searched.
+    if (!options_.positional.isEmpty() && !QFileInfo(options_.positional[0]).isFile()) {
+        Say("File of " + options_.positional[0].toStdString() + " is not found!");
+        exitCode = 2;
+        return false;
+    }
     host_.startUp(args);
+    BatchRequest request;
     std::string message;
-    if (!PrepareBatch(host_.bench(), ToBatchRequest(options_), message)) {
+    if (!ToBatchRequest(options_, request, message) || !PrepareBatch(host_.bench(), request, message)) {
         Say(message);
         exitCode = 2;
         return false;
@@ -52,8 +60,10 @@ bool HeadlessSession::prepare(int& exitCode) {
         }
         for (const std::string& line : DescribeOptions(host_.bench())) Say(line);
     }
-    if ((!options_.save.isEmpty() || options_.showOptions) && options_.run.isEmpty()) {
-        exitCode = 0;  // a file conversion or a listing: no unit is contacted
+    const bool filesOnly = !options_.save.isEmpty() || !options_.saveProject.isEmpty() ||
+                           !options_.savePackage.isEmpty() || options_.showOptions;
+    if (filesOnly && options_.run.isEmpty()) {
+        exitCode = 0;  // files written or a listing: no unit is contacted
         return false;
     }
     return true;
@@ -88,7 +98,13 @@ void HeadlessSession::poll() {
     Bench& bench = host_.bench();
     if (phase_ == Phase::Done) return;
     if (operator_.wasCloseRequested()) {
+        // Asked by the unattended download with OFF once every unit has its job.
+        if (phase_ == Phase::Unattended) Say("Download completed on every unit.");
         finish(0);
+        return;
+    }
+    if (phase_ == Phase::Unattended) {
+        followUnattended();
         return;
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -98,6 +114,18 @@ void HeadlessSession::poll() {
     if (phase_ == Phase::Searching) {
         const bool allFound = UnitsSettled(bench);
         const bool timedOut = now >= deadline_;
+        if (!options_.positional.isEmpty()) {
+            // The search has ended with every unit found once the core has taken up the project.
+            const bool taken = !bench.SearchPending && !bench.Timer2Enabled;
+            if (!taken && !timedOut) return;
+            if (!taken) {
+                Say("Not every configured unit answered.");
+                finish(1);
+                return;
+            }
+            startUnattended();
+            return;
+        }
         if (options_.run.isEmpty()) return;  // plain use: run until closed
         if (!allFound && !timedOut) return;
         if (options_.run == "search") {
@@ -123,9 +151,44 @@ void HeadlessSession::poll() {
             Say(message);
             ok = false;
         }
+        FinishNamedCommand(bench, run);
         Say(ok ? "Command completed on every unit." : "Command failed on at least one unit.");
         finish(ok ? 0 : 1);
     }
+}
+
+void HeadlessSession::startUnattended() {
+    // Every configured unit answered: the core has loaded the project and started the download.
+    Bench& bench = host_.bench();
+    if (bench.jobs.autoJob != AutoJobOutcome::Started) {
+        Say("The project was not downloaded.");
+        finish(2);
+        return;
+    }
+    started_ = BusyChannels(bench);
+    if (started_.empty()) {
+        Say("The download started on no unit.");
+        finish(1);
+        return;
+    }
+    phase_ = Phase::Unattended;
+}
+
+void HeadlessSession::followUnattended() {
+    Bench& bench = host_.bench();
+    if (!ChannelsIdle(bench, started_)) return;
+    bool ok = bench.DownloadDoneCount >= started_.size();
+    for (int ch : started_)
+        if (bench.gauges[ch].colour == GaugeColour::Red) ok = false;
+    if (ok && bench.AutoClose) {
+        // With OFF the core writes ResDW.Txt and asks to close on one of its next ticks.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (closeDeadline_ == 0) closeDeadline_ = now + 2000;
+        if (now < closeDeadline_) return;
+        ok = false;  // ResDW.Txt could not be written
+    }
+    Say(ok ? "Download completed on every unit." : "The download failed on at least one unit.");
+    finish(ok ? 0 : 1);
 }
 
 void HeadlessSession::startCommand() {

@@ -23,10 +23,12 @@ public:
     int exec();
 
 private:
-    enum class Phase { Searching, Running, Done };
+    enum class Phase { Searching, Running, Unattended, Done };
     bool prepare(int& exitCode);
     void poll();
     void startCommand();
+    void startUnattended();
+    void followUnattended();
     void finish(int code);
     /// How long the units may take to answer a search.
     qint64 waitMs() const;
@@ -37,6 +39,7 @@ private:
     QTimer poller_;
     Phase phase_ = Phase::Searching;
     qint64 deadline_ = 0;
+    qint64 closeDeadline_ = 0;
     std::vector<int> started_;
     int exitCode_ = 0;
 };

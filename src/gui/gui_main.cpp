@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDateTime>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
@@ -16,9 +17,11 @@
 
 #include "core/app/batch.h"
 #include "core/app/bench.h"
+#include "core/jobs/programmers.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "gui/main_window.h"
+#include "gui/programmer_dialogs.h"
 #include "platform/quit_signals.h"
 
 namespace quilor {
@@ -74,6 +77,7 @@ private:
             const std::string run = options_.run.toStdString();
             if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
             if (!CommandSucceeded(bench, run, started_)) exitCode_ = 1;
+            FinishNamedCommand(bench, run);
             std::string message;
             if (!options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
                 Say(QString::fromStdString(message));
@@ -87,19 +91,32 @@ private:
         phase_ = Phase::Done;
         poller_.stop();
         if (options_.screenshot.isEmpty()) return;  // the window stays open for the operator
-        // Let the last lines and bars be drawn, then take the picture and close.
         if (options_.page == "option" || options_.page == "security") {
             pictureOfDialog();
             return;
         }
-        QTimer::singleShot(300, this, [this] {
-            static const QStringList kPages{"chip", "main", "eep", "customer", "read"};
-            if (!options_.page.isEmpty())
-                window_.ViewPageCtrl->setCurrentIndex(static_cast<int>(kPages.indexOf(options_.page)));
-            if (!window_.grab().save(options_.screenshot)) {
+        static const QStringList kPages{"chip", "main", "eep", "customer", "read"};
+        if (!options_.page.isEmpty())
+            window_.ViewPageCtrl->setCurrentIndex(static_cast<int>(kPages.indexOf(options_.page)));
+        // The picture may show one of the programmer dialogs instead, shown without waiting for it.
+        QWidget* target = &window_;
+        if (options_.dialog == "setup" && ProgramSetupClick(window_.bench())) {
+            window_.prgSetForm()->redraw();
+            target = window_.prgSetForm();
+        } else if (options_.dialog == "password") {
+            window_.passwordForm()->FormShow();
+            window_.passwordForm()->EditPSW1->setText("password");
+            window_.passwordForm()->EditPSW2->setText("password");
+            target = window_.passwordForm();
+        }
+        if (target != &window_) target->show();
+        // Let the last lines and bars be drawn, then take the picture and close.
+        QTimer::singleShot(300, this, [this, target] {
+            if (!target->grab().save(options_.screenshot)) {
                 Say("Cannot write the picture " + options_.screenshot);
                 exitCode_ = 2;
             }
+            if (target != &window_) target->close();
             window_.close();
         });
     }
@@ -138,7 +155,8 @@ private:
 // Returns false with `exitCode` set when the command line cannot be followed.
 bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode) {
     std::string message;
-    if (!PrepareBatch(window.bench(), ToBatchRequest(options), message)) {
+    BatchRequest request;
+    if (!ToBatchRequest(options, request, message) || !PrepareBatch(window.bench(), request, message)) {
         Say(QString::fromStdString(message));
         exitCode = 2;
         return false;

@@ -43,6 +43,7 @@
 #include "gui/gauge.h"
 #include "gui/grid_model.h"
 #include "gui/log_config_dialog.h"
+#include "gui/programmer_dialogs.h"
 
 namespace quilor {
 
@@ -121,6 +122,8 @@ TQL200SHxForm::TQL200SHxForm(QWidget* parent) : QMainWindow(parent) {
     logCfgForm_ = new TLogCfgForm(bench(), this);
     configSNForm_ = new TConfigSNForm(
         bench(), [this](const std::string& text) { errorBox(text); }, this);
+    prgSetForm_ = new TPrgSetFormX(bench(), this);
+    passwordForm_ = new TFormPSW(bench(), this);
 
     applySettings();
     applyChipView();
@@ -167,9 +170,10 @@ void TQL200SHxForm::buildMenus() {
     ShowCustomerInformation1 = item(file, "ShowCustomerInformation1", "Show Customer Information", {},
                                     &TQL200SHxForm::ShowCustomerInformation1Click);
     file->addSeparator();
-    // The project commands come with the project files.
-    SaveasProjectFile1 = item(file, "SaveasProjectFile1", "Save as Project File", {}, nullptr);
-    LoadFormProjectFile1 = item(file, "LoadFormProjectFile1", "Load Form Project File", {}, nullptr);
+    SaveasProjectFile1 = item(file, "SaveasProjectFile1", "Save as Project File", {},
+                              &TQL200SHxForm::SaveasProjectFile1Click);
+    LoadFormProjectFile1 = item(file, "LoadFormProjectFile1", "Load Form Project File", {},
+                                &TQL200SHxForm::LoadFormProjectFile1Click);
     file->addSeparator();
     LogSettings1 = item(file, "LogSettings1", "Log Settings...", {}, &TQL200SHxForm::LogSettings1Click);
     file->addSeparator();
@@ -212,13 +216,11 @@ void TQL200SHxForm::buildMenus() {
 
     RemoteMenu = bar->addMenu("远程加密");
     RemoteMenu->setObjectName("RemoteMenu");
-    EncryptDownLoad = item(RemoteMenu, "EncryptDownLoad", "加密下载", {}, nullptr);
-    EncryptDownLoad->setVisible(false);
-    ProgramSetup = item(RemoteMenu, "ProgramSetup", "烧写器配置", {}, nullptr);
-    CreatEnCrypFile = item(RemoteMenu, "CreatEnCrypFile", "生成加密文件", {}, nullptr);
-    LoadEcfFile = item(RemoteMenu, "LoadEcfFile", "加载加密文件", {}, nullptr);
-    LoadEcfFile->setVisible(false);
-    RemoteMenu->menuAction()->setVisible(false);
+    // Offered with all four items: packages are made, loaded and downloaded from here.
+    EncryptDownLoad = item(RemoteMenu, "EncryptDownLoad", "加密下载", {}, &TQL200SHxForm::EncryptDownLoadClick);
+    ProgramSetup = item(RemoteMenu, "ProgramSetup", "烧写器配置", {}, &TQL200SHxForm::ProgramSetupClick);
+    CreatEnCrypFile = item(RemoteMenu, "CreatEnCrypFile", "生成加密文件", {}, &TQL200SHxForm::CreatEnCrypFileClick);
+    LoadEcfFile = item(RemoteMenu, "LoadEcfFile", "加载加密文件", {}, &TQL200SHxForm::LoadEcfFileClick);
 
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("Help1");
@@ -251,8 +253,8 @@ void TQL200SHxForm::buildToolbar(QWidget* client) {
                         &TQL200SHxForm::SpdBtnExitClick);
     SpdBtnOpen = button("SpdBtnOpen", "&加载", "Load Object File", QStyle::SP_DialogOpenButton,
                         &TQL200SHxForm::SpdBtnOpenClick);
-    // "打开工程" loads a project file; it comes with the project files.
-    SpeedButton1 = button("SpeedButton1", "打开工程", "打开工程", QStyle::SP_DirOpenIcon, nullptr);
+    SpeedButton1 = button("SpeedButton1", "打开工程", "打开工程", QStyle::SP_DirOpenIcon,
+                          &TQL200SHxForm::LoadFormProjectFile1Click);
     SpdBtnSave = button("SpdBtnSave", "保存", "Save Main Flash to File", QStyle::SP_DialogSaveButton,
                         &TQL200SHxForm::SaveFile1Click);
     SpdBtnSave->setVisible(false);

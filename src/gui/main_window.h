@@ -45,10 +45,12 @@ class ImageGridModel;
 class TAboutForm;
 class TCHipSelectForm;
 class TConfigSNForm;
+class TFormPSW;
 class TLogCfgForm;
+class TPrgSetFormX;
 
 /// The kinds of message box the core asks for.
-enum class BoxKind { Info, Error, YesAbort, OkAbort };
+enum class BoxKind { Info, Error, YesAbort, OkAbort, YesNo };
 
 class TQL200SHxForm : public QMainWindow, public Operator {
     Q_OBJECT
@@ -87,6 +89,8 @@ public:
     TCHipSelectForm* chipSelectForm() const { return chipSelectForm_; }
     TLogCfgForm* logCfgForm() const { return logCfgForm_; }
     TConfigSNForm* configSNForm() const { return configSNForm_; }
+    TPrgSetFormX* prgSetForm() const { return prgSetForm_; }
+    TFormPSW* passwordForm() const { return passwordForm_; }
 
     // Operator.
     void memoLineAdded(const std::string& line) override;
@@ -96,6 +100,7 @@ public:
     void errorBox(const std::string& text) override;
     bool askYesAbort(const std::string& text) override;
     bool askOkAbort(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
     void statusPanel(int panel, const std::string& text) override;
     void infoPanel(const std::string& caption) override;
     void viewChanged(View view) override;
@@ -220,6 +225,8 @@ public slots:
     void LoadEEPData1Click();
     void SaveEEPDatatoFile1Click();
     void ShowCustomerInformation1Click();
+    void SaveasProjectFile1Click();
+    void LoadFormProjectFile1Click();
     void LogSettings1Click();
     void ReadChipMemory1Click();
     void ReadEepData1Click();
@@ -230,6 +237,11 @@ public slots:
     void ReadAddressmemory1Click();
     void DoProgrammerReset1Click();
     void DoFirmwareUpgrade1Click();
+    // "远程加密".
+    void EncryptDownLoadClick();
+    void ProgramSetupClick();
+    void CreatEnCrypFileClick();
+    void LoadEcfFileClick();
     void About1Click();
     // Pop-up menus.
     void ClearInformation1Click();
@@ -267,6 +279,9 @@ private:
     void refreshPortList();
     bool showBox(BoxKind kind, const std::string& text);
     std::optional<FileChoice> askFile(bool save);
+    std::optional<FileChoice> askFile(const FileRequest& request);
+    /// Loads a project or package chosen in its open dialog.
+    void loadJob(bool encrypted);
     /// Runs a core call; a CoreError it throws is shown in an error box.
     void guarded(const std::function<void()>& call);
     void shutDown();
@@ -279,6 +294,8 @@ private:
     TCHipSelectForm* chipSelectForm_ = nullptr;
     TLogCfgForm* logCfgForm_ = nullptr;
     TConfigSNForm* configSNForm_ = nullptr;
+    TPrgSetFormX* prgSetForm_ = nullptr;
+    TFormPSW* passwordForm_ = nullptr;
     std::vector<std::function<void()>> appliers_;
     QGridLayout* checkBoxGrid_ = nullptr;
     std::vector<QCheckBox*> checkBoxes_;

@@ -25,6 +25,9 @@
 #include "core/images/fill_data.h"
 #include "core/images/object_files.h"
 #include "core/images/views.h"
+#include "core/jobs/encrypted_download.h"
+#include "core/jobs/programmers.h"
+#include "core/jobs/projects.h"
 #include "core/link/commands.h"
 #include "core/link/identify.h"
 #include "core/maint/firmware.h"
@@ -40,6 +43,7 @@
 #include "gui/log_config_dialog.h"
 #include "gui/main_window.h"
 #include "gui/option_dialog.h"
+#include "gui/programmer_dialogs.h"
 #include "gui/security_dialog.h"
 
 namespace quilor {
@@ -61,7 +65,6 @@ void TQL200SHxForm::FormShow(const QString& appDir, const std::vector<std::strin
     PageControl1->setCurrentIndex(1);  // "烧写器参数设置"
     layoutGauges();
     refreshPortList();
-    RemoteMenu->menuAction()->setVisible(false);
     setWindowTitle("Quilor200SH Flash Programmer for SHxx Chips");
     applySettings();
 }
@@ -109,6 +112,9 @@ bool TQL200SHxForm::askYesAbort(const std::string& text) {
 bool TQL200SHxForm::askOkAbort(const std::string& text) {
     return showBox(BoxKind::OkAbort, text);
 }
+bool TQL200SHxForm::askYesNo(const std::string& text) {
+    return showBox(BoxKind::YesNo, text);
+}
 
 void TQL200SHxForm::statusPanel(int panel, const std::string& text) {
     if (panel >= 0 && panel < 3) StatusPanels[static_cast<size_t>(panel)]->setText(Q(text));
@@ -152,6 +158,9 @@ void TQL200SHxForm::viewChanged(View view) {
         case View::LogConfig:
             if (logCfgForm_) logCfgForm_->redraw();
             break;
+        case View::ProgrammerSetup:
+            if (prgSetForm_) prgSetForm_->redraw();
+            break;
     }
 }
 
@@ -174,10 +183,11 @@ bool TQL200SHxForm::showBox(BoxKind kind, const std::string& text) {
     const QString message = Q(text);
     if (boxHook) return boxHook(kind, message);
     if (unattended_) {
-        static const char* const kTags[] = {"message", "error", "prompt", "prompt"};
-        const bool prompt = kind == BoxKind::YesAbort || kind == BoxKind::OkAbort;
+        static const char* const kTags[] = {"message", "error", "prompt", "prompt", "prompt"};
+        const bool prompt = kind == BoxKind::YesAbort || kind == BoxKind::OkAbort || kind == BoxKind::YesNo;
+        const char* no = kind == BoxKind::YesNo ? " -> No" : " -> Abort";
         std::fprintf(stderr, "[%s] %s%s\n", kTags[static_cast<int>(kind)], text.c_str(),
-                     prompt ? (answerYes_ ? " -> Yes" : " -> Abort") : "");
+                     prompt ? (answerYes_ ? " -> Yes" : no) : "");
         return answerYes_;
     }
     QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
@@ -196,6 +206,9 @@ bool TQL200SHxForm::showBox(BoxKind kind, const std::string& text) {
             return QMessageBox::critical(parent, kApplicationTitle, message,
                                          QMessageBox::Ok | QMessageBox::Abort,
                                          QMessageBox::Ok) == QMessageBox::Ok;
+        case BoxKind::YesNo:
+            return QMessageBox::information(parent, kApplicationTitle, message, QMessageBox::Yes | QMessageBox::No,
+                                            QMessageBox::No) == QMessageBox::Yes;
     }
     return false;
 }
@@ -214,9 +227,30 @@ std::optional<FileChoice> TQL200SHxForm::askFile(bool save) {
     request.caption = save ? "Save" : "Open";
     request.filter = save ? kSaveDialogFilter : kOpenDialogFilter;
     request.filterIndex = save ? saveFilterIndex_ : openFilterIndex_;
-    auto choice = fileDialogHook_ ? fileDialogHook_(request) : AskForFile(this, request);
+    auto choice = askFile(request);
     if (choice) (save ? saveFilterIndex_ : openFilterIndex_) = choice->filterIndex;
     return choice;
+}
+
+std::optional<FileChoice> TQL200SHxForm::askFile(const FileRequest& request) {
+    return fileDialogHook_ ? fileDialogHook_(request) : AskForFile(this, request);
+}
+
+namespace {
+FileRequest JobFileRequest(bool save, bool package) {
+    FileRequest request;
+    request.save = save;
+    request.caption = save ? (package ? "Save" : kSaveProjectTitle) : "Open";
+    request.filter = package ? (save ? kSavePackageFilter : kOpenPackageFilter)
+                             : (save ? kSaveProjectFilter : kOpenProjectFilter);
+    request.defaultSuffix = package ? kPackageExtension : kProjectExtension;
+    return request;
+}
+}  // namespace
+
+void TQL200SHxForm::loadJob(bool encrypted) {
+    if (const auto choice = askFile(JobFileRequest(false, encrypted)))
+        guarded([&] { LoadJobFile(bench(), choice->path.toStdString(), encrypted); });
 }
 
 // Toolbar.
@@ -361,6 +395,16 @@ void TQL200SHxForm::ShowCustomerInformation1Click() {
     guarded([this] { quilor::ShowCustomerInformation1Click(bench()); });
 }
 
+void TQL200SHxForm::SaveasProjectFile1Click() {
+    if (!SaveProjectCheck(bench())) return;
+    if (const auto choice = askFile(JobFileRequest(true, false)))
+        guarded([&] { SaveProjectFile(bench(), choice->path.toStdString()); });
+}
+
+void TQL200SHxForm::LoadFormProjectFile1Click() {
+    loadJob(false);
+}
+
 void TQL200SHxForm::LogSettings1Click() {
     logCfgForm_->showModal();
 }
@@ -402,6 +446,27 @@ void TQL200SHxForm::DoProgrammerReset1Click() {
 
 void TQL200SHxForm::DoFirmwareUpgrade1Click() {
     quilor::DoFirmwareUpgrade1Click(bench());
+}
+
+// "远程加密".
+
+void TQL200SHxForm::EncryptDownLoadClick() {
+    quilor::EncryptDownLoadClick(bench());
+}
+
+void TQL200SHxForm::ProgramSetupClick() {
+    if (quilor::ProgramSetupClick(bench())) prgSetForm_->showModal();
+}
+
+void TQL200SHxForm::CreatEnCrypFileClick() {
+    if (!CreatePackageCheck(bench())) return;
+    if (!passwordForm_->ask()) return;
+    if (const auto choice = askFile(JobFileRequest(true, true)))
+        guarded([&] { CreatePackageFile(bench(), choice->path.toStdString()); });
+}
+
+void TQL200SHxForm::LoadEcfFileClick() {
+    loadJob(true);
 }
 
 void TQL200SHxForm::About1Click() {

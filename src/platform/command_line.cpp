@@ -2,6 +2,7 @@
 #include "platform/command_line.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 
 #include <cstdio>
 
@@ -13,8 +14,8 @@ QStringList RunCommands() {
     return names;
 }
 
-BatchRequest ToBatchRequest(const ProgramOptions& options) {
-    BatchRequest request;
+bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::string& message) {
+    request = BatchRequest{};
     request.chip = options.chip.toStdString();
     for (const QString& s : options.sets) request.settings.push_back(s.toStdString());
     request.load = options.load.toStdString();
@@ -22,8 +23,61 @@ BatchRequest ToBatchRequest(const ProgramOptions& options) {
     for (const QString& s : options.optionValues) request.options.push_back(s.toStdString());
     for (const QString& s : options.securityValues) request.security.push_back(s.toStdString());
     request.yes = options.yes;
-    return request;
+    request.project = options.project.toStdString();
+    request.package = options.package.toStdString();
+    request.saveProject = options.saveProject.toStdString();
+    request.savePackage = options.savePackage.toStdString();
+    request.programmer = options.programmer.toStdString();
+    request.description = options.description.toStdString();
+    request.keepCount = options.keepCount;
+    if (!options.passwordFile.isEmpty()) {
+        // The first line of the file; its line end is not part of the password.
+        QFile file(options.passwordFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            message = "Cannot open file \"" + options.passwordFile.toStdString() + "\".";
+            return false;
+        }
+        QByteArray line = file.readLine(1024);
+        while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty()) {
+            message = "清输入有效的Password！";
+            return false;
+        }
+        if (line.size() > 16) {
+            message = "The password is at most 16 characters.";
+            return false;
+        }
+        request.password = line.toStdString();
+    }
+    return true;
 }
+
+namespace {
+
+// Options that cannot go together, or one that needs another.
+QString CheckOptionCombination(const ProgramOptions& o) {
+    if (!o.project.isEmpty() && !o.package.isEmpty()) return "--project and --package cannot be combined";
+    if ((!o.project.isEmpty() || !o.package.isEmpty()) && (!o.chip.isEmpty() || !o.load.isEmpty()))
+        return "--project and --package take the place of --chip and --load";
+    if (!o.positional.isEmpty() &&
+        (!o.run.isEmpty() || !o.chip.isEmpty() || !o.load.isEmpty() || !o.project.isEmpty() ||
+         !o.package.isEmpty() || !o.save.isEmpty() || !o.saveProject.isEmpty() || !o.savePackage.isEmpty() ||
+         !o.sets.isEmpty() || !o.optionValues.isEmpty() || !o.securityValues.isEmpty() || o.showOptions))
+        return "a project to download unattended is taken as it is: it goes without --run, --chip, --load, "
+               "--project, --package, --set, --option, --security and the save options";
+    if (o.positional.size() > 2) return "only a project and OFF follow the options";
+    if (!o.savePackage.isEmpty() && (o.programmer.isEmpty() || o.passwordFile.isEmpty()))
+        return "--save-package needs --programmer and --password-file";
+    if (o.run == "set-programmer" && (o.programmer.isEmpty() || o.description.isEmpty()))
+        return "--run set-programmer needs --programmer and --description";
+    if (!o.description.isEmpty() && o.run != "set-programmer")
+        return "--description goes with --run set-programmer";
+    if (!o.dialog.isEmpty() && !QStringList{"setup", "password"}.contains(o.dialog))
+        return "unknown dialog '" + o.dialog + "' for --dialog";
+    return {};
+}
+
+}  // namespace
 
 bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, int& exitCode) {
     QCommandLineParser parser;
@@ -59,8 +113,24 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                   "Data page the window shows for --screenshot: chip, main, eep, customer, read; or "
                                   "option, security: the picture is of the dialog \"Option Set\" or \"Security Bits\" opens.",
                                   "PAGE");
+    const QCommandLineOption project("project", "Project file to load instead of --chip and --load.", "FILE");
+    const QCommandLineOption package("package", "Encrypted package to load instead of --chip and --load.", "FILE");
+    const QCommandLineOption saveProject("save-project", "Save the job as a project file.", "FILE");
+    const QCommandLineOption savePackage("save-package",
+                                         "Save the job as an encrypted package bound to --programmer.", "FILE");
+    const QCommandLineOption programmer("programmer",
+                                        "Programmer name: the unit a package is bound to, or the name "
+                                        "set-programmer writes.",
+                                        "NAME");
+    const QCommandLineOption description("description", "Programmer description set-programmer writes.", "TEXT");
+    const QCommandLineOption passwordFile("password-file", "File whose first line is the package password.",
+                                          "FILE");
+    const QCommandLineOption keepCount("keep-count",
+                                       "The package keeps the programmer's version (the units keep their count).");
+    const QCommandLineOption dialog("dialog", "Dialog the --screenshot picture shows: setup, password.", "NAME");
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
-                       screenshot, page});
+                       screenshot, page, project, package, saveProject, savePackage, programmer, description,
+                       passwordFile, keepCount, dialog});
     parser.addOption(writePortList);
     parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
                                  "[project [OFF]]");
@@ -95,6 +165,15 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.showOptions = parser.isSet(showOptions);
     options.writePortList = parser.isSet(writePortList);
     options.positional = parser.positionalArguments();
+    options.project = parser.value(project);
+    options.package = parser.value(package);
+    options.saveProject = parser.value(saveProject);
+    options.savePackage = parser.value(savePackage);
+    options.programmer = parser.value(programmer);
+    options.description = parser.value(description);
+    options.passwordFile = parser.value(passwordFile);
+    options.keepCount = parser.isSet(keepCount);
+    options.dialog = parser.value(dialog);
     if (parser.isSet(wait)) {
         bool ok = false;
         options.waitSeconds = parser.value(wait).toInt(&ok);
@@ -111,6 +190,11 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     }
     if (!options.run.isEmpty() && !RunCommands().contains(options.run)) {
         std::fprintf(stderr, "unknown command '%s' for --run\n", qPrintable(options.run));
+        exitCode = 2;
+        return false;
+    }
+    if (const QString error = CheckOptionCombination(options); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         exitCode = 2;
         return false;
     }

@@ -27,6 +27,15 @@ struct ProgramOptions {
     QStringList optionValues;    // --option NAME=CODE
     QStringList securityValues;  // --security KEY=VALUE
     bool showOptions = false;    // --show-options
+    QString project;          // project to load instead of --chip and --load
+    QString package;          // encrypted package to load instead of them
+    QString saveProject;
+    QString savePackage;
+    QString programmer;       // --programmer NAME
+    QString description;      // --description TEXT
+    QString passwordFile;     // the package password is read from this file, never from the line
+    bool keepCount = false;
+    QString dialog;           // dialog the picture shows: setup, password
     bool writePortList = false;  // --write-port-list
     QStringList positional;   // project file and "OFF" of the unattended download
 };
@@ -38,7 +47,8 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
 /// The commands --run accepts.
 QStringList RunCommands();
 
-/// The chip, settings and files of the command line, for PrepareBatch.
-BatchRequest ToBatchRequest(const ProgramOptions& options);
+/// The chip, settings and files of the command line, for PrepareBatch. The package password is
+/// read from --password-file here; false with `message` when it cannot be read.
+bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::string& message);
 
 }  // namespace quilor

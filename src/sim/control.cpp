@@ -60,6 +60,12 @@ std::optional<ControlCommand> ParseControlLine(std::string_view line, int unitCo
         c.ok = words[2] == "ok";
         return c;
     }
+    if (verb == "dump") {
+        if (words.size() != 3) return fail("usage: dump U FILE");
+        c.kind = ControlCommand::Kind::Dump;
+        c.path = std::string(words[2]);
+        return c;
+    }
     if (verb == "report") {
         if (words.size() != 6) return fail("usage: report U STAGE RESULT PROGRESS TOTAL");
         const auto stage = ParseNumber(words[2]);

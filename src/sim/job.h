@@ -1,5 +1,5 @@
-// The stand-alone job a unit keeps in its own memory: the job header of the download start, the
-// main data and EEPROM blocks and the head of the flash driver.
+// The stand-alone job a unit keeps in its own memory: the job header of the download start (plain
+// or encrypted), the main data and EEPROM blocks and the head of the flash driver.
 #pragma once
 
 #include <array>
@@ -26,6 +26,14 @@ struct StoredJob {
     std::array<uint8_t, kDriverHeadSize> driverHead{};
     uint16_t driverLength = 0;
     bool driverReceived = false;
+    bool encrypted = false;       // came through the encrypted download
+    uint16_t packageVersion = 0;  // the package version of an encrypted job
+
+    /// The job as a unit would program from it, without what differs from download to download
+    /// (the header's random bytes, checksums over them, and the package binding): the control
+    /// block, the names, the image checksums, the option block excerpt of ARM-class chips, the
+    /// customer block, the main data received, the EEP data and the driver head when received.
+    std::vector<uint8_t> Canonical() const;
 
     /// The chip name of the header (offset 256, 16 bytes, zero-filled).
     std::string ChipName() const;

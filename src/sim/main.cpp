@@ -24,15 +24,18 @@ void OnSignal(int) {
 
 void Usage(FILE* out) {
     std::fputs(
-        "usage: quilor200-sim --units N [--dir DIR] [--pace] [--latency MS] [--name TEXT] "
-        "[--fault U:KIND[=ARG]]... [--standalone U:COUNT[:NG]]...\n"
+        "usage: quilor200-sim --units N [--dir DIR] [--pace] [--latency MS] [--identify-name TEXT] "
+        "[--name U:NAME]... [--description U:TEXT]... [--fault U:KIND[=ARG]]... "
+        "[--standalone U:COUNT[:NG]]...\n"
         "  --units N          number of units, 1..10, each on its own pseudo-terminal\n"
         "  --dir DIR          link DIR/ports/unit01.. to the units' terminals and write\n"
         "                     DIR/ConfigQlg.ini naming the links\n"
         "  --pace             emulate the wire time of 1,000,000 baud 8N2 (11 us per byte)\n"
         "  --latency MS       receive latency of the units' USB serial adapters, 0..255 ms, added\n"
         "                     to everything a unit sends (an FTDI adapter's latency timer)\n"
-        "  --name TEXT        the name every unit answers the identify probe with\n"
+        "  --identify-name TEXT  the name every unit answers the identify probe with\n"
+        "  --name U:NAME      unit U starts with this programmer name (at most 16 characters)\n"
+        "  --description U:TEXT  unit U starts with this programmer description (at most 48)\n"
         "  --fault U:KIND[=ARG]  silent | name=TEXT | bad-checksum | hangup-after=N (packets) |\n"
         "                     result=CMD:CODE | flip-verify=ADDRESS | silent-after=N (series blocks) |\n"
         "                     protected | written | firmware=VERSION (announces that version) |\n"
@@ -42,7 +45,7 @@ void Usage(FILE* out) {
         "  --standalone U:COUNT[:NG]  once identified, unit U runs COUNT stand-alone cycles, NG failing\n"
         "control lines on stdin: hangup U | unplug U (pull the adapter: terminal and link go) |\n"
         "  plug U (a new terminal behind the same link) | report U STAGE RESULT PROGRESS TOTAL |\n"
-        "  run U ok|ng | quit\n",
+        "  run U ok|ng | dump U FILE (the job unit U stores) | quit\n",
         out);
 }
 
@@ -61,6 +64,11 @@ int main(int argc, char** argv) {
     std::string name = kDefaultUnitName;
     std::vector<std::string> faultOptions;
     std::vector<std::string> standaloneOptions;
+    struct ProgrammerOption {
+        bool description;
+        std::string text;
+    };
+    std::vector<ProgrammerOption> programmerOptions;
 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -87,9 +95,12 @@ int main(int argc, char** argv) {
             count = static_cast<int>(*n);
         } else if (arg == "--dir") {
             if (!value(dir)) return Fail("--dir needs a folder");
-        } else if (arg == "--name") {
-            if (!value(name)) return Fail("--name needs a text");
-            if (!IsUsableUnitName(name)) return Fail("--name must be 1..255 printable ASCII characters");
+        } else if (arg == "--identify-name") {
+            if (!value(name)) return Fail("--identify-name needs a text");
+            if (!IsUsableUnitName(name)) return Fail("--identify-name must be 1..255 printable ASCII characters");
+        } else if (arg == "--name" || arg == "--description") {
+            if (!value(text)) return Fail(std::string(arg) + " needs U:TEXT");
+            programmerOptions.push_back({arg == "--description", text});
         } else if (arg == "--fault") {
             if (!value(text)) return Fail("--fault needs U:KIND[=ARG]");
             faultOptions.push_back(text);
@@ -118,6 +129,8 @@ int main(int argc, char** argv) {
         if (!ApplyFaultOption(option, units, error)) return Fail(error);
     for (const std::string& option : standaloneOptions)
         if (!ApplyStandaloneOption(option, units, error)) return Fail(error);
+    for (const ProgrammerOption& option : programmerOptions)
+        if (!ApplyProgrammerOption(option.text, option.description, units, error)) return Fail(error);
 
     Simulator simulator(std::move(units));
     if (!dir.empty()) simulator.SetPortLinkDir(dir + "/ports");

@@ -45,6 +45,20 @@ void MakeNonBlocking(int fd) {
     const int fdFlags = fcntl(fd, F_GETFD);
     if (fdFlags >= 0) fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC);
 }
+// Writes the canonical form of a unit's stored job to `path` (through a temporary file, so a
+// reader never sees half of it).
+void DumpJob(const Unit& unit, const std::string& path) {
+    const std::vector<uint8_t> bytes = unit.job().Canonical();
+    const std::string temp = path + ".~tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        std::fprintf(stderr, "quilor200-sim: cannot write %s\n", path.c_str());
+    }
+}
+
 }  // namespace
 
 Simulator::Simulator(std::vector<UnitConfig> units) : origin_(std::chrono::steady_clock::now()) {
@@ -199,6 +213,9 @@ void Simulator::Apply(const ControlCommand& command, SimTime now) {
             break;
         case ControlCommand::Kind::Run:
             slot.unit->RunStandalone(command.ok, now);
+            break;
+        case ControlCommand::Kind::Dump:
+            DumpJob(*slot.unit, command.path);
             break;
         case ControlCommand::Kind::Quit:
             break;

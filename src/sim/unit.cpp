@@ -34,7 +34,10 @@ bool AnyWritten(const uint8_t* bytes, size_t n) {
 
 }  // namespace
 
-Unit::Unit(UnitConfig config) : config_(std::move(config)) {
+Unit::Unit(UnitConfig config)
+    : config_(std::move(config)),
+      programmerName_(config_.programmerName),
+      programmerDescription_(config_.programmerDescription) {
     frame_.resize(kFrameCapacity);
     decoded_.resize(kMaxBody);
     chip_.SetFactoryContent(config_.number);
@@ -231,7 +234,7 @@ void Unit::HandlePacket(const uint8_t* body, size_t n, SimTime at) {
 }
 
 Unit::Handler Unit::HandlerFor(uint8_t code) const {
-    // The command table. The encrypted download joins it as rows of its own.
+    // The command table.
     struct Row {
         uint8_t code;
         Handler handler;
@@ -251,6 +254,11 @@ Unit::Handler Unit::HandlerFor(uint8_t code) const {
         {cmd::kReadEep, &Unit::OnReadEep},
         {cmd::kFirmwareBlock, &Unit::OnFirmwareBlock},
         {cmd::kFirmwareEnd, &Unit::OnFirmwareEnd},
+        {cmd::kNameWrite, &Unit::OnNameWrite},
+        {cmd::kNameQuery, &Unit::OnNameQuery},
+        {cmd::kEncryptedHeader, &Unit::OnEncryptedHeader},
+        {cmd::kEncryptedMain, &Unit::OnEncryptedData},
+        {cmd::kEncryptedEep, &Unit::OnEncryptedData},
     };
     for (const Row& row : kCommands)
         if (row.code == code) return row.handler;
@@ -301,6 +309,19 @@ void Unit::CountSeriesBlock() {
 // ---------------------------------------------------------------------------------------------
 // Stand-alone download
 
+uint8_t Unit::CheckJobHeader(const Request& r, const std::array<uint8_t, kJobHeaderSize>& h, ChipGeometry& g) const {
+    const bool good = std::equal(kJobTag.begin(), kJobTag.end(), h.begin()) &&
+                      Crc16(h.data(), 0, 251) == Word(&h[252]) && Sum16(h.data(), 0, 253) == Word(&h[254]) &&
+                      Crc16(h.data(), 0, 507) == Word(&h[508]) && Sum16(h.data(), 0, 509) == Word(&h[510]) &&
+                      std::equal(h.begin(), h.begin() + 512, h.begin() + 512);
+    if (!good) return result::kChecksumError;
+    const uint8_t* block = &h[4];
+    if (r.body[3] != block[1] || r.body[4] != block[2] || r.body[5] != block[3]) return result::kWrongChipType;
+    g = ChipGeometry::FromControlBlock(block);
+    if (g.romKiB == 0 || g.flashBytes() > ChipMemory::kFlashCapacity) return result::kFlashSizeMismatch;
+    return result::kOk;
+}
+
 void Unit::OnDownloadStart(const Request& r) {
     if (r.length != kJobHeaderSize) return Answer(r, result::kPacketError);
     std::array<uint8_t, kJobHeaderSize> h;
@@ -310,17 +331,8 @@ void Unit::OnDownloadStart(const Request& r) {
         h[i] = r.data[i] ^ rLow ^ kDownloadMask[0];
         h[i + 1] = r.data[i + 1] ^ rHigh ^ kDownloadMask[1];
     }
-    const bool good = std::equal(kJobTag.begin(), kJobTag.end(), h.begin()) &&
-                      Crc16(h.data(), 0, 251) == Word(&h[252]) && Sum16(h.data(), 0, 253) == Word(&h[254]) &&
-                      Crc16(h.data(), 0, 507) == Word(&h[508]) && Sum16(h.data(), 0, 509) == Word(&h[510]) &&
-                      std::equal(h.begin(), h.begin() + 512, h.begin() + 512);
-    if (!good) return Answer(r, result::kChecksumError);
-    const uint8_t* block = &h[4];
-    if (r.body[3] != block[1] || r.body[4] != block[2] || r.body[5] != block[3])
-        return Answer(r, result::kWrongChipType);
-    const ChipGeometry g = ChipGeometry::FromControlBlock(block);
-    if (g.romKiB == 0 || g.flashBytes() > ChipMemory::kFlashCapacity)
-        return Answer(r, result::kFlashSizeMismatch);
+    ChipGeometry g;
+    if (const uint8_t fault = CheckJobHeader(r, h, g); fault != result::kOk) return Answer(r, fault);
 
     job_ = StoredJob{};
     job_.present = true;
@@ -332,7 +344,7 @@ void Unit::OnDownloadStart(const Request& r) {
 
 void Unit::OnDownloadMain(const Request& r) {
     if (r.length != kBlockSize) return Answer(r, result::kPacketError);
-    if (!job_.present) return Answer(r, result::kExecutionError);
+    if (!job_.present || job_.encrypted) return Answer(r, result::kExecutionError);
     const size_t start = static_cast<size_t>(r.param) * 1024;
     if (start >= job_.main.size()) return Answer(r, result::kAddressOutOfRange);
     const size_t n = std::min(kBlockSize, job_.main.size() - start);
@@ -345,7 +357,7 @@ void Unit::OnDownloadMain(const Request& r) {
 
 void Unit::OnDownloadEep(const Request& r) {
     if (r.length != kBlockSize) return Answer(r, result::kPacketError);
-    if (!job_.present) return Answer(r, result::kExecutionError);
+    if (!job_.present || job_.encrypted) return Answer(r, result::kExecutionError);
     std::memcpy(job_.eep.data(), r.data, kBlockSize);
     job_.eepReceived = true;
     Answer(r, result::kOk);
@@ -375,6 +387,132 @@ void Unit::OnReset(const Request& r) {
         return Answer(r, result::kPacketError);
     Answer(r, result::kOk);
     job_.closed = job_.present;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Programmer name and the encrypted download
+
+void Unit::OnNameWrite(const Request& r) {
+    if (r.length != kNameWriteSize || !std::equal(kNameGuard.begin(), kNameGuard.end(), r.body + 1))
+        return Answer(r, result::kPacketError);
+    auto text = [&](size_t from, size_t width) {
+        std::string t;
+        for (size_t i = 0; i < width && r.data[from + i] != 0; ++i) t.push_back(static_cast<char>(r.data[from + i]));
+        return t;
+    };
+    programmerName_ = text(0, kProgrammerNameSize);
+    programmerDescription_ = text(kProgrammerNameSize, kProgrammerDescriptionSize);
+    Answer(r, result::kOk);
+}
+
+void Unit::OnNameQuery(const Request& r) {
+    if (r.length != kNameQuerySize || !std::equal(kNameGuard.begin(), kNameGuard.end(), r.body + 1))
+        return Answer(r, result::kPacketError);
+    // The query's value, then the name and the description, zero-filled.
+    std::array<uint8_t, 2 + kProgrammerNameSize + kProgrammerDescriptionSize> data{};
+    data[0] = r.data[0];
+    data[1] = r.data[1];
+    std::copy_n(programmerName_.begin(), std::min(programmerName_.size(), kProgrammerNameSize), data.begin() + 2);
+    std::copy_n(programmerDescription_.begin(), std::min(programmerDescription_.size(), kProgrammerDescriptionSize),
+                data.begin() + 2 + kProgrammerNameSize);
+    AnswerData(r, data.data(), data.size());
+}
+
+uint16_t Unit::DownloadKey() const {
+    std::array<uint8_t, 64> area{};
+    std::copy_n(programmerName_.begin(), std::min(programmerName_.size(), kProgrammerNameSize), area.begin());
+    std::copy_n(programmerDescription_.begin(), std::min(programmerDescription_.size(), kProgrammerDescriptionSize),
+                area.begin() + kProgrammerNameSize);
+    return Crc16(area.data(), 0, 63);
+}
+
+void Unit::OnEncryptedHeader(const Request& r) {
+    if (r.length != kEncryptedHeaderSize) return Answer(r, result::kPacketError);
+    const auto rLow = static_cast<uint8_t>(r.param & 0xFF);
+    const auto rHigh = static_cast<uint8_t>(r.param >> 8);
+    std::array<uint8_t, kJobHeaderSize> h;
+    for (size_t i = 0; i < kJobHeaderSize; ++i) {
+        const size_t j = kJobHeaderSize + i;
+        const uint8_t random = r.data[i] ^ (i % 2 == 0 ? rLow : rHigh);
+        h[i] = r.data[j] ^ (j % 2 == 0 ? rLow : rHigh) ^ random;
+    }
+    ChipGeometry g;
+    if (const uint8_t fault = CheckJobHeader(r, h, g); fault != result::kOk) return Answer(r, fault);
+    // The job is bound to a unit by name: a unit without a name, or with another one, refuses it.
+    std::array<uint8_t, kProgrammerNameSize> own{};
+    std::copy_n(programmerName_.begin(), std::min(programmerName_.size(), kProgrammerNameSize), own.begin());
+    if (programmerName_.empty() || !std::equal(own.begin(), own.end(), h.begin() + 320))
+        return Answer(r, result::kWrongProgrammer);
+
+    job_ = StoredJob{};
+    job_.present = true;
+    job_.encrypted = true;
+    job_.packageVersion = Word(&h[338]);
+    job_.header = h;
+    job_.geometry = g;
+    job_.main.assign(g.flashBytes(), 0);
+    Answer(r, result::kOk);
+}
+
+void Unit::OnEncryptedData(const Request& r) {
+    if (r.length != kEncryptedDataSize) return Answer(r, result::kPacketError);
+    if (!job_.present || !job_.encrypted) return Answer(r, result::kExecutionError);
+    // Undo the pad (four runs of 1024 bytes, each from a start the leading random bytes choose),
+    // then the key of this unit's own name and description.
+    std::array<uint8_t, kBlockSize> piece;
+    std::copy_n(r.data + 512, kBlockSize, piece.begin());
+    const uint8_t* pad = r.data + 512 + kBlockSize;
+    const size_t s0 = r.data[0] % 64;
+    for (size_t j = 0; j < 4; ++j) {
+        const size_t s = r.data[s0 + j];
+        if (s + 1024 > kEncryptedDataSize - 512 - kBlockSize) return Answer(r, result::kPacketError);
+        for (size_t k = 0; k < 1024; ++k) piece[1024 * j + k] ^= pad[s + k];
+    }
+    const uint16_t key = DownloadKey();
+    for (size_t i = 0; i < kBlockSize; ++i) piece[i] ^= (i % 2 == 0) ? static_cast<uint8_t>(key) : key >> 8;
+
+    if (r.code == cmd::kEncryptedEep) {
+        std::copy(piece.begin(), piece.end(), job_.eep.begin());
+        job_.eepReceived = true;
+        return Answer(r, result::kOk);
+    }
+    const size_t start = static_cast<size_t>(r.param) * 1024;
+    if (start >= job_.main.size()) return Answer(r, result::kAddressOutOfRange);
+    std::memcpy(job_.main.data() + start, piece.data(), std::min(kBlockSize, job_.main.size() - start));
+    ++job_.mainBlocks;
+    job_.mainKiBEnd = std::max<uint32_t>(job_.mainKiBEnd, r.param + 4u);
+    // With the last piece the data must sum to the header's checksum; data unscrambled with
+    // another key does not, and the job is dropped.
+    const uint32_t dataKiB = (job_.geometry.actualDataSize + 1023) / 1024;
+    if (r.param + 4u >= dataKiB && !MainDataMatchesHeader()) {
+        job_ = StoredJob{};
+        return Answer(r, result::kChipChecksum);
+    }
+    Answer(r, result::kOk);
+    CountSeriesBlock();
+}
+
+bool Unit::MainDataMatchesHeader() const {
+    const uint8_t* block = &job_.header[4];
+    const uint16_t expected = Word(block + 32);
+    const uint32_t actual = Long(block + 48);
+    const uint32_t targetStart = Long(block + 44);
+    const uint32_t romBytes = static_cast<uint32_t>(Word(block + 16)) * 1024;
+    const uint64_t dataBytes = (uint64_t{actual} + 1023) / 1024 * 1024;
+    // The program sums the used size, the used KiB from the target start (fill data), or the
+    // whole block of an SH77P layout.
+    const struct {
+        uint64_t first, end;
+    } ranges[] = {{0, actual}, {targetStart, targetStart + dataBytes}, {0, romBytes}};
+    for (const auto& range : ranges) {
+        if (range.end > job_.main.size()) continue;
+        const uint16_t crc = range.end > range.first
+                                 ? Crc16(job_.main.data(), static_cast<uint32_t>(range.first),
+                                         static_cast<uint32_t>(range.end - 1))
+                                 : 0;
+        if (crc == expected) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

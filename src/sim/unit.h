@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "sim/chip.h"
@@ -52,6 +53,11 @@ public:
     /// The firmware image received by the last (or the running) upgrade.
     const std::vector<uint8_t>& firmwareImage() const { return firmware_.image(); }
     uint32_t packetsReceived() const { return packetsReceived_; }
+    const std::string& programmerName() const { return programmerName_; }
+    const std::string& programmerDescription() const { return programmerDescription_; }
+    /// The key of the encrypted data pieces: Crc16 of the name (bytes 0..15) and the description
+    /// (16..63) the unit holds.
+    uint16_t DownloadKey() const;
     bool identified() const { return identified_; }
 
 private:
@@ -87,6 +93,16 @@ private:
     void OnReadEep(const Request& r);
     void OnFirmwareBlock(const Request& r);
     void OnFirmwareEnd(const Request& r);
+    void OnNameWrite(const Request& r);
+    void OnNameQuery(const Request& r);
+    void OnEncryptedHeader(const Request& r);
+    void OnEncryptedData(const Request& r);
+
+    /// Checks a descrambled job header (tag, checksums, copy, chip codes, ROM size) against the
+    /// packet that carried it; the result code to answer, with `g` set from its control block.
+    uint8_t CheckJobHeader(const Request& r, const std::array<uint8_t, kJobHeaderSize>& h, ChipGeometry& g) const;
+    /// Whether the main data of an encrypted job sums to the checksum of its header.
+    bool MainDataMatchesHeader() const;
 
     // Sub-operations of the chip-operation command.
     void Erase(const Request& r);
@@ -141,6 +157,9 @@ private:
     std::vector<uint8_t> decoded_;
     std::vector<uint8_t> replyBody_;
     std::vector<uint8_t> wire_;
+
+    std::string programmerName_;
+    std::string programmerDescription_;
 
     uint32_t packetsReceived_ = 0;
     uint32_t seriesBlocks_ = 0;

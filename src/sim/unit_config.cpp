@@ -161,4 +161,19 @@ bool ApplyStandaloneOption(std::string_view option, std::vector<UnitConfig>& uni
     return true;
 }
 
+bool ApplyProgrammerOption(std::string_view option, bool description, std::vector<UnitConfig>& units,
+                           std::string& error) {
+    size_t index = 0;
+    std::string_view text;
+    if (!SplitUnit(option, units, index, text, error)) return false;
+    const size_t limit = description ? kProgrammerDescriptionSize : kProgrammerNameSize;
+    if (text.size() > limit || (!text.empty() && !IsUsableUnitName(text))) {
+        error = std::string(description ? "a description" : "a programmer name") + " is at most " +
+                std::to_string(limit) + " printable ASCII characters: \"" + std::string(option) + "\"";
+        return false;
+    }
+    (description ? units[index].programmerDescription : units[index].programmerName) = std::string(text);
+    return true;
+}
+
 }  // namespace quilor::sim

@@ -38,7 +38,10 @@ struct StandaloneCycles {
 
 struct UnitConfig {
     int number = 1;  // 1-based, as printed and as used in control lines
-    std::string name = kDefaultUnitName;
+    std::string name = kDefaultUnitName;  // answered to the identify probe
+    // The programmer name and description the unit keeps (written by the name-write packet).
+    std::string programmerName;
+    std::string programmerDescription;
     bool pace = false;  // emulate the wire time of 1,000,000 baud 8N2
     /// Receive latency of the unit's USB serial adapter: what the unit sends reaches the program
     /// this long after its last byte left the wire (an FTDI adapter's latency timer, 16 ms by default).
@@ -55,6 +58,11 @@ bool IsUsableUnitName(std::string_view name);
 
 /// Applies "U:KIND[=ARG]" to units[U-1]. Returns false with `error` set for a bad option.
 bool ApplyFaultOption(std::string_view option, std::vector<UnitConfig>& units, std::string& error);
+
+/// Applies "U:TEXT" to the programmer name (`description` false) or description of units[U-1]:
+/// at most 16 or 48 printable ASCII characters. Returns false with `error` set otherwise.
+bool ApplyProgrammerOption(std::string_view option, bool description, std::vector<UnitConfig>& units,
+                           std::string& error);
 
 /// Applies "U:COUNT[:NG]" to units[U-1]. Returns false with `error` set for a bad option.
 bool ApplyStandaloneOption(std::string_view option, std::vector<UnitConfig>& units, std::string& error);

@@ -27,6 +27,8 @@ inline constexpr size_t kUnitNameOffset = 28;
 
 /// Bytes 1..5 of the reset command.
 inline constexpr std::array<uint8_t, 5> kResetGuard = {'Q', 'R', 'S', 'T', 0xA5};
+/// Bytes 1..5 of the programmer-name write and query.
+inline constexpr std::array<uint8_t, 5> kNameGuard = {'Q', 'P', 'N', 'M', 0x3C};
 /// The download-start scramble: data byte 2i ^= R low ^ [0], byte 2i+1 ^= R high ^ [1].
 inline constexpr std::array<uint8_t, 2> kDownloadMask = {0x5C, 0xA3};
 /// Bytes 1..5 of the firmware end command.
@@ -45,9 +47,20 @@ inline constexpr size_t kJobHeaderSize = 2048;
 inline constexpr size_t kDriverHeadSize = 2048;
 inline constexpr size_t kDataCommandSize = kShortControlBlockSize + kBlockSize;  // 4192
 inline constexpr size_t kFirmwareBlockSize = 4128;
+inline constexpr size_t kEncryptedHeaderSize = 4096;  // random bytes, then the job header xor them
+inline constexpr size_t kEncryptedDataSize = 6144;    // 512 random, 4096 data, 1536 pad
+inline constexpr size_t kNameWriteSize = 256;
+inline constexpr size_t kNameQuerySize = 8;
+inline constexpr size_t kProgrammerNameSize = 16;
+inline constexpr size_t kProgrammerDescriptionSize = 48;
 
 namespace cmd {
 inline constexpr uint8_t kDownloadStart = 0x53;
+inline constexpr uint8_t kEncryptedHeader = 0x63;
+inline constexpr uint8_t kEncryptedMain = 0x65;
+inline constexpr uint8_t kEncryptedEep = 0x6A;
+inline constexpr uint8_t kNameQuery = 0x7C;
+inline constexpr uint8_t kNameWrite = 0x7D;
 inline constexpr uint8_t kDownloadMain = 0x55;
 inline constexpr uint8_t kDownloadEep = 0x5A;
 inline constexpr uint8_t kDownloadDriver = 0x5F;
@@ -86,8 +99,10 @@ inline constexpr uint8_t kChecksumError = 35;
 inline constexpr uint8_t kUnknownCommand = 37;
 inline constexpr uint8_t kFlashError = 44;
 inline constexpr uint8_t kVerifyError = 49;
+inline constexpr uint8_t kChipChecksum = 52;  // encrypted main data that does not sum to its header
 inline constexpr uint8_t kWrongChipType = 54;
 inline constexpr uint8_t kExecutionError = 69;
+inline constexpr uint8_t kWrongProgrammer = kExecutionError;  // an encrypted job for another unit name
 inline constexpr uint8_t kFlashSizeMismatch = 81;
 inline constexpr uint8_t kAddressOutOfRange = 85;
 }  // namespace result

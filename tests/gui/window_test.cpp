@@ -162,7 +162,10 @@ private slots:
         QCOMPARE(w.centralWidget()->height() + w.statusBar()->height(), 599);
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QCOMPARE(w.windowTitle(), QString("Quilor200SH Flash Programmer for SHxx Chips"));
-        QVERIFY(!w.RemoteMenu->menuAction()->isVisible());
+        // "远程加密" is offered, all four items with it.
+        QVERIFY(w.RemoteMenu->menuAction()->isVisible());
+        for (QAction* a : {w.EncryptDownLoad, w.ProgramSetup, w.CreatEnCrypFile, w.LoadEcfFile})
+            QVERIFY(a->isVisible() && a->isEnabled());
         QCOMPARE(w.MCUNameEdit->text(), QString("请选择目标MCU的型号..."));
         QVERIFY(!w.BitBtnOption->isEnabled());
         QCOMPARE(w.InfoPanel->text(), QString("Device = ??????"));

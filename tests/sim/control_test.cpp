@@ -43,6 +43,13 @@ TEST(ControlLines, GoodLinesParse) {
     EXPECT_EQ(c->kind, ControlCommand::Kind::Run);
     EXPECT_FALSE(c->ok);
 
+    c = ParseControlLine("dump 2 /tmp/unit2.job", 3, error);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->kind, ControlCommand::Kind::Dump);
+    EXPECT_EQ(c->unit, 2);
+    EXPECT_EQ(c->path, "/tmp/unit2.job");
+    EXPECT_FALSE(ParseControlLine("dump 2", 3, error));
+
     c = ParseControlLine("  quit ", 3, error);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->kind, ControlCommand::Kind::Quit);

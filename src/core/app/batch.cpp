@@ -13,6 +13,10 @@
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/object_files.h"
+#include "core/jobs/encrypted_download.h"
+#include "core/jobs/programmers.h"
+#include "core/jobs/projects.h"
+#include "core/jobs/records.h"
 #include "core/link/commands.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
@@ -28,6 +32,14 @@ struct NamedCommand {
 };
 
 void Nothing(Bench&) {}
+
+// The programmer set-up dialog's buttons; the name and description wait in its edit fields.
+void SetProgrammer(Bench& bench) {
+    if (ProgramSetupClick(bench)) PrgSetSpdBtnWrtPNClick(bench);
+}
+void QueryProgrammer(Bench& bench) {
+    if (ProgramSetupClick(bench)) PrgSetSpeedButton1Click(bench);
+}
 
 constexpr NamedCommand kCommands[] = {
     {"search", Nothing},
@@ -46,6 +58,9 @@ constexpr NamedCommand kCommands[] = {
     {"read-password", ReadPasswordRowLines1Click},
     {"reset", DoProgrammerReset1Click},
     {"upgrade", DoFirmwareUpgrade1Click},
+    {"download-encrypted", EncryptDownLoadClick},
+    {"set-programmer", SetProgrammer},
+    {"query-programmer", QueryProgrammer},
 };
 
 bool IsRead(const std::string& name) { return name.rfind("read-", 0) == 0; }
@@ -113,6 +128,63 @@ bool LoadObjectFileByPath(Bench& bench, const std::string& path, std::string& me
     }
 }
 
+bool LoadJobByPath(Bench& bench, const std::string& path, bool encrypted, std::string& message) {
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    if (!std::filesystem::is_regular_file(absolute, ec)) {
+        message = "Cannot open file \"" + absolute + "\".";
+        return false;
+    }
+    try {
+        if (LoadJobFile(bench, absolute, encrypted)) return true;
+    } catch (const CoreError& e) {
+        message = e.what();
+        return false;
+    }
+    message = "The " + std::string(encrypted ? "package" : "project") + " \"" + absolute + "\" was not loaded.";
+    return false;
+}
+
+bool SaveJobByPath(Bench& bench, const std::string& path, bool package, std::string& message) {
+    try {
+        if (package)
+            CreatePackageFile(bench, path);
+        else
+            SaveProjectFile(bench, path);
+        return true;
+    } catch (const CoreError& e) {
+        message = e.what();
+        return false;
+    }
+}
+
+// The password dialog answered from the command line: the record of `programmer`, the password
+// twice, the keep-count box.
+bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message) {
+    if (!CreatePackageCheck(bench)) {
+        message = "The package was not created.";
+        return false;
+    }
+    FormPSWShow(bench);
+    const auto& records = bench.jobs.password.records;
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&](const ProgrammerRecord& r) { return r.name == request.programmer; });
+    if (it == records.end()) {
+        message = "The programmer \"" + request.programmer + "\" is not listed in " + kRecordFileName + ".";
+        return false;
+    }
+    FormPSWComBoxPrgSChange(bench, static_cast<int>(it - records.begin()));
+    bench.jobs.password.CheckBoxVer = request.keepCount;
+    try {
+        if (FormPSWOkClick(bench, request.password, request.password) == PasswordAnswer::Accepted) return true;
+    } catch (const CoreError& e) {
+        message = e.what();
+        return false;
+    }
+    message = "The package was not created.";
+    return false;
+}
+
 bool SaveMainImageByPath(Bench& bench, const std::string& path, std::string& message) {
     return Write(path, ImageRef{bench.img.MainBuffer.data(), bench.img.MainBuffer.size()},
                  bench.img.TargetStartAddress, bench.img.TargetEndAddress, message);
@@ -121,11 +193,37 @@ bool SaveMainImageByPath(Bench& bench, const std::string& path, std::string& mes
 }  // namespace
 
 bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message) {
-    if (!request.chip.empty() && !ChooseChipByName(bench, request.chip, message)) return false;
-    if (!ApplySettingTexts(bench, request.settings, message)) return false;
-    if (!request.load.empty() && !LoadObjectFileByPath(bench, request.load, message)) return false;
+    if (!request.project.empty() || !request.package.empty()) {
+        // A project or package brings its own chip, data and settings; --set then adjusts them.
+        const bool package = request.project.empty();
+        if (!LoadJobByPath(bench, package ? request.package : request.project, package, message)) return false;
+        if (!ApplySettingTexts(bench, request.settings, message)) return false;
+    } else {
+        if (!request.chip.empty() && !ChooseChipByName(bench, request.chip, message)) return false;
+        if (!ApplySettingTexts(bench, request.settings, message)) return false;
+        if (!request.load.empty() && !LoadObjectFileByPath(bench, request.load, message)) return false;
+    }
     if (!ApplyOptionTexts(bench, request.options, request.security, request.yes, message)) return false;
     if (!request.save.empty() && !SaveMainImageByPath(bench, request.save, message)) return false;
+    if (!request.saveProject.empty()) {
+        if (!SaveProjectCheck(bench)) {
+            message = "The project was not saved.";
+            return false;
+        }
+        if (!SaveJobByPath(bench, request.saveProject, false, message)) return false;
+    }
+    if (!request.savePackage.empty()) {
+        if (!BindPackage(bench, request, message)) return false;
+        if (!SaveJobByPath(bench, request.savePackage, true, message)) return false;
+    }
+    if (!request.description.empty()) {
+        if (const auto refusal = CheckProgrammerIdentity(request.programmer, request.description)) {
+            message = *refusal;
+            return false;
+        }
+        bench.jobs.setup.EditPgNm = request.programmer;
+        bench.jobs.setup.EditPgDs = request.description;
+    }
     return true;
 }
 
@@ -145,6 +243,10 @@ bool RunNamedCommand(Bench& bench, const std::string& name) {
         return true;
     }
     return false;
+}
+
+void FinishNamedCommand(Bench& bench, const std::string& name) {
+    if (name == "set-programmer" || name == "query-programmer") PrgSetFormClose(bench);
 }
 
 std::vector<int> BusyChannels(const Bench& bench) {

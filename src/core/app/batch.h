@@ -19,12 +19,21 @@ struct BatchRequest {
     std::vector<std::string> options;   // "NAME=CODE": option fields of the chip's dialog
     std::vector<std::string> security;  // "KEY=VALUE": protection and security values
     bool yes = false;                   // level 2 read protection is set only with it
+    std::string project;                // project to load instead of a chip and an object file
+    std::string package;                // encrypted package to load instead of them
+    std::string saveProject;            // save the job as a project
+    std::string savePackage;            // save the job as a package bound to `programmer`
+    std::string programmer;             // programmer name: the package's unit, or the name to write
+    std::string description;            // programmer description to write (set-programmer)
+    std::string password;               // package password (never shown)
+    bool keepCount = false;             // the package repeats the record's version
 };
 
-/// Chooses the chip, applies the settings, loads the object file, applies the option and security
-/// values and saves the main image, in that order; false with `message` at the first step that
-/// cannot be done (an unknown chip, a bad setting, a file without a chosen chip, an unreadable or
-/// unwritable file, an option or security value the chip does not have).
+/// Chooses the chip, applies the settings, loads the object file (or the project or package),
+/// applies the option and security values and saves the main image, the project and the package,
+/// in that order; false with `message` at the first step that cannot be done (an unknown chip, a
+/// bad setting, a file without a chosen chip, an unreadable, damaged or unwritable file, an option
+/// or security value the chip does not have, a programmer the record file does not list).
 bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message);
 
 /// The commands by name: "search" (starts nothing), the operations, the reads, "reset" and
@@ -47,6 +56,9 @@ bool AwaitsResearch(const std::string& name);
 /// ended well once the re-search has found every upgraded unit with firmware that is not older
 /// than the firmware file's.
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started);
+/// What a command leaves behind once it has ended on every unit: set-programmer and
+/// query-programmer close the programmer set-up (its records are written back).
+void FinishNamedCommand(Bench& bench, const std::string& name);
 /// Writes what read-main, read-eep or read-customer read back; false with `message` otherwise.
 bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message);
 

@@ -14,6 +14,7 @@
 #include "core/chips/chip_descriptor.h"
 #include "core/chips/chip_view.h"
 #include "core/images/images.h"
+#include "core/jobs/job_state.h"
 #include "core/maint/firmware.h"
 #include "core/maint/flash_driver.h"
 
@@ -179,6 +180,8 @@ struct Bench {
     Images img;
     FlashDriverState driver;
 
+    // Projects, packages, programmer records.
+    JobState jobs;
     // Firmware file and the upgrades of the channels.
     FirmwareFile firmware;
     std::array<FirmwareChannel, kChannels> upgrade{};

@@ -78,7 +78,9 @@ bool IsEligibleChannel(const Bench& bench, int ch) {
 }
 
 void SpdBtnDownLoadClick(Bench& bench) {
-    if (!CheckChipAndData(bench) || !Gather(bench)) return;
+    if (!CheckChipAndData(bench)) return;
+    bench.jobs.DownloadKey = 0;
+    if (!Gather(bench)) return;
     ComputeAllDataChecksums(bench);
     ForEachEligible(bench, [&](int ch) {
         ClearReceiveBuffer(bench, ch);

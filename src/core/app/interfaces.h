@@ -45,6 +45,7 @@ enum class View : uint8_t {
     EditFile,      // path of the loaded object file
     DataPage,      // bring the "Chip Setting" data page to the front
     LogConfig,     // the log configuration dialog's state changed
+    ProgrammerSetup,  // the programmer set-up dialog's state changed (records, memo)
 };
 
 /// Everything the operator sees or answers. All calls happen on the one thread that drives the
@@ -65,6 +66,9 @@ public:
     virtual bool askYesAbort(const std::string& text) = 0;
     /// Error box with the buttons OK and Abort; true for OK.
     virtual bool askOkAbort(const std::string& text) = 0;
+    /// Information box with the buttons Yes and No; true for Yes. Front ends without such a box
+    /// answer as they answer Yes/Abort.
+    virtual bool askYesNo(const std::string& text) { return askYesAbort(text); }
     /// Status-bar panel 0, 1 or 2 shows `text`.
     virtual void statusPanel(int panel, const std::string& text) = 0;
     /// The one-line InfoPanel above the memo shows `caption`.

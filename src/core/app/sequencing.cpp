@@ -7,6 +7,7 @@
 #include "core/app/bench.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
+#include "core/jobs/projects.h"
 #include "core/link/identify.h"
 #include "core/link/receive.h"
 #include "core/maint/firmware.h"
@@ -30,21 +31,6 @@ void WriteDownloadResultAndClose(Bench& bench) {
     }
     bench.AutoClose = false;
     bench.op.closeRequested();
-}
-
-void RunAutoJob(Bench& bench) {
-    std::error_code ec;
-    if (!std::filesystem::exists(bench.AutoJobPath, ec)) {
-        const std::string text = Format("File of %s is not found!", bench.AutoJobPath.c_str());
-        AddInfoLine(bench, text);
-        bench.op.infoBox(text);
-        return;
-    }
-    // The download needs the project loaded first; project files are not read by this program
-    // yet, so nothing is downloaded rather than sending whatever the images hold.
-    bench.DownloadDoneCount = 0;
-    AddInfoLine(bench, Format("File of %s can not be loaded: project files are not supported yet.",
-                              bench.AutoJobPath.c_str()));
 }
 
 }  // namespace
@@ -121,7 +107,7 @@ void Timer2Timer(Bench& bench) {
         }
         if (bench.FoundCount >= bench.ChannelCount) {
             bench.Timer2Enabled = false;
-            if (bench.AutoJob) RunAutoJob(bench);
+            if (bench.AutoJob) RunUnattendedDownload(bench);
             return;
         }
     }

@@ -89,7 +89,15 @@ void BuildDownloadHeader(Bench& bench, uint8_t* d) {
     Put16(d + 254, Sum16(d, 0, 253));
     PutText(d + 256, 16, bench.ChipName);
     PutText(d + 272, 48, bench.ObjectFileName);
-    RandomBytes(bench, d + 320, 190);  // a job not bound to a programmer record
+    if (bench.jobs.EncryptedJob) {
+        // A job of a package, bound to its programmer unit: the name and the package version.
+        PutText(d + 320, 16, bench.jobs.ProgrammerName);
+        std::memset(d + 336, 0, 6);
+        Put16(d + 338, bench.jobs.PackageVersion);
+        RandomBytes(bench, d + 342, 170);
+    } else {
+        RandomBytes(bench, d + 320, 190);  // a job not bound to a programmer record
+    }
     Put16(d + 384, static_cast<uint16_t>(img.ChipChecksum32));
     Put32(d + 386, img.FileChecksum);
     Put32(d + 390, img.ChipChecksum32);

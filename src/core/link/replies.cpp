@@ -9,6 +9,8 @@
 #include "core/app/status_log.h"
 #include "core/app/text.h"
 #include "core/images/views.h"
+#include "core/jobs/encrypted_download.h"
+#include "core/jobs/programmers.h"
 #include "core/link/commands.h"
 #include "core/link/frame_codec.h"
 #include "core/link/receive.h"
@@ -366,6 +368,17 @@ void DispatchReply(Bench& bench, uint8_t s, int ch) {
         case state::ReadAddressRange:
             if (!ok) return ReportResult(bench, s, ch);
             OnReadAddressRange(bench, ch);
+            return;
+        case state::RecordDownloadStart:
+        case state::RecordDownloadMain:
+        case state::RecordDownloadEep:
+            OnEncryptedDownloadReply(bench, s, ch);
+            return;
+        case state::WriteProgrammerInfo:
+            OnNameWriteReply(bench, s, ch);
+            return;
+        case state::ReadProgrammerInfo:
+            OnNameQueryReply(bench, s, ch);
             return;
         case state::StateFirmware:
             ContinueFirmwareUpgrade(bench, s, ch);

@@ -68,6 +68,11 @@ const ErrorCase kCases[] = {
     {"read product block",          "read-product", nullptr, k16xx, "SH79F161", false, false, 53, 0, 0x93, 0x51, "Flash的大小与芯片不匹配"},
     {"read password and row lines", "read-password", nullptr, kSh69p, "SH69P42x", false, false, 57, 0, 0x93, 0xE0, "串口同通讯错误！"},
     {"read address range",          nullptr, ReadAddressMemory, kSh3x, "SH32F205P", false, false, 90, 0, 0x93, 0x55, "地址空间超出芯片范围！"},
+    {"encrypted download start",    "download-encrypted", nullptr, k16xx, "SH79F161", false, false, 4, 0, 0x63, 0x45, "命令执行错误"},
+    {"encrypted main, second block", "download-encrypted", nullptr, k16xx, "SH79F161", false, false, 8, 1, 0x65, 0x34, "芯片校验和不正确！"},
+    {"encrypted EEP",               "download-encrypted", nullptr, k16xx, "SH79F1611", true, false, 10, 0, 0x6A, 0x2C, "Flash Memory错误！"},
+    {"programmer name write",       "set-programmer", nullptr, k16xx, "SH79F161", false, false, 85, 0, 0x7D, 0x20, "数据包错误！"},
+    {"programmer name query",       "query-programmer", nullptr, k16xx, "SH79F161", false, false, 89, 0, 0x7C, 0x25, "不认识的命令！"},
 };
 // clang-format on
 
@@ -84,6 +89,8 @@ struct ErrorFixture : test::BenchFixture {
             b().img.MainBuffer[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
         for (size_t i = 0; i < 4096; ++i) b().img.EepBuffer[i] = static_cast<uint8_t>(i * 7 + 5);
         b().ReadLength = 64;
+        b().jobs.setup.EditPgNm = "LINE-7";  // what set-programmer writes
+        b().jobs.setup.EditPgDs = "bench 7";
     }
     Bench& b() { return *bench; }
     size_t sentOn(int ch) const { return ports.sentOn(ch).size(); }
@@ -112,6 +119,12 @@ struct ErrorFixture : test::BenchFixture {
                 return test::Deliver(b(), ch, test::DataReply(Bytes(34, 0x44)));
             case 90:
                 return test::Deliver(b(), ch, test::DataReply(Bytes(64, 0x55)));
+            case 89: {  // the name query: its value echoed, a name and a description
+                Bytes name(66, 0x41);
+                name[0] = static_cast<uint8_t>(b().jobs.setup.queryValue);
+                name[1] = static_cast<uint8_t>(b().jobs.setup.queryValue >> 8);
+                return test::Deliver(b(), ch, test::DataReply(name));
+            }
             default:  // a blank chip, a block or step done
                 return test::Deliver(b(), ch, test::StatusReply(0));
         }
