@@ -1,8 +1,11 @@
 // Wire efficiency: program and verify a 64 KiB image on ten simulated units paced at the wire
 // speed of 1,000,000 baud 8N2, all in parallel, through the real serial channels over
 // pseudo-terminals. Reports (ideal wire time of every packet and reply) / (measured time).
+// With a latency, every reply of the units reaches the program that much after its last byte
+// left the wire, as through a USB serial adapter's latency timer (16 ms: an FTDI adapter as it
+// comes; 1 ms: one set for low latency).
 //
-// Usage: bench_wire_efficiency [units]
+// Usage: bench_wire_efficiency [units] [latency-ms]
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QElapsedTimer>
@@ -46,11 +49,13 @@ bool RunUntil(Done done, int timeoutMs) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int units = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 10) : 10;
+    const int latencyMs = argc > 2 ? std::clamp(std::atoi(argv[2]), 0, 255) : 0;
 
     std::vector<quilor::sim::UnitConfig> configs(static_cast<size_t>(units));
     for (int i = 0; i < units; ++i) {
         configs[static_cast<size_t>(i)].number = i + 1;
         configs[static_cast<size_t>(i)].pace = true;
+        configs[static_cast<size_t>(i)].latencyUs = static_cast<quilor::sim::SimTime>(latencyMs) * 1000;
     }
     quilor::sim::Simulator sim(configs);
     std::string error;
@@ -108,7 +113,8 @@ int main(int argc, char** argv) {
     }
     host.shutDown();
     sim.Stop();
-    std::printf("units %d, program + verify of 64 KiB: %s\n", units, allOk ? "all succeeded" : "FAILED");
+    std::printf("units %d, adapter latency %d ms, program + verify of 64 KiB: %s\n", units, latencyMs,
+                allOk ? "all succeeded" : "FAILED");
     std::printf("ideal wire time %.1f ms, measured %.1f ms, efficiency %.3f (goal >= 0.95)\n", ideal * 1e3,
                 measured * 1e3, ideal / measured);
     return allOk ? 0 : 1;

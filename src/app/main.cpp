@@ -2,9 +2,12 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include "app/headless.h"
+#include "platform/adapter_ports.h"
+#include "platform/app_folder.h"
 #include "platform/command_line.h"
 
 #ifdef QUILOR_WITH_GUI
@@ -20,6 +23,12 @@ int main(int argc, char* argv[]) {
         // The parser needs an application object for its help and version texts.
         QCoreApplication probe(argc, argv);
         if (!quilor::ParseProgramOptions(arguments, options, exitCode)) return exitCode;
+    }
+    if (options.writePortList) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName("quilor200");
+        const std::string dir = quilor::ResolveAppDir(options.appDir).toStdString();
+        return quilor::WritePortList(dir, "/dev", "/sys", std::cout);
     }
 #ifdef QUILOR_WITH_GUI
     if (!options.headless) return quilor::RunWindow(argc, argv, options);

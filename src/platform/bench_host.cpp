@@ -3,6 +3,7 @@
 
 #include "core/app/sequencing.h"
 #include "core/app/startup.h"
+#include "core/app/status_log.h"
 #include "core/link/receive.h"
 #include "platform/app_folder.h"
 
@@ -14,6 +15,7 @@ BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent) {
     Bench* bench = bench_.get();
     ports_.onData = [bench](int ch, const uint8_t* data, size_t n) { OnReceiveData(*bench, ch, data, n); };
     ports_.onHangup = [bench](int ch) { OnHangup(*bench, ch); };
+    ports_.onNotice = [bench](const std::string& line) { AddInfoLine(*bench, line); };
     ticks_ = std::make_unique<TickDriver>([bench] { Timer1Timer(*bench); }, [bench] { Timer2Timer(*bench); });
 }
 

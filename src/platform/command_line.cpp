@@ -106,6 +106,11 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     const QCommandLineOption showOptions("show-options",
                                          "Print the chip's option fields with their choices, the bytes they give and "
                                          "the security values.");
+    const QCommandLineOption writePortList(
+        "write-port-list",
+        "Write ConfigQlg.ini in the program folder naming the attached FTDI and Silicon Labs USB serial "
+        "adapters by their USB paths (/dev/serial/by-path), so that every channel keeps its hub socket; "
+        "shows what it wrote and ends.");
     const QCommandLineOption yes("yes",
                                  "Answer Yes/OK to the prompts (default: Abort; a load answered Abort ends with "
                                  "status 2); allows RDP=2.");
@@ -132,6 +137,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
                        screenshot, page, project, package, saveProject, savePackage, programmer, description,
                        passwordFile, keepCount, dialog});
+    parser.addOption(writePortList);
     parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
                                  "[project [OFF]]");
     if (!parser.parse(arguments)) {
@@ -163,6 +169,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.optionValues = parser.values(option);
     options.securityValues = parser.values(security);
     options.showOptions = parser.isSet(showOptions);
+    options.writePortList = parser.isSet(writePortList);
     options.positional = parser.positionalArguments();
     options.project = parser.value(project);
     options.package = parser.value(package);

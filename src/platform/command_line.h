@@ -36,6 +36,7 @@ struct ProgramOptions {
     QString passwordFile;     // the package password is read from this file, never from the line
     bool keepCount = false;
     QString dialog;           // dialog the picture shows: setup, password
+    bool writePortList = false;  // --write-port-list
     QStringList positional;   // project file and "OFF" of the unattended download
 };
 

@@ -82,8 +82,22 @@ bool SerialChannels::open(int ch, const std::string& name, std::string& error) {
     port.setDataTerminalReady(false);
     port.setRequestToSend(false);
     port.clearError();
+    askLowLatency(ch, name);
     port.clear();  // bytes left over from before the open are not this session's
     return true;
+}
+
+void SerialChannels::askLowLatency(int ch, const std::string& name) {
+    QSerialPort& port = *ports_[ch];
+#ifdef Q_OS_UNIX
+    lowLatency_[ch] = RequestLowLatency(static_cast<int>(port.handle()), name, *latency_);
+#else
+    lowLatency_[ch] = LowLatencyResult{};
+#endif
+    const std::string& advice = lowLatency_[ch].advice;
+    if (advice.empty() || latencyAdviceGiven_) return;
+    latencyAdviceGiven_ = true;  // every adapter of a bench is alike: saying it once is enough
+    if (onNotice) onNotice(advice);
 }
 
 void SerialChannels::close(int ch) {

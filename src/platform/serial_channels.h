@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/app/interfaces.h"
+#include "platform/low_latency.h"
 
 namespace quilor {
 
@@ -36,6 +37,14 @@ public:
     std::function<void(int ch, const uint8_t* data, size_t n)> onData;
     /// Called when an open port fails (the adapter went away, the other side hung up).
     std::function<void(int ch)> onHangup;
+    /// Called with a line for the memo: once a run, where low latency cannot be had.
+    std::function<void(const std::string& line)> onNotice;
+
+    /// Where low latency is asked for on every open (the kernel's controls unless set; tests
+    /// put a fake here). The controls must outlive the channels.
+    void setLatencyControls(LatencyControls& controls) { latency_ = &controls; }
+    /// What the last open of channel `ch` found and did for low latency.
+    const LowLatencyResult& lowLatency(int ch) const { return lowLatency_[static_cast<size_t>(ch)]; }
 
     /// Bytes handed to and received from each port since start (for diagnostics and benchmarks).
     std::array<uint64_t, kCount> bytesSent{};
@@ -48,8 +57,13 @@ protected:
 private:
     void readAvailable(int ch);
     void portError(int ch, QSerialPort::SerialPortError error);
+    void askLowLatency(int ch, const std::string& name);
 
     std::array<std::unique_ptr<QSerialPort>, kCount> ports_;
+    SystemLatencyControls systemLatency_;
+    LatencyControls* latency_ = &systemLatency_;
+    std::array<LowLatencyResult, kCount> lowLatency_{};
+    bool latencyAdviceGiven_ = false;
     std::array<char, 16384> chunk_{};
 };
 

@@ -39,9 +39,19 @@ std::optional<ControlCommand> ParseControlLine(std::string_view line, int unitCo
     const auto unit = ParseNumber(words[1]);
     if (!unit || *unit < 1 || *unit > static_cast<uint32_t>(unitCount)) return fail("no such unit");
     c.unit = static_cast<int>(*unit);
-    if (verb == "hangup") {
-        if (words.size() != 2) return fail("usage: hangup U");
-        c.kind = ControlCommand::Kind::Hangup;
+    struct UnitVerb {
+        std::string_view word;
+        ControlCommand::Kind kind;
+    };
+    static constexpr UnitVerb kUnitVerbs[] = {
+        {"hangup", ControlCommand::Kind::Hangup},
+        {"unplug", ControlCommand::Kind::Unplug},
+        {"plug", ControlCommand::Kind::Plug},
+    };
+    for (const UnitVerb& v : kUnitVerbs) {
+        if (verb != v.word) continue;
+        if (words.size() != 2) return fail("usage: " + std::string(v.word) + " U");
+        c.kind = v.kind;
         return c;
     }
     if (verb == "run") {

@@ -1,6 +1,6 @@
 // The control lines a running simulator reads (on stdin for the executable), so that a test can
-// make a unit hang up, report or run a stand-alone job at a moment of its choosing, or write out
-// the job a unit stores.
+// make a unit hang up, pull and plug back its adapter, report or run a stand-alone job at a moment
+// of its choosing, or write out the job a unit stores.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 namespace quilor::sim {
 
 struct ControlCommand {
-    enum class Kind { Hangup, Report, Run, Dump, Quit };
+    enum class Kind { Hangup, Unplug, Plug, Report, Run, Dump, Quit };
     Kind kind = Kind::Quit;
     int unit = 0;  // 1-based
     uint8_t stage = 0;
@@ -22,8 +22,8 @@ struct ControlCommand {
     std::string path{};  // Dump: where the unit's stored job goes
 };
 
-/// Parses one of "hangup U", "report U STAGE RESULT PROGRESS TOTAL", "run U ok|ng", "dump U FILE",
-/// "quit"
+/// Parses one of "hangup U", "unplug U", "plug U", "report U STAGE RESULT PROGRESS TOTAL",
+/// "run U ok|ng", "dump U FILE", "quit"
 /// (numbers decimal or 0x hexadecimal). Returns nullopt with `error` set for anything else; the
 /// unit number is checked against `unitCount`.
 std::optional<ControlCommand> ParseControlLine(std::string_view line, int unitCount, std::string& error);

@@ -24,11 +24,15 @@ void OnSignal(int) {
 
 void Usage(FILE* out) {
     std::fputs(
-        "usage: quilor200-sim --units N [--dir DIR] [--pace] [--identify-name TEXT] [--name U:NAME]... "
-        "[--description U:TEXT]... [--fault U:KIND[=ARG]]... [--standalone U:COUNT[:NG]]...\n"
+        "usage: quilor200-sim --units N [--dir DIR] [--pace] [--latency MS] [--identify-name TEXT] "
+        "[--name U:NAME]... [--description U:TEXT]... [--fault U:KIND[=ARG]]... "
+        "[--standalone U:COUNT[:NG]]...\n"
         "  --units N          number of units, 1..10, each on its own pseudo-terminal\n"
-        "  --dir DIR          write DIR/ConfigQlg.ini naming the units' devices\n"
+        "  --dir DIR          link DIR/ports/unit01.. to the units' terminals and write\n"
+        "                     DIR/ConfigQlg.ini naming the links\n"
         "  --pace             emulate the wire time of 1,000,000 baud 8N2 (11 us per byte)\n"
+        "  --latency MS       receive latency of the units' USB serial adapters, 0..255 ms, added\n"
+        "                     to everything a unit sends (an FTDI adapter's latency timer)\n"
         "  --identify-name TEXT  the name every unit answers the identify probe with\n"
         "  --name U:NAME      unit U starts with this programmer name (at most 16 characters)\n"
         "  --description U:TEXT  unit U starts with this programmer description (at most 48)\n"
@@ -39,8 +43,9 @@ void Usage(FILE* out) {
         "                     not answer the N-th firmware block, once) | firmware-fail=N (flash error\n"
         "                     to the N-th firmware block)\n"
         "  --standalone U:COUNT[:NG]  once identified, unit U runs COUNT stand-alone cycles, NG failing\n"
-        "control lines on stdin: hangup U | report U STAGE RESULT PROGRESS TOTAL | run U ok|ng |\n"
-        "  dump U FILE (the job unit U stores) | quit\n",
+        "control lines on stdin: hangup U | unplug U (pull the adapter: terminal and link go) |\n"
+        "  plug U (a new terminal behind the same link) | report U STAGE RESULT PROGRESS TOTAL |\n"
+        "  run U ok|ng | dump U FILE (the job unit U stores) | quit\n",
         out);
 }
 
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
     int count = 0;
     std::string dir;
     bool pace = false;
+    uint32_t latencyMs = 0;
     std::string name = kDefaultUnitName;
     std::vector<std::string> faultOptions;
     std::vector<std::string> standaloneOptions;
@@ -77,6 +83,11 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--pace") {
             pace = true;
+        } else if (arg == "--latency") {
+            if (!value(text)) return Fail("--latency needs a number of milliseconds");
+            const auto ms = ParseNumber(text);
+            if (!ms || *ms > 255) return Fail("--latency must be 0..255 ms");
+            latencyMs = *ms;
         } else if (arg == "--units") {
             if (!value(text)) return Fail("--units needs a number");
             const auto n = ParseNumber(text);
@@ -111,6 +122,7 @@ int main(int argc, char** argv) {
         units[static_cast<size_t>(i)].number = i + 1;
         units[static_cast<size_t>(i)].name = name;
         units[static_cast<size_t>(i)].pace = pace;
+        units[static_cast<size_t>(i)].latencyUs = static_cast<SimTime>(latencyMs) * 1000;
     }
     std::string error;
     for (const std::string& option : faultOptions)
@@ -121,6 +133,7 @@ int main(int argc, char** argv) {
         if (!ApplyProgrammerOption(option.text, option.description, units, error)) return Fail(error);
 
     Simulator simulator(std::move(units));
+    if (!dir.empty()) simulator.SetPortLinkDir(dir + "/ports");
     if (!simulator.Open(error)) return Fail(error);
     if (!dir.empty() && !WritePortConfig(dir, simulator.devicePaths(), error)) return Fail(error);
 

@@ -7,15 +7,37 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace quilor::sim {
 
 namespace {
 // Output nobody takes (no program on the port) is kept up to this much, oldest dropped first.
 constexpr size_t kPendingLimit = 4 * 1024 * 1024;
+
+// Points `link` at `target` in one step (a link beside it, renamed over it), so that whoever
+// opens the link meanwhile finds the old terminal or the new one, never nothing.
+bool PointLink(const std::string& link, const std::string& target, std::string& error) {
+    const std::string temp = link + ".new";
+    ::unlink(temp.c_str());
+    if (::symlink(target.c_str(), temp.c_str()) != 0 || ::rename(temp.c_str(), link.c_str()) != 0) {
+        error = "cannot link " + link + " to " + target + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string LinkName(int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "unit%02d", number);
+    return name;
+}
 
 void MakeNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL);
@@ -51,6 +73,8 @@ Simulator::Simulator(std::vector<UnitConfig> units) : origin_(std::chrono::stead
 Simulator::~Simulator() {
     Stop();
     for (Slot& slot : units_) ClosePty(slot.pty);
+    for (const std::string& link : paths_) ::unlink(link.c_str());
+    if (!linkDir_.empty()) ::rmdir(linkDir_.c_str());  // only when empty: it may be the caller's
     for (int fd : wake_)
         if (fd >= 0) close(fd);
 }
@@ -61,12 +85,39 @@ bool Simulator::Open(std::string& error) {
         error = "cannot create the wake pipe";
         return false;
     }
+    if (linkDir_.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quilor-sim.XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a folder for the port links: " + std::string(std::strerror(errno));
+            return false;
+        }
+        linkDir_ = pattern;
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(linkDir_, ec);
+        if (ec) {
+            error = "cannot make " + linkDir_ + ": " + ec.message();
+            return false;
+        }
+    }
     paths_.clear();
-    for (Slot& slot : units_) {
+    for (size_t i = 0; i < units_.size(); ++i) {
+        Slot& slot = units_[i];
         if (!slot.pty.isOpen() && !OpenPty(slot.pty, error)) return false;
-        paths_.push_back(slot.pty.path);
+        const std::string link = linkDir_ + "/" + LinkName(slot.unit->config().number);
+        if (!PointLink(link, slot.pty.path, error)) return false;
+        paths_.push_back(link);
     }
     return true;
+}
+
+std::string Simulator::PtyPath(int number) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (number < 1 || number > unitCount()) return {};
+    const Slot& slot = units_[static_cast<size_t>(number - 1)];
+    return slot.pty.isOpen() ? slot.pty.path : std::string();
 }
 
 SimTime Simulator::Now() const {
@@ -120,16 +171,42 @@ void Simulator::Hangup(Slot& slot) {
     slot.pending.clear();
 }
 
+void Simulator::Unplug(Slot& slot, size_t index) {
+    Hangup(slot);
+    // As udev removes an adapter's by-path link when it goes.
+    if (index < paths_.size()) ::unlink(paths_[index].c_str());
+}
+
+void Simulator::Plug(Slot& slot, size_t index, SimTime now) {
+    if (slot.pty.isOpen() || index >= paths_.size()) return;
+    std::string error;
+    if (!OpenPty(slot.pty, error) || !PointLink(paths_[index], slot.pty.path, error)) {
+        ClosePty(slot.pty);
+        std::fprintf(stderr, "quilor200-sim: unit %d cannot be plugged in: %s\n", slot.unit->config().number,
+                     error.c_str());
+        return;
+    }
+    slot.pending.clear();
+    slot.unit->Replug(now);
+}
+
 void Simulator::Apply(const ControlCommand& command, SimTime now) {
     if (command.kind == ControlCommand::Kind::Quit) {
         stop_ = true;
         return;
     }
     if (command.unit < 1 || command.unit > unitCount()) return;
-    Slot& slot = units_[static_cast<size_t>(command.unit - 1)];
+    const auto index = static_cast<size_t>(command.unit - 1);
+    Slot& slot = units_[index];
     switch (command.kind) {
         case ControlCommand::Kind::Hangup:
             Hangup(slot);
+            break;
+        case ControlCommand::Kind::Unplug:
+            Unplug(slot, index);
+            break;
+        case ControlCommand::Kind::Plug:
+            Plug(slot, index, now);
             break;
         case ControlCommand::Kind::Report:
             slot.unit->SendStatusReport(command.stage, command.result, command.progress, command.total, now);

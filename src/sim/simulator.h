@@ -1,7 +1,9 @@
 // The simulated bench: up to ten units, each behind its own pseudo-terminal, served by one
 // poll() loop. It runs on the caller's thread (the executable) or on a thread of its own
 // (tests and benchmarks), and takes control commands from a descriptor of text lines or from
-// Post().
+// Post(). Every unit's port is named by a link that stays the same when the unit's adapter is
+// pulled and plugged in again (the unit then gets a new pseudo-terminal behind the same link),
+// as /dev/serial/by-path names a real adapter by its hub socket.
 #pragma once
 
 #include <atomic>
@@ -29,10 +31,17 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    /// Opens one pseudo-terminal per unit. Returns false with `error` set on failure.
+    /// The folder of the units' port links (before Open); without one, Open makes a private
+    /// folder that goes with the simulator.
+    void SetPortLinkDir(std::string dir) { linkDir_ = std::move(dir); }
+    /// Opens one pseudo-terminal per unit and links FOLDER/unitNN to it. Returns false with
+    /// `error` set on failure.
     bool Open(std::string& error);
-    /// The slave device paths, unit 1 first (valid after Open).
+    /// The units' port links, unit 1 first (valid after Open): FOLDER/unit01, FOLDER/unit02, ...,
+    /// so that their text order is the units' order.
     const std::vector<std::string>& devicePaths() const { return paths_; }
+    /// The pseudo-terminal behind unit `number` (1-based) now; empty while it is unplugged.
+    std::string PtyPath(int number);
     int unitCount() const { return static_cast<int>(units_.size()); }
 
     /// Serves on the calling thread until a quit line, Stop() or RequestStop(). Control lines
@@ -46,7 +55,9 @@ public:
     /// Ends the loop from any thread or from a signal handler.
     void RequestStop();
 
-    /// Queues a control command for the loop (any thread).
+    /// Queues a control command for the loop (any thread): Unplug closes the unit's terminal
+    /// (the program's side sees the port fail) and removes its link; Plug opens a new terminal
+    /// and points the link at it.
     void Post(const ControlCommand& command);
     /// Calls fn with the unit numbered `number` (1-based) under the loop's lock.
     void WithUnit(int number, const std::function<void(Unit&)>& fn);
@@ -65,9 +76,12 @@ private:
     void ReadControl(int fd, bool& open, std::string& buffer, SimTime now);
     void Service(Slot& slot, SimTime now);
     void Hangup(Slot& slot);
+    void Unplug(Slot& slot, size_t index);
+    void Plug(Slot& slot, size_t index, SimTime now);
 
     std::vector<Slot> units_;
     std::vector<std::string> paths_;
+    std::string linkDir_;
     std::chrono::steady_clock::time_point origin_;
 
     std::mutex lock_;  // the units and their ptys

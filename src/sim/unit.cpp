@@ -110,6 +110,18 @@ void Unit::Poll(SimTime now, std::vector<uint8_t>& out) {
     }
 }
 
+void Unit::Replug(SimTime now) {
+    hangupRequested_ = false;
+    silenced_ = false;
+    rx_.clear();
+    inbox_.clear();
+    outbox_.clear();
+    rxWireEnd_ = now;
+    txWireEnd_ = now;
+    // Reports of a run that went on while the cable was out were sent into the void.
+    timedReports_.erase(timedReports_.begin(), timedReports_.upper_bound(now));
+}
+
 std::optional<SimTime> Unit::NextDue() const {
     std::optional<SimTime> next;
     auto consider = [&](SimTime t) {
@@ -130,6 +142,9 @@ void Unit::Transmit(const std::vector<uint8_t>& wire, SimTime ready) {
         due = start + wire.size() * kByteTimeUs;
         txWireEnd_ = due;
     }
+    // The adapter holds the tail of what it received until its latency timer runs out; the wire
+    // itself is free again as soon as the last byte has left.
+    due += config_.latencyUs;
     if (!outbox_.empty()) due = std::max(due, outbox_.back().due);
     outbox_.push_back({due, wire});
 }
@@ -145,7 +160,8 @@ void Unit::HandleFrame(const std::vector<uint8_t>& frame, SimTime at) {
         return;
     }
     ++packetsReceived_;
-    if (config_.faults.hangupAfter && packetsReceived_ >= *config_.faults.hangupAfter) {
+    // Once: a unit plugged in again after the hang-up goes on answering.
+    if (config_.faults.hangupAfter && packetsReceived_ == *config_.faults.hangupAfter) {
         hangupRequested_ = true;
         // Whatever would still be on the wire after this moment never leaves.
         while (!outbox_.empty() && outbox_.back().due > at) outbox_.pop_back();
@@ -287,7 +303,7 @@ bool Unit::AcceptChipCommand(const Request& r, size_t own, bool takesSection) {
 void Unit::CountSeriesBlock() {
     if (!config_.faults.silentAfter) return;
     ++seriesBlocks_;
-    if (seriesBlocks_ >= *config_.faults.silentAfter) silenced_ = true;
+    if (seriesBlocks_ == *config_.faults.silentAfter) silenced_ = true;  // once, as the hang-up
 }
 
 // ---------------------------------------------------------------------------------------------

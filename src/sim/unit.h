@@ -34,6 +34,10 @@ public:
     std::optional<SimTime> NextDue() const;
     /// True once the unit has closed its side (hangup-after fault).
     bool HangupRequested() const { return hangupRequested_; }
+    /// The unit's cable is plugged in again at `now` and the unit starts afresh: whatever was on
+    /// the line or on its way is gone, what it keeps in flash (chip, stored job, firmware image)
+    /// is as it was, and a hang-up or silence fault that has struck is spent.
+    void Replug(SimTime now);
 
     /// Sends one status report of the unit's own run, as soon as the line is free.
     void SendStatusReport(uint8_t stage, uint8_t result, uint16_t progress, uint16_t total, SimTime now);

@@ -43,6 +43,9 @@ struct UnitConfig {
     std::string programmerName;
     std::string programmerDescription;
     bool pace = false;  // emulate the wire time of 1,000,000 baud 8N2
+    /// Receive latency of the unit's USB serial adapter: what the unit sends reaches the program
+    /// this long after its last byte left the wire (an FTDI adapter's latency timer, 16 ms by default).
+    SimTime latencyUs = 0;
     UnitFaults faults;
     StandaloneCycles standalone;
 };

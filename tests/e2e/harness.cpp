@@ -56,23 +56,7 @@ bool SimProcess::start(int units, const QString& dir, const QStringList& extra) 
             if (parts.size() == 3 && parts[0] == "unit") devices << parts[2];
         }
     }
-    if (devices.size() != units) return false;
-    // The program gives channels in the text order of the port names, and pseudo-terminal numbers
-    // need not sort like the units (/dev/pts/10 comes before /dev/pts/4). The units are named by
-    // links whose names sort in unit order (unique per folder, as serial-port lock files are kept
-    // by name), and the port list names the links: channel i is unit i whatever numbers the
-    // system handed out.
-    QStringList links;
-    const QString prefix = dir + "/" + QFileInfo(dir).fileName() + "-tty";
-    for (int i = 0; i < devices.size(); ++i) {
-        const QString link = prefix + QString::number(i + 1).rightJustified(2, '0');
-        QFile::remove(link);
-        if (!QFile::link(devices[i], link)) return false;
-        links << link;
-    }
-    devices = links;
-    WritePortList(dir, devices);
-    return true;
+    return devices.size() == units;
 }
 
 void SimProcess::control(const QString& line) {
@@ -191,8 +175,9 @@ void ManualUnit::answerStatus(uint8_t code, uint8_t status) {
 }
 
 bool ProcessHasOpen(qint64 pid, const QString& device) {
-    const QString real = QFileInfo(device).canonicalFilePath();  // the units are named by links
-    const QString target = real.isEmpty() ? device : real;
+    // The simulator names its units by links to their terminals; the process holds the terminal.
+    const QFileInfo info(device);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : device;
     const QString folder = QString("/proc/%1/fd").arg(pid);
     const QStringList fds = QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot);
     return std::any_of(fds.begin(), fds.end(),

@@ -1,5 +1,5 @@
 // Device search and identification against simulated units: channel order, silent and foreign
-// units, hang-ups, and the status reports of units working alone.
+// units, hang-ups and pulled adapters, and the status reports of units working alone.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -98,6 +98,25 @@ TEST_F(Search, HangupClearsOnlyItsOwnChannel) {
     EXPECT_TRUE(r.has(QString("C%1 Current Chip is blank!").arg(played))) << r.dump();
     EXPECT_EQ(r.count("Current Chip is blank!"), 3) << r.dump();
     EXPECT_EQ(r.exitCode, 0) << r.dump();
+}
+
+TEST_F(Search, AdapterPulledInMidProgramEndsItsChannelAndTheRunWithStatusOne) {
+    // Each reply comes 50 ms late, so that programming 64 KiB (16 blocks) outlasts the pull.
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(3, path(), {"--latency", "50"}));
+    WriteIntelHex(path() + "/code.hex", 0, Pattern(0x10000));
+    RunningProgram program;
+    program.start(path(), {"--chip", "SH79F64", "--load", path() + "/code.hex", "--run", "program"});
+    ASSERT_TRUE(program.waitForLine("C2 Starting Data programming"));
+    sim.control("unplug 2");
+    const RunResult r = program.wait();
+    ASSERT_TRUE(r.finished) << r.dump();
+    EXPECT_EQ(r.exitCode, 1) << r.dump();
+    EXPECT_TRUE(r.has(QString("C2 Port %1 lost").arg(sim.devices[1]))) << r.dump();
+    EXPECT_TRUE(r.has("C1 Programming Success!")) << r.dump();
+    EXPECT_TRUE(r.has("C3 Programming Success!")) << r.dump();
+    EXPECT_FALSE(r.has("C2 Programming Success!")) << r.dump();
+    EXPECT_FALSE(r.has("命令执行操作超时")) << r.dump();
 }
 
 TEST_F(Search, StatusReportsOfUnitsWorkingAloneAreCountedPerUnitAndInTotal) {

@@ -1,8 +1,7 @@
 // The serial channels: a pseudo-terminal takes the link settings; a port whose adapter refuses one
 // of them (1,000,000 baud, 8N2) is reported with the port and the setting and left unused, and
 // the device search goes on with the other ports. Also the program folder rule.
-#include <QCoreApplication>
-#include <QtTest>
+#include "platform_test_main.h"
 
 #include <memory>
 #include <set>
@@ -132,11 +131,6 @@ private slots:
 
 }  // namespace quilor
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    quilor::SerialChannelsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUILOR_PLATFORM_TEST_MAIN(quilor::SerialChannelsTest)
 
 #include "serial_channels_test.moc"

@@ -19,6 +19,16 @@ TEST(ControlLines, GoodLinesParse) {
     EXPECT_EQ(c->kind, ControlCommand::Kind::Hangup);
     EXPECT_EQ(c->unit, 3);
 
+    c = ParseControlLine("unplug 2", 3, error);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->kind, ControlCommand::Kind::Unplug);
+    EXPECT_EQ(c->unit, 2);
+
+    c = ParseControlLine("plug 1", 3, error);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->kind, ControlCommand::Kind::Plug);
+    EXPECT_EQ(c->unit, 1);
+
     c = ParseControlLine("report 2 0xF0 6 1 0x10\r", 3, error);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->kind, ControlCommand::Kind::Report);
@@ -51,6 +61,9 @@ TEST(ControlLines, BadLinesAreRefused) {
         "hangup",
         "hangup 4",
         "hangup 0",
+        "unplug",
+        "unplug 4",
+        "plug 1 2",
         "run 1 maybe",
         "run 1",
         "report 1 16 0 0",

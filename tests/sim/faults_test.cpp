@@ -57,6 +57,31 @@ TEST(Faults, HangupAfterClosesOnThatPacketWithoutAnswer) {
     EXPECT_TRUE(h.unit.HangupRequested());
 }
 
+// Plugged in again, the unit answers with its chip as it was: the hang-up fault is spent and a
+// half packet from before the hang-up does not spoil the first new one.
+TEST(Faults, ReplugAfterTheHangupAnswersAgainWithTheChipKept) {
+    Harness h(WithFault("1:hangup-after=2"));
+    ASSERT_EQ(h.Status(ProgramBlock(kSh79f161, 0, Pattern(4096, 7))), 0);
+    const Bytes half = Frame(ChipOp(kSh79f161, 5));
+    h.unit.Receive(half.data(), half.size() / 2, 0);
+    EXPECT_TRUE(h.Send(ChipOp(kSh79f161, 5)).empty());
+    ASSERT_TRUE(h.unit.HangupRequested());
+    h.unit.Replug(0);
+    EXPECT_FALSE(h.unit.HangupRequested());
+    EXPECT_EQ(h.SendRaw(kProbe).size(), 1u);
+    EXPECT_EQ(h.Ask(ReadMain(kSh79f161, 0)).data(), Pattern(4096, 7));
+    EXPECT_EQ(h.Status(ChipOp(kSh79f161, 5)), 21) << "not blank: the chip kept its data";
+}
+
+TEST(Faults, ReplugEndsASilence) {
+    Harness h(WithFault("1:silent-after=1"));
+    ASSERT_EQ(h.Status(ProgramBlock(kSh79f161, 0, Pattern(4096, 7))), 0);
+    EXPECT_TRUE(h.Send(ProgramBlock(kSh79f161, 4, Pattern(4096, 8))).empty());
+    h.unit.Replug(0);
+    EXPECT_EQ(h.Status(ProgramBlock(kSh79f161, 4, Pattern(4096, 8))), 0);
+    EXPECT_EQ(h.Status(ProgramBlock(kSh79f161, 8, Pattern(4096, 9))), 0) << "the fault struck once";
+}
+
 TEST(Faults, ForcedResultAnswersTheCodeAndLeavesTheChip) {
     Harness h(WithFault("1:result=0x95:0x2C"));
     EXPECT_EQ(h.Status(ProgramBlock(kSh79f161, 0, Pattern(4096, 1))), 0x2C);

@@ -1,5 +1,6 @@
-// One round trip through a real pseudo-terminal: the program's side opens the slave path, sends
-// the identify probe and reads the reply; then the unit hangs up.
+// Round trips through real pseudo-terminals: the program's side opens a unit's port, sends the
+// identify probe and reads the reply; then the unit hangs up, or its adapter is pulled and
+// plugged in again behind the same name.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 
 #include "sim/packets.h"
 #include "sim/simulator.h"
@@ -31,24 +33,56 @@ Bytes ReadFor(int fd, const std::function<bool(const Bytes&)>& enough) {
     return got;
 }
 
-}  // namespace
+// Opens a device as the program does, in raw mode; -1 when it cannot be opened.
+int OpenRaw(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0) return fd;
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    return fd;
+}
 
-TEST(PtyTransport, ProbeRoundTripThenHangup) {
+bool AnswersProbe(int fd) {
+    if (write(fd, kProbe.data(), kProbe.size()) != static_cast<ssize_t>(kProbe.size())) return false;
+    const auto bodies = Unframe(ReadFor(fd, [](const Bytes& b) { return Unframe(b).size() >= 1; }));
+    return bodies.size() == 1 && bodies[0].size() > 3 && bodies[0][0] == 0xA3;
+}
+
+template <typename Done>
+bool WaitFor(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        pollfd none{-1, 0, 0};
+        poll(&none, 0, 5);
+    }
+    return true;
+}
+
+// Two units on a simulator serving on its own thread; the second one named `secondName`.
+std::unique_ptr<quilor::sim::Simulator> StartTwoUnits(std::string& error, const std::string& secondName = {}) {
     std::vector<quilor::sim::UnitConfig> configs(2);
     configs[0].number = 1;
     configs[1].number = 2;
-    configs[1].name = "Quilor200SH V1.20, Second";
-    quilor::sim::Simulator simulator(std::move(configs));
+    if (!secondName.empty()) configs[1].name = secondName;
+    auto simulator = std::make_unique<quilor::sim::Simulator>(std::move(configs));
+    if (!simulator->Start(error)) return nullptr;
+    return simulator;
+}
+
+}  // namespace
+
+TEST(PtyTransport, ProbeRoundTripThenHangup) {
     std::string error;
-    if (!simulator.Start(error)) GTEST_SKIP() << "pseudo-terminals are not available here: " << error;
+    const auto started = StartTwoUnits(error, "Quilor200SH V1.20, Second");
+    if (!started) GTEST_SKIP() << "pseudo-terminals are not available here: " << error;
+    quilor::sim::Simulator& simulator = *started;
     ASSERT_EQ(simulator.devicePaths().size(), 2u);
 
-    const int fd = open(simulator.devicePaths()[1].c_str(), O_RDWR | O_NOCTTY);
+    const int fd = OpenRaw(simulator.devicePaths()[1]);
     ASSERT_GE(fd, 0) << "cannot open " << simulator.devicePaths()[1];
-    termios tio{};
-    ASSERT_EQ(tcgetattr(fd, &tio), 0);
-    cfmakeraw(&tio);
-    ASSERT_EQ(tcsetattr(fd, TCSANOW, &tio), 0);
 
     ASSERT_EQ(write(fd, kProbe.data(), kProbe.size()), static_cast<ssize_t>(kProbe.size()));
     const Bytes wire = ReadFor(fd, [](const Bytes& b) { return Unframe(b).size() >= 1; });
@@ -77,5 +111,42 @@ TEST(PtyTransport, ProbeRoundTripThenHangup) {
     EXPECT_FALSE(simulator.IsOpen(2));
     EXPECT_TRUE(simulator.IsOpen(1));
     close(fd);
+    simulator.Stop();
+}
+
+
+// Pulling a unit's adapter fails the program's open port and removes the unit's link; plugging it
+// in again puts a new terminal behind the same link, so a program that reopens the name the port
+// list holds finds the unit again.
+TEST(PtyTransport, UnplugAndPlugKeepTheLinkName) {
+    std::string error;
+    const auto started = StartTwoUnits(error);
+    if (!started) GTEST_SKIP() << "pseudo-terminals are not available here: " << error;
+    quilor::sim::Simulator& simulator = *started;
+    const std::vector<std::string> links = simulator.devicePaths();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_LT(links[0], links[1]) << "the links' text order is the units' order";
+    char target[256] = {};
+    ASSERT_GT(readlink(links[1].c_str(), target, sizeof target - 1), 0) << links[1] << " is no link";
+    EXPECT_EQ(std::string(target), simulator.PtyPath(2));
+
+    const int fd = OpenRaw(links[1]);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(AnswersProbe(fd));
+
+    simulator.Post({quilor::sim::ControlCommand::Kind::Unplug, 2});
+    pollfd p{fd, POLLIN, 0};
+    EXPECT_TRUE(WaitFor([&] { return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)); }));
+    EXPECT_TRUE(WaitFor([&] { return access(links[1].c_str(), F_OK) != 0; })) << "the link outlived the unplug";
+    EXPECT_TRUE(simulator.PtyPath(2).empty());
+    close(fd);
+
+    simulator.Post({quilor::sim::ControlCommand::Kind::Plug, 2});
+    ASSERT_TRUE(WaitFor([&] { return simulator.IsOpen(2); }));
+    const int again = OpenRaw(links[1]);
+    ASSERT_GE(again, 0) << "the link is back";
+    EXPECT_TRUE(AnswersProbe(again));
+    close(again);
+    EXPECT_TRUE(simulator.IsOpen(1));
     simulator.Stop();
 }

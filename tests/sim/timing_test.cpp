@@ -172,27 +172,59 @@ TEST(Pacing, WithoutPacingTheReplyIsDueAtOnce) {
     EXPECT_EQ(Drain(h.unit, 500).size(), 1u);
 }
 
-TEST(Pacing, BackToBackRepliesQueueOnTheWire) {
-    UnitConfig config;
+// Two reads of a paced unit sent back to back, and the times their replies came out, each
+// checked to come out no earlier.
+struct BackToBack {
+    std::vector<SimTime> times;
+    std::vector<Bytes> replies;
+    SimTime firstReceived = 0;  // when the first read's last byte came off the wire
+};
+BackToBack TwoReadsBackToBack(UnitConfig config) {
     config.pace = true;
     Harness h(config);
     const Bytes first = Frame(ReadMain(kSh79f161, 0));
-    const Bytes second = Frame(ReadMain(kSh79f161, 4));
-    const Bytes wire = Concat({first, second});
+    const Bytes wire = Concat({first, Frame(ReadMain(kSh79f161, 4))});
     h.unit.Receive(wire.data(), wire.size(), 0);
-    std::vector<SimTime> times;
-    std::vector<Bytes> replies;
-    for (int guard = 0; guard < 10 && replies.size() < 2; ++guard) {
+    BackToBack r;
+    r.firstReceived = (first.size() - 5) * 11;
+    for (int guard = 0; guard < 10 && r.replies.size() < 2; ++guard) {
         const auto next = h.unit.NextDue();
-        ASSERT_TRUE(next.has_value());
+        if (!next) break;
+        EXPECT_TRUE(Drain(h.unit, *next - 1).empty());
         for (Bytes& body : Drain(h.unit, *next)) {
-            times.push_back(*next);
-            replies.push_back(std::move(body));
+            r.times.push_back(*next);
+            r.replies.push_back(std::move(body));
         }
     }
-    ASSERT_EQ(replies.size(), 2u);
+    return r;
+}
+
+TEST(Pacing, BackToBackRepliesQueueOnTheWire) {
+    const BackToBack r = TwoReadsBackToBack({});
+    ASSERT_EQ(r.replies.size(), 2u);
     // The second read arrives while the first reply is still on the wire, so it waits for it.
-    const SimTime firstReceived = (first.size() - 5) * 11;
-    EXPECT_EQ(times[0], firstReceived + Frame(replies[0]).size() * 11);
-    EXPECT_EQ(times[1], times[0] + Frame(replies[1]).size() * 11);
+    EXPECT_EQ(r.times[0], r.firstReceived + Frame(r.replies[0]).size() * 11);
+    EXPECT_EQ(r.times[1], r.times[0] + Frame(r.replies[1]).size() * 11);
+}
+
+// The adapter's receive latency delays what reaches the program, not the wire: back-to-back
+// replies each arrive 16 ms after their last byte left, not 16 ms after the previous arrival.
+TEST(Latency, EveryReplyArrivesTheLatencyAfterItsWireEnd) {
+    constexpr SimTime kLatency = 16000;
+    UnitConfig config;
+    config.latencyUs = kLatency;
+    const BackToBack r = TwoReadsBackToBack(config);
+    ASSERT_EQ(r.replies.size(), 2u);
+    const SimTime firstOnWire = r.firstReceived + Frame(r.replies[0]).size() * 11;
+    EXPECT_EQ(r.times[0], firstOnWire + kLatency);
+    EXPECT_EQ(r.times[1], firstOnWire + Frame(r.replies[1]).size() * 11 + kLatency);
+}
+
+TEST(Latency, AnUnpacedUnitAnswersAfterTheLatencyAlone) {
+    UnitConfig config;
+    config.latencyUs = 1000;
+    Harness h(config);
+    h.unit.Receive(kProbe.data(), kProbe.size(), 500);
+    EXPECT_TRUE(Drain(h.unit, 1499).empty());
+    EXPECT_EQ(Drain(h.unit, 1500).size(), 1u);
 }

@@ -39,6 +39,37 @@ void AddPortSorted(std::vector<std::string>& list, const std::string& name) {
     list.insert(std::upper_bound(list.begin(), list.end(), name, LessAsText), name);
 }
 
+bool PortNameLess(const std::string& a, const std::string& b) { return LessAsText(a, b); }
+
+std::string PortListFileText(const std::vector<std::string>& ports, const std::string& comment) {
+    // LF line ends (the reader takes either); the comment keeps "[Connection]" off the first line.
+    std::string text = "; " + comment + "\n[Connection]\nTOTDEV=" + std::to_string(ports.size()) + "\n";
+    for (size_t i = 0; i < ports.size(); ++i) text += "DEV" + std::to_string(i + 1) + "=" + ports[i] + "\n";
+    return text;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
+    const std::string temp = path + ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            error = "cannot write " + temp;
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        error = "cannot replace " + path + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
 void ReadPortConfig(Bench& bench, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     bool inSection = false;

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "core/app/bench.h"
+#include "core/app/sequencing.h"
 #include "core/app/status_log.h"
+#include "core/app/text.h"
 #include "core/link/checksums.h"
 #include "core/link/frame_codec.h"
 #include "core/link/identify.h"
 #include "core/link/replies.h"
+#include "core/maint/firmware.h"
 
 namespace quilor {
 
@@ -106,6 +109,17 @@ void OnHangup(Bench& bench, int ch) {
     if (ch < 0 || ch >= kChannels) return;
     bench.ports.close(ch);
     bench.ct.Connected[ch] = 0;
+    // A command running on the lost port ends now, saying why, rather than waiting for its
+    // time-out and then reporting a unit that did not answer.
+    if (!bench.ct.Busy[ch]) return;
+    if (bench.ct.ChannelState[ch] == state::StateFirmware) FirmwareUpgradeTimedOut(bench, ch);
+    const std::string port =
+        ch < static_cast<int>(bench.PortList.size()) ? bench.PortList[ch] : std::string();
+    ChannelLog(
+        bench,
+        Format("Port %s lost (adapter unplugged or unit switched off): the command is ended!", port.c_str()),
+        ch);
+    FinishChannel(bench, true, ch);
 }
 
 void SendPacket(Bench& bench, int ch, uint16_t L) {

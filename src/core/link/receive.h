@@ -12,7 +12,8 @@ struct Bench;
 
 /// A chunk of received bytes on channel `ch` (any length, any split of frames).
 void OnReceiveData(Bench& bench, int ch, const uint8_t* data, size_t n);
-/// The port of channel `ch` failed (adapter unplugged): close it, the channel is not connected.
+/// The port of channel `ch` failed (adapter unplugged): close it, the channel is not connected,
+/// and a command running on it ends at once, red, with a memo line naming the port.
 void OnHangup(Bench& bench, int ch);
 /// Decodes the frame in the channel's FrameBuffer into its PacketBuffer. Returns false when the
 /// frame is unusable (dropped) or was a unit's status report (shown and counted here).

@@ -172,17 +172,30 @@ TEST(HandleTimeout, FirmwareUpgradeGetsOneRestart) {
     EXPECT_EQ(f.op.memo, std::vector<std::string>{"> 14:05:09 C1 命令执行操作超时！"});
 }
 
-TEST(HandleTimeout, HangupInTheMiddleOfACommandEndsWithTheTimeout) {
+TEST(HandleTimeout, HangupInTheMiddleOfACommandEndsItWithoutATimeout) {
     BenchFixture f;
     Bench& b = f.b();
     test::ConnectChannels(f, {0, 1});
     StartChannelOperation(b, 16, false, 1);
     OnHangup(b, 1);
-    Ticks(b, 3000);
     EXPECT_EQ(b.ct.Busy[1], 0);
-    EXPECT_EQ(f.op.memo, std::vector<std::string>{"> 14:05:09 C2 命令执行操作超时！"});
+    Ticks(b, 3000);
+    ASSERT_EQ(f.op.memo.size(), 1u);
+    EXPECT_NE(f.op.memo[0].find("C2 Port"), std::string::npos) << f.op.memo[0];
     EXPECT_TRUE(f.ports.sent.empty()) << "the probe went to a closed port";
     EXPECT_EQ(b.ct.Connected[0], 1);
+}
+
+TEST(HandleTimeout, HangupInMidUpgradeNoLongerHoldsUpTheResearch) {
+    BenchFixture f;
+    Bench& b = f.b();
+    test::ConnectChannels(f, {0});
+    b.ct.Busy[0] = 1;
+    b.ct.FirmwareBusy[0] = 1;
+    b.ct.ChannelState[0] = state::StateFirmware;
+    OnHangup(b, 0);
+    EXPECT_EQ(b.ct.Busy[0], 0);
+    EXPECT_EQ(b.ct.FirmwareBusy[0], 0);
 }
 
 TEST(HandleTimeout, AnswerToTheRetryReloadsTheWatchdog) {

@@ -131,5 +131,23 @@ TEST(FillPortList, RefillReplacesTheList) {
     EXPECT_EQ(f.b().PortList, (Names{"COM1", "COM2"}));
 }
 
+// The file --write-port-list writes is read back with every path as written and in the order
+// written, so that channel N is the N-th line shown; a rewrite replaces the earlier file whole.
+TEST(PortListFile, WrittenListReadsBackInItsOrder) {
+    BenchFixture f;
+    const Names ports = {
+        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A5-if00-port0",
+        "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.1:1.0-port0",
+        "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.0-port0",
+    };
+    std::ofstream(f.dir.file("ConfigQlg.ini")) << "[Connection]\nDEV1=/dev/ttyUSB9\nDEV2=/dev/ttyUSB8\n";
+    std::string error;
+    ASSERT_TRUE(ReplaceFile(f.dir.file("ConfigQlg.ini"), PortListFileText(ports, "comment"), error)) << error;
+    FillPortList(f.b());
+    EXPECT_EQ(f.b().PortList, ports);
+    EXPECT_EQ(f.b().ChannelCount, 3);
+    for (size_t i = 1; i < ports.size(); ++i) EXPECT_TRUE(PortNameLess(ports[i - 1], ports[i]));
+}
+
 }  // namespace
 }  // namespace quilor

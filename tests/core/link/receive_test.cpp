@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/app/bench.h"
+#include "core/app/sequencing.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"
 
@@ -286,16 +287,43 @@ TEST(Receive, HangupClosesOnlyItsChannel) {
     ReceiveFixture f;
     f.b().ct.Busy[1] = 1;
     f.b().ct.ChannelState[1] = state::Program;
+    f.b().ct.Busy[2] = 1;
+    f.b().ct.ChannelState[2] = state::Program;
     OnHangup(f.b(), 1);
     EXPECT_FALSE(f.ports.isOpen(1));
     EXPECT_EQ(f.b().ct.Connected[1], 0);
-    // A running operation is left to its time-out.
-    EXPECT_EQ(f.b().ct.Busy[1], 1);
-    EXPECT_EQ(f.b().ct.ChannelState[1], state::Program);
     for (int ch : {0, 2}) {
         EXPECT_TRUE(f.ports.isOpen(ch));
         EXPECT_EQ(f.b().ct.Connected[ch], 1);
     }
+    EXPECT_EQ(f.b().ct.Busy[2], 1) << "another channel's command goes on";
+}
+
+// A port lost in mid-command ends that command at once, red and saying so, instead of leaving
+// it busy until its time-out reports a unit that did not answer.
+TEST(Receive, HangupEndsTheRunningCommandAtOnce) {
+    ReceiveFixture f;
+    Bench& b = f.b();
+    b.PortList = {"/dev/serial/by-path/a", "/dev/serial/by-path/b", "/dev/serial/by-path/c"};
+    StartChannelOperation(b, 16, false, 1);
+    b.ct.ChannelState[1] = state::Program;
+    f.op.memo.clear();
+    OnHangup(b, 1);
+    EXPECT_EQ(b.ct.Busy[1], 0);
+    EXPECT_EQ(b.ct.ChannelState[1], state::StateFinished);
+    EXPECT_EQ(b.gauges[1].colour, GaugeColour::Red);
+    EXPECT_EQ(b.gauges[1].position, b.gauges[1].maximum);
+    ASSERT_EQ(f.op.memo.size(), 1u);
+    EXPECT_EQ(f.op.memo[0], "> 14:05:09 C2 Port /dev/serial/by-path/b lost (adapter unplugged or unit switched off): "
+                            "the command is ended!");
+}
+
+TEST(Receive, HangupOfAnIdleChannelSaysNothing) {
+    ReceiveFixture f;
+    f.op.memo.clear();
+    OnHangup(f.b(), 0);
+    EXPECT_TRUE(f.op.memo.empty());
+    EXPECT_EQ(f.b().gauges[0].colour, GaugeColour::Blue);
 }
 
 }  // namespace
