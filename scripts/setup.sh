@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev libgl-dev
+          libqt6sql6-sqlite libqt6sql6-psql postgresql
           libgtest-dev libgmock-dev libbenchmark-dev
           srecord socat xvfb xauth fonts-wqy-microhei)
 missing=()

@@ -10,6 +10,8 @@ std::string SystemClock::longTime() { return QTime::currentTime().toString("HH:m
 
 std::string SystemClock::shortDate() { return QDate::currentDate().toString("yyyy/MM/dd").toStdString(); }
 
+int64_t SystemClock::utcMilliseconds() { return QDateTime::currentMSecsSinceEpoch(); }
+
 std::string SystemClock::fileStamp(int64_t secondsSinceEpoch) {
     return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toString("yyyy_MM_dd_HH_mm_ss").toStdString();
 }
