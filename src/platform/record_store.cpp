@@ -269,7 +269,8 @@ bool ReadYield(const QString& file, const QString& since, std::vector<YieldLine>
         if (!q.exec()) return fail();
         while (q.next()) {
             const QString job = q.value(0).toString().isEmpty() ? QString("(unknown job)") : q.value(0).toString();
-            jobs.push_back({job + " (" + q.value(1).toString() + ")", q.value(2).toInt(), q.value(3).toInt()});
+            const QString chip = q.value(1).toString();
+            jobs.push_back({chip.isEmpty() ? job : job + " (" + chip + ")", q.value(2).toInt(), q.value(3).toInt()});
         }
         q.prepare(QString(kRowSelect) + " WHERE time_utc >= :since ORDER BY time_utc DESC, seq DESC LIMIT :n");
         q.bindValue(":since", Bound(since));

@@ -10,7 +10,7 @@ class SystemClock : public Clock {
 public:
     std::string longTime() override;
     std::string shortDate() override;
-    std::string fileStamp(int64_t secondsSinceEpoch) override;
+    std::string fileStamp(const std::string& path) override;
     int64_t utcMilliseconds() override;
 };
 

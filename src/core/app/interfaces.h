@@ -119,10 +119,9 @@ public:
     virtual int64_t utcMilliseconds() { return 0; }
     virtual std::string longTime() = 0;
     virtual std::string shortDate() = 0;
-    /// "yyyy_MM_dd_HH_mm_ss" of a file's time (seconds since 1970-01-01 00:00 UTC), for the name
-    /// under which an earlier file is kept. This default writes UTC; the platform's clock writes
-    /// the local time.
-    virtual std::string fileStamp(int64_t secondsSinceEpoch);
+    /// "yyyy_MM_dd_HH_mm_ss" of a file's last write time, for the name under which an earlier file
+    /// is kept; empty when the file's time cannot be read. The platform's clock writes local time.
+    virtual std::string fileStamp(const std::string& path) = 0;
 };
 
 /// Random numbers for the packet fields that must differ from packet to packet.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -230,12 +229,10 @@ void ReportLogFailure(Bench& bench, const std::string& path, const std::string& 
 // "生成新的文件" never replaces an earlier log of the same name: it is kept under its name with
 // its own time stamp added ("name_yyyy_MM_dd_HH_mm_ss.log", "_2" and so on when that is taken).
 bool KeepEarlierLog(Bench& bench, const std::filesystem::path& target) {
+    const std::string stamp = bench.clock.fileStamp(target.string());
+    if (stamp.empty()) return false;
+    const std::string base = target.stem().string() + "_" + stamp;
     std::error_code ec;
-    const auto written = std::filesystem::last_write_time(target, ec);
-    if (ec) return false;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(written).time_since_epoch());
-    const std::string base = target.stem().string() + "_" + bench.clock.fileStamp(seconds.count());
     std::filesystem::path kept;
     for (int n = 1; n < 1000; ++n) {
         kept = target.parent_path() /
