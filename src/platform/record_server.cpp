@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
+
 #include "platform/record_store.h"
 
 namespace quilor {
@@ -217,6 +219,7 @@ private:
         if (!connectServer()) return -1;
         QSqlDatabase db = QSqlDatabase::database(server_, false);
         QSqlQuery q(db);
+        std::vector<size_t> clashes;  // rows whose key the server holds with other content
         bool ok = db.transaction();
         ok = ok && q.prepare(
                        "INSERT INTO results (station, seq, time_utc, channel, unit_name, unit_version, chip, job,"
@@ -231,6 +234,18 @@ private:
                 q.bindValue(i, v);
             }
             ok = q.exec();
+            // Not inserted: the server has the key already. A resend finds its own row there; a
+            // row of another content under the same key means another bench (or this bench's
+            // replaced file) numbered rows with this station's name.
+            if (ok && q.numRowsAffected() == 0) {
+                QSqlQuery same(db);
+                ok = same.prepare("SELECT 1 FROM results WHERE station = ? AND seq = ? AND time_utc = CAST(? AS "
+                                  "TIMESTAMPTZ) AND channel = ? AND result_code = ?");
+                for (int i : {0, 1, 2, 3}) same.bindValue(i, values[r][static_cast<size_t>(i)]);
+                same.bindValue(4, values[r][13]);
+                ok = ok && same.exec();
+                if (ok && !same.next()) clashes.push_back(r);
+            }
         }
         ok = ok && db.commit();
         if (!ok) {
@@ -242,13 +257,24 @@ private:
         // Rows on the server but not yet marked are sent again after a crash: the key keeps them once.
         QSqlQuery mark(local);
         mark.exec("BEGIN IMMEDIATE");
-        mark.prepare("UPDATE results SET sent = 1 WHERE station = ? AND seq = ?");
-        for (const auto& v : values) {
-            mark.bindValue(0, v[0]);
-            mark.bindValue(1, v[1]);
+        mark.prepare("UPDATE results SET sent = ? WHERE station = ? AND seq = ?");
+        for (size_t r = 0; r < values.size(); ++r) {
+            const bool clash = std::find(clashes.begin(), clashes.end(), r) != clashes.end();
+            mark.bindValue(0, clash ? 2 : 1);
+            mark.bindValue(1, values[r][0]);
+            mark.bindValue(2, values[r][1]);
             mark.exec();
         }
         QSqlQuery(local).exec("COMMIT");
+        if (!clashes.empty() && !clashSaid_) {
+            clashSaid_ = true;
+            const auto& first = values[clashes.front()];
+            emit notice(QString("Result records: the server already holds other results under station \"%1\", number "
+                                "%2 on: this bench's records file was replaced, or another bench uses the same "
+                                "name. Those results are kept only in \"%3\" (marked sent = 2); give this bench a "
+                                "station name of its own.")
+                            .arg(first[0].toString(), first[1].toString(), file_));
+        }
         return static_cast<int>(values.size());
     }
 
@@ -261,6 +287,7 @@ private:
     bool down_ = false;     // said that the server cannot be reached
     bool refused_ = false;  // never sends in this run (no driver, newer schema)
     int sentSinceDown_ = 0;
+    bool clashSaid_ = false;  // said that rows clash with other rows of the same key
 };
 
 RecordForwarding::RecordForwarding(const QString& localFile, const ServerSettings& settings, QObject* parent)

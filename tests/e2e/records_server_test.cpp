@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -139,6 +140,48 @@ TEST_F(RecordsServer, ServerStoppedMidRunLosesAndDoublesNothing) {
     const auto here = LocalRows(dir.path() + "/results.sqlite");
     ASSERT_EQ(here.size(), 9u);
     EXPECT_EQ(there, here);
+}
+
+// A bench whose records file was replaced numbers its rows from 1 again: the server's rows under
+// those numbers are not taken for resends of the new ones; the memo says so and the new rows stay
+// in the bench's file, marked.
+TEST_F(RecordsServer, ARowClashingWithAnotherUnderItsKeyIsNamedNotDropped) {
+    QTemporaryDir dir;
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(1, dir.path()));
+    const QStringList args{"--run", "monitor", "--wait", "5", "--station", "st-d", "--records-server",
+                           server.conninfo()};
+    {
+        RunningProgram p;
+        p.start(dir.path(), args);
+        ASSERT_TRUE(p.waitForLine("Watching 1 unit(s)"));
+        sim.control("run 1 ok");
+        sim.control("run 1 ok");
+        ASSERT_TRUE(p.waitForLine(totals(2, 0)));
+        ASSERT_TRUE(serverHas("st-d", 2));
+        p.stop();
+    }
+    for (const QString& name : QDir(dir.path()).entryList({"results.sqlite*"})) QFile::remove(dir.path() + "/" + name);
+    RunningProgram p;
+    p.start(dir.path(), args);
+    ASSERT_TRUE(p.waitForLine("Watching 1 unit(s)"));
+    sim.control("run 1 ng");
+    ASSERT_TRUE(p.waitForLine("the server already holds other results under station \"st-d\", number 1 on"));
+    p.stop();
+    const auto there = serverRows("st-d");
+    ASSERT_EQ(there.size(), 2u);
+    EXPECT_EQ(there[0][4], "true") << "the server keeps its own first row";
+    std::vector<QStringList> sent;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "clash");
+        db.setDatabaseName(dir.path() + "/results.sqlite");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT seq, ok, sent FROM results"));
+        while (q.next()) sent.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    }
+    QSqlDatabase::removeDatabase("clash");
+    EXPECT_EQ(sent, (std::vector<QStringList>{{"1", "0", "2"}}));
 }
 
 }  // namespace
