@@ -200,6 +200,9 @@ struct Bench {
         int delayTicks = -1;  // ticks until the next probe; -1 when none is pending
         int nextChannel = 0;
     } probeSchedule;
+    /// Channels on which something decodable came back since the search probed them (a unit of
+    /// any name): a channel without it heard nothing at all.
+    std::array<uint8_t, kChannels> IdentifyAnswered{};
     int researchDelayTicks = -1;  // ticks until the re-search after firmware upgrades
     /// Modal boxes open that hold every channel (verification mismatches): the timers change
     /// nothing meanwhile, so no time-out runs behind the box.
