@@ -144,6 +144,7 @@ struct Bench {
     uint32_t ResultsSinceSave = 0;
     std::string AppDir;      // ends with a path separator
     std::string AppDirNote;  // why AppDir is not the program's own folder (empty when it is)
+    std::string DataDir;     // installed data folder (drivers, firmware not in AppDir); empty or ends with a separator
     bool AutoJob = false;
     std::string AutoJobPath;
     bool AutoClose = false;
