@@ -8,6 +8,7 @@ packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           srecord socat xvfb xauth fonts-wqy-microhei)
+packages+=(dpkg-dev)  # dpkg-shlibdeps: the Debian package's library dependencies
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
