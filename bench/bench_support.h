@@ -36,6 +36,7 @@ class FixedClock : public Clock {
 public:
     std::string longTime() override { return "12:00:00"; }
     std::string shortDate() override { return "2026/01/01"; }
+    std::string fileStamp(const std::string&) override { return "2026_01_01_12_00_00"; }
 };
 
 class CountingRandom : public Random {

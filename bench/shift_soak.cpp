@@ -5,12 +5,14 @@
 // thread that runs the event loop, the serial channels and the core), resident memory, heap in
 // use and the memo's own size at the start and every 2000 results, and the time of each periodic
 // log write. Then RUNS automatic runs ("自动") in a row on the same ten units, and memory again.
-// The bench holds the program's 1 MiB images, every page of the main image written.
+// The bench holds the program's 1 MiB images, every page of the main image written, and keeps the
+// result records (results.sqlite in the program folder, one transaction a result) as the program does.
 //
 // Usage: bench_shift_soak [results] [runs]      (defaults 100000 and 200)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,13 +70,14 @@ double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
 struct MemoSize {
     size_t lines = 0;
     size_t textBytes = 0;   // the characters of every line
-    size_t footprint = 0;   // what the lines take in memory: strings, their heap blocks, the vector
+    size_t footprint = 0;   // what the lines take in memory: the vector's used part, the strings' heap blocks
 };
 
 MemoSize MeasureMemo(const quilor::Bench& bench) {
     MemoSize m;
     m.lines = bench.InfoMemo.size();
-    m.footprint = bench.InfoMemo.capacity() * sizeof(std::string);
+    // The vector's slots beyond its size are reserved but never written, so not resident.
+    m.footprint = bench.InfoMemo.size() * sizeof(std::string);
     for (const std::string& line : bench.InfoMemo) {
         m.textBytes += line.size();
         // A long string has a heap block of capacity + 1 bytes, rounded to 16 with 8 of overhead.
@@ -136,6 +139,8 @@ int main(int argc, char** argv) {
     host.setAppDir(dir.path());
     PrintMemory("before the start-up", bench);
     host.startUp({});
+    // As the program does: every result becomes a row of the records file in the program folder.
+    host.startRecords("soak", quilor::ServerSettings{});
 
     // The program's images in use: an ARM-class chip chosen and every byte of the 1 MiB main image written.
     quilor::ApplyChip(bench, *quilor::FindSeriesOfChip("SH32F205P"), "SH32F205P");
@@ -215,6 +220,7 @@ int main(int argc, char** argv) {
                 logWriteMs.size(), logWriteMs.empty() ? 0.0 : sumLog / logWriteMs.size(), maxLog,
                 MiB(static_cast<double>(memoEnd.textBytes + 2 * memoEnd.lines)));
     PrintMemory("end of the shift", bench);
+    std::printf("records file %.1f MiB\n", MiB(static_cast<double>(QFileInfo(dir.path() + "/results.sqlite").size())));
     std::printf("RSS grew %.1f MiB, the memo's footprint %.1f MiB: growth outside the memo %.1f MiB\n",
                 MiB(rssEnd - rssStart), MiB(static_cast<double>(memoEnd.footprint - memoStart.footprint)),
                 MiB(rssEnd - rssStart - static_cast<double>(memoEnd.footprint - memoStart.footprint)));

@@ -16,7 +16,7 @@ install(FILES packaging/quilor200.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/a
 install(FILES packaging/quilor200.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES packaging/70-quilor200.rules DESTINATION lib/udev/rules.d)
 install(FILES README.md docs/architecture.md docs/benchmarks.md docs/decisions.md docs/install.md
-              docs/user-guide.md
+              docs/records.md docs/user-guide.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -53,11 +53,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Library dependencies from dpkg-shlibdeps (package dpkg-dev); the Qt platform plugins are loaded,
-# not linked, so they are named. udev only recommended: the rule is inert where udev does not run.
+# Library dependencies from dpkg-shlibdeps (package dpkg-dev); Qt's plugins are loaded, not linked,
+# so they are named: the platform plugins and the SQLite driver of the result records (the
+# PostgreSQL driver only for a floor server). udev only recommended: the rule is inert where udev
+# does not run.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev, fonts-wqy-microhei, libqt6sql6-psql")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/packaging/postinst;${PROJECT_SOURCE_DIR}/packaging/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

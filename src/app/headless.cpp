@@ -61,6 +61,7 @@ bool HeadlessSession::prepare(int& exitCode) {
         return false;
     }
     host_.startUp(args);
+    if (needsUnits) host_.startRecords(options_.station, options_.recordsServer);
     BatchRequest request;
     std::string message;
     if (!ToBatchRequest(options_, request, message) || !PrepareBatch(host_.bench(), request, message)) {

@@ -64,7 +64,8 @@ QString FoldersHelpText(const QString& overrideDir) {
     QString text =
         "Folders:\n"
         "  The program folder holds the port list ConfigQlg.ini, GenLogX.cfg, the logs\n"
-        "  (SHx_*.log, Log/), ResDW.Txt and the programmer records. Flash drivers (*.WDR)\n"
+        "  (SHx_*.log, Log/), ResDW.Txt, the programmer records and the result records\n"
+        "  (results.sqlite, Records.ini). Flash drivers (*.WDR)\n"
         "  and the firmware file QLorSHX.FWR are looked for there first, then in the\n"
         "  installed data folder. The program folder is --app-dir when given, else the\n"
         "  program's own folder when it runs from its build or unpacked folder, else\n"

@@ -2,6 +2,7 @@
 #include "platform/system_services.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace quilor {
@@ -10,8 +11,12 @@ std::string SystemClock::longTime() { return QTime::currentTime().toString("HH:m
 
 std::string SystemClock::shortDate() { return QDate::currentDate().toString("yyyy/MM/dd").toStdString(); }
 
-std::string SystemClock::fileStamp(int64_t secondsSinceEpoch) {
-    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toString("yyyy_MM_dd_HH_mm_ss").toStdString();
+int64_t SystemClock::utcMilliseconds() { return QDateTime::currentMSecsSinceEpoch(); }
+
+std::string SystemClock::fileStamp(const std::string& path) {
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.exists()) return {};
+    return file.lastModified().toString("yyyy_MM_dd_HH_mm_ss").toStdString();
 }
 
 uint32_t SystemRandom::below(uint32_t limit) { return limit ? QRandomGenerator::global()->bounded(limit) : 0; }

@@ -3,6 +3,7 @@
 // Bench wired to them.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/app/bench.h"
+#include "core/app/text.h"
 
 namespace quilor::test {
 
@@ -93,8 +95,26 @@ class FixedClock : public Clock {
 public:
     std::string longTime() override { return time; }
     std::string shortDate() override { return date; }
+    int64_t utcMilliseconds() override { return nowMs; }
+    int64_t nowMs = 1739541909000;  // 2025-02-14 14:05:09 UTC
+    // The file's time in UTC, so that tests do not depend on the machine's time zone.
+    std::string fileStamp(const std::string& path) override {
+        std::error_code ec;
+        const auto written = std::filesystem::last_write_time(path, ec);
+        if (ec) return {};
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::file_clock::to_sys(written).time_since_epoch());
+        return UtcFileStamp(seconds.count());
+    }
     std::string time = "14:05:09";
     std::string date = "2025/02/14";
+};
+
+/// Keeps every result record handed to it.
+class RecordingRecorder : public Recorder {
+public:
+    void resultRecorded(const ResultRecord& record) override { records.push_back(record); }
+    std::vector<ResultRecord> records;
 };
 
 /// Counts up, so that successive draws differ and tests can predict them.

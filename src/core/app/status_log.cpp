@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "core/app/result_records.h"
 #include "core/app/text.h"
 
 namespace quilor {
@@ -127,6 +127,7 @@ void ReportResult(Bench& bench, uint8_t code, int ch) {
     const bool ok = code == 0 || code == 6;
     SetGaugeColour(bench, ch, ok ? GaugeColour::Blue : GaugeColour::Red);
     ChannelLog(bench, ResultText(code), ch);
+    EndChannelRecord(bench, ch, code, ResultText(code), ok);
 }
 
 void HandleStatusReport(Bench& bench, int ch) {
@@ -146,6 +147,7 @@ void HandleStatusReport(Bench& bench, int ch) {
             SetGaugeColour(bench, ch, GaugeColour::Blue);
             SetGaugeFull(bench, ch);
             ChannelLog(bench, Format("C%d : Progrmming Completed : ", ch + 1) + "Successed !", ch);
+            RecordStandAloneResult(bench, ch, result, "Successed !");
         } else {
             ++bench.ct.NgCount[ch];
             ++bench.TotalNg;
@@ -154,6 +156,7 @@ void HandleStatusReport(Bench& bench, int ch) {
             ChannelLog(bench,
                        Format("C%d : Progrmming Completed : ", ch + 1) + Format("Failed : Error=0x%.2x!", result),
                        ch);
+            RecordStandAloneResult(bench, ch, result, Format("Failed : Error=0x%.2x!", result));
         }
         ChannelLog(bench, Format("C%d : OK=%d, NG=%d.", ch + 1, bench.ct.OkCount[ch], bench.ct.NgCount[ch]), ch);
         AddTotalsLine(bench);
@@ -162,6 +165,7 @@ void HandleStatusReport(Bench& bench, int ch) {
 
     for (const StageEntry& e : kStages) {
         if (e.stage != stage) continue;
+        NoteStandAloneStage(bench, ch, stage);
         const bool showText = stage != 0x40 || progress == 0;
         if (showText) ChannelLog(bench, Format(e.text, ch + 1), ch);
         SetGaugeMaximum(bench, ch, e.maximum < 0 ? total : e.maximum);
@@ -225,12 +229,10 @@ void ReportLogFailure(Bench& bench, const std::string& path, const std::string& 
 // "生成新的文件" never replaces an earlier log of the same name: it is kept under its name with
 // its own time stamp added ("name_yyyy_MM_dd_HH_mm_ss.log", "_2" and so on when that is taken).
 bool KeepEarlierLog(Bench& bench, const std::filesystem::path& target) {
+    const std::string stamp = bench.clock.fileStamp(target.string());
+    if (stamp.empty()) return false;
+    const std::string base = target.stem().string() + "_" + stamp;
     std::error_code ec;
-    const auto written = std::filesystem::last_write_time(target, ec);
-    if (ec) return false;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::file_clock::to_sys(written).time_since_epoch());
-    const std::string base = target.stem().string() + "_" + bench.clock.fileStamp(seconds.count());
     std::filesystem::path kept;
     for (int n = 1; n < 1000; ++n) {
         kept = target.parent_path() /

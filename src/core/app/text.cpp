@@ -115,7 +115,7 @@ std::string UpperAscii(std::string_view text) {
 
 namespace quilor {
 
-std::string Clock::fileStamp(int64_t secondsSinceEpoch) {
+std::string UtcFileStamp(int64_t secondsSinceEpoch) {
     const int64_t days = (secondsSinceEpoch >= 0 ? secondsSinceEpoch : secondsSinceEpoch - 86399) / 86400;
     const int64_t secs = secondsSinceEpoch - days * 86400;
     // The civil date of a day count since 1970-01-01 (the inverse of H. Hinnant's days_from_civil).

@@ -137,6 +137,7 @@ void ResearchDevices(Bench& bench) {
         bench.ct.Connected[ch] = 0;
         bench.ct.Busy[ch] = 0;
         bench.ct.RetryUsed[ch] = 0;
+        bench.records[ch].active = false;  // a command cut short by the search leaves no row
         Gauge& g = bench.gauges[ch];
         g.position = 0;
         g.maximum = 100;
@@ -159,6 +160,7 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
     if (r == 0 || r == 3) {
         ++bench.FoundCount;
         ct.Connected[ch] = 1;
+        bench.records[ch].unitName = name;
         ct.ChannelState[ch] = state::StateIdle;
         ct.Watchdog[ch] = 500;
         SetInfoPanel(bench, name);
