@@ -55,6 +55,7 @@ class FixedClock : public Clock {
 public:
     std::string longTime() override { return "08:00:00"; }
     std::string shortDate() override { return "2025/01/01"; }
+    std::string fileStamp(const std::string&) override { return "2025_01_01_08_00_00"; }
 };
 
 /// Counts up, so that a replayed input meets the same "random" bytes as when it was found.
