@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when any is missing, then configures and builds.
 # Usage: scripts/setup.sh [build-dir] [targets...]
+#        scripts/setup.sh --packages-only     (install what is missing, build nothing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,10 @@ packages=(cmake ninja-build g++ pkg-config
           libqt6sql6-sqlite libqt6sql6-psql postgresql
           libgtest-dev libgmock-dev libbenchmark-dev
           srecord socat xvfb xauth fonts-wqy-microhei)
+# The sanitizer and fuzzing builds (fuzz/run.sh, .ci/run): clang, its runtimes (libFuzzer,
+# AddressSanitizer, UndefinedBehaviorSanitizer) and llvm-symbolizer for readable reports.
+packages+=(clang libclang-rt-14-dev llvm)
+packages+=(dpkg-dev)  # dpkg-shlibdeps: the Debian package's library dependencies
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -21,6 +26,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+if [ "${1:-}" = "--packages-only" ]; then exit 0; fi
 
 build_dir="${1:-build}"
 shift || true

@@ -64,6 +64,7 @@ void BenchHost::setAppDir(const QString& appDir) {
     const ProgramFolder folder = ResolveProgramFolder(appDir);
     bench_->AppDir = folder.dir.toStdString();
     bench_->AppDirNote = folder.note.toStdString();
+    bench_->DataDir = folder.dataDir.toStdString();
 }
 
 void BenchHost::setPortScanning(bool enabled) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/app_folder.h"
 #include "platform/record_store.h"
 
 namespace quilor {
@@ -87,7 +88,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption headless("headless", "Run without a window; memo lines go to standard output.");
-    const QCommandLineOption appDir("app-dir", "Program folder (port list, drivers, logs).", "DIR");
+    const QCommandLineOption appDir("app-dir", "Program folder (port list, logs, drivers and firmware; see Folders below).", "DIR");
     const QCommandLineOption run(
         "run",
         "Command to run once the units are found: " + RunCommands().join(", ") +
@@ -163,7 +164,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
         return false;
     }
     if (parser.isSet("help")) {
-        std::printf("%s", qPrintable(parser.helpText()));
+        std::printf("%s\n%s", qPrintable(parser.helpText()), qPrintable(FoldersHelpText(parser.value(appDir))));
         exitCode = 0;
         return false;
     }

@@ -162,6 +162,7 @@ struct Bench {
     uint32_t ResultsSinceSave = 0;
     std::string AppDir;      // ends with a path separator
     std::string AppDirNote;  // why AppDir is not the program's own folder (empty when it is)
+    std::string DataDir;     // installed data folder (drivers, firmware not in AppDir); empty or ends with a separator
     bool AutoJob = false;
     std::string AutoJobPath;
     bool AutoClose = false;
@@ -225,6 +226,9 @@ struct Bench {
         int delayTicks = -1;  // ticks until the next probe; -1 when none is pending
         int nextChannel = 0;
     } probeSchedule;
+    /// Channels on which something decodable came back since the search probed them (a unit of
+    /// any name): a channel without it heard nothing at all.
+    std::array<uint8_t, kChannels> IdentifyAnswered{};
     int researchDelayTicks = -1;  // ticks until the re-search after firmware upgrades
     /// Modal boxes open that hold every channel (verification mismatches): the timers change
     /// nothing meanwhile, so no time-out runs behind the box.

@@ -90,6 +90,7 @@ void SearchDevices(Bench& bench) {
         ct.Watchdog[i] = 300;
         ct.Connected[i] = 0;
         ct.RetryUsed[i] = 0;
+        bench.IdentifyAnswered[i] = 0;
         SetGaugePosition(bench, i, 0);
         SetInfoPanel(bench, "Searching Devices............");
         const std::string& name = bench.PortList[i];
@@ -153,6 +154,7 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
     const uint8_t* body = ct.PacketBuffer[ch].data();
     const size_t n = ct.PacketLength[ch];
     if (body[0] == 0xFA) return;
+    bench.IdentifyAnswered[ch] = 1;
     std::string name;
     const int r = CheckUnitName(body, n, kFamilyName, kNameOffset, bench.MinimumFirmwareVersion, name);
     if (r == 0 || r == 3) {

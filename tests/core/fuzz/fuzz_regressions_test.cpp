@@ -1,0 +1,62 @@
+// Every input a fuzz target ever failed on (fuzz/regressions/<target>/) is replayed through the
+// same entry the fuzzer calls, so a fault once fixed stays fixed in the normal suite; and the
+// seeds of every target are checked to be files and conversations the program takes as valid
+// (a seed the program refuses would start the fuzzer outside its format).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/entries.h"
+
+namespace quilor::test {
+namespace {
+
+std::vector<uint8_t> ReadInput(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class FuzzTarget : public ::testing::TestWithParam<std::string> {};
+
+// A crash, a sanitizer report or an exception other than the program's own error ends the test.
+TEST_P(FuzzTarget, RegressionInputsReplay) {
+    const fuzz::Target* target = fuzz::FindTarget(GetParam());
+    ASSERT_NE(target, nullptr);
+    const std::filesystem::path dir = std::filesystem::path(QUILOR_FUZZ_DIR) / "regressions" / GetParam();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) GTEST_SKIP() << "no regression inputs for " << GetParam();
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::vector<uint8_t> input = ReadInput(entry.path());
+        EXPECT_NO_THROW(target->entry(input.data(), input.size()));
+        ++replayed;
+    }
+    RecordProperty("replayed", replayed);
+}
+
+// Catches a seed maker that no longer writes a valid file (or a conversation the program refuses).
+TEST_P(FuzzTarget, SeedsAreTakenAsValid) {
+    const fuzz::Target* target = fuzz::FindTarget(GetParam());
+    ASSERT_NE(target, nullptr);
+    const auto seeds = fuzz::Seeds(GetParam());
+    ASSERT_FALSE(seeds.empty());
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        SCOPED_TRACE("seed " + std::to_string(i));
+        EXPECT_TRUE(target->entry(seeds[i].data(), seeds[i].size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzTarget,
+                         ::testing::Values("receive", "intel_hex", "srecord", "binary", "opf", "port_list",
+                                           "log_config", "flash_driver", "project", "package", "records",
+                                           "firmware"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace quilor::test
