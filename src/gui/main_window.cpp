@@ -571,7 +571,11 @@ QWidget* TQL200SHxForm::buildSecureCodePage() {
         EditNewC[static_cast<size_t>(i)] = newCode;
         g->addWidget(oldCode, 0, i + 1);
         g->addWidget(newCode, 1, i + 1);
-        for (auto [edit, isNew] : {std::pair{oldCode, false}, std::pair{newCode, true}}) {
+        for (const auto& pair : {std::pair{oldCode, false}, std::pair{newCode, true}}) {
+            // Plain locals, not structured bindings: clang 14 (the sanitizer build) cannot
+            // capture those.
+            QLineEdit* edit = pair.first;
+            const bool isNew = pair.second;
             appliers_.push_back([this, edit, isNew, i] {
                 const auto& codes = isNew ? bench().settings.EditNewC : bench().settings.EditOldC;
                 const QString text = Q(codes[static_cast<size_t>(i)]);
