@@ -65,6 +65,12 @@ printf 'demo-password\n' >"$dir/password.txt"
 headless --project "$dir/demo.ptv" --save-package "$dir/demo.ecf" --programmer LINE-7 --password-file "$dir/password.txt"
 shot encrypted-download.png --package "$dir/demo.ecf" --run download-encrypted
 
+# The result records: the runs above and two automatic runs with serial numbers fill
+# results.sqlite in the program folder; the picture is of the yield view.
+headless --chip SH79F161 --load "$dir/sample.hex" --set CheckBoxSN=1 --set SNEdit=0x00001000 --run auto
+headless --chip SH79F161 --load "$dir/sample.hex" --set CheckBoxSN=1 --set SNEdit=0x00001004 --run auto
+shot records.png --dialog records
+
 # The firmware upgrade: unit 2 announces older firmware; the search upgrades it and finds it again.
 kill "$sim_pid" 2>/dev/null || true
 wait "$sim_pid" 2>/dev/null || true

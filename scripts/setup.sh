@@ -7,11 +7,13 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-serialport-dev libgl-dev
+          libqt6sql6-sqlite libqt6sql6-psql postgresql
           libgtest-dev libgmock-dev libbenchmark-dev
           srecord socat xvfb xauth fonts-wqy-microhei)
 # The sanitizer and fuzzing builds (fuzz/run.sh, .ci/run): clang, its runtimes (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) and llvm-symbolizer for readable reports.
 packages+=(clang libclang-rt-14-dev llvm)
+packages+=(dpkg-dev)  # dpkg-shlibdeps: the Debian package's library dependencies
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -61,6 +61,7 @@ bool HeadlessSession::prepare(int& exitCode) {
         return false;
     }
     host_.startUp(args);
+    if (needsUnits) host_.startRecords(options_.station, options_.recordsServer);
     BatchRequest request;
     std::string message;
     if (!ToBatchRequest(options_, request, message) || !PrepareBatch(host_.bench(), request, message)) {
@@ -142,6 +143,7 @@ void HeadlessSession::poll() {
             const bool taken = !bench.SearchPending && !bench.Timer2Enabled;
             if (!taken && !timedOut) return;
             if (!taken) {
+                MarkChannelsWithoutUnit(bench);
                 Say("Not every configured unit answered.");
                 finish(1);
                 return;
@@ -150,6 +152,8 @@ void HeadlessSession::poll() {
             return;
         }
         if (!allFound && !timedOut) return;
+        // The wait is over: the channels still without a unit say so, in the memo and the log.
+        if (!allFound) MarkChannelsWithoutUnit(bench);
         if (options_.run == "search") {
             Say(allFound ? "All units found." : "Not every configured unit answered.");
             finish(allFound ? 0 : 1);

@@ -9,6 +9,7 @@
 #include "platform/adapter_ports.h"
 #include "platform/app_folder.h"
 #include "platform/command_line.h"
+#include "platform/record_store.h"
 
 #ifdef QUILOR_WITH_GUI
 #include "gui/gui_main.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     {
         // The parser needs an application object for its help and version texts.
         QCoreApplication probe(argc, argv);
+        QCoreApplication::setApplicationName("quilor200");  // names the per-user folder --help shows
         if (!quilor::ParseProgramOptions(arguments, options, exitCode)) return exitCode;
     }
     if (options.writePortList) {
@@ -29,6 +31,12 @@ int main(int argc, char* argv[]) {
         QCoreApplication::setApplicationName("quilor200");
         const std::string dir = quilor::ResolveAppDir(options.appDir).toStdString();
         return quilor::WritePortList(dir, "/dev", "/sys", std::cout);
+    }
+    if (!options.exportRecords.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName("quilor200");
+        const QString dir = quilor::ResolveAppDir(options.appDir);
+        return quilor::ExportRecords(dir + quilor::kRecordsFileName, options.exportRecords, options.since);
     }
 #ifdef QUILOR_WITH_GUI
     if (!options.headless) return quilor::RunWindow(argc, argv, options);

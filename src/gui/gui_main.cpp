@@ -103,6 +103,8 @@ private:
         if (options_.dialog == "setup" && ProgramSetupClick(window_.bench())) {
             window_.prgSetForm()->redraw();
             target = window_.prgSetForm();
+        } else if (options_.dialog == "records" && (records_ = std::unique_ptr<QDialog>(window_.makeRecordsDialog()))) {
+            target = records_.get();
         } else if (options_.dialog == "password") {
             window_.passwordForm()->FormShow();
             window_.passwordForm()->EditPSW1->setText("password");
@@ -143,6 +145,7 @@ private:
 
     TQL200SHxForm& window_;
     std::unique_ptr<QDialog> dialog_;
+    std::unique_ptr<QDialog> records_;
     ProgramOptions options_;
     QTimer poller_;
     Phase phase_ = Phase::Searching;
@@ -210,6 +213,7 @@ int RunWindow(int argc, char** argv, const ProgramOptions& options) {
         std::vector<std::string> args;
         for (const QString& a : options.positional) args.push_back(a.toStdString());
         window.FormShow(options.appDir, args);
+        window.host().startRecords(options.station, options.recordsServer);
         if (!Prepare(window, options, exitCode)) {
             QApplication::exit(exitCode);
             return;

@@ -176,6 +176,8 @@ void TQL200SHxForm::buildMenus() {
                                 &TQL200SHxForm::LoadFormProjectFile1Click);
     file->addSeparator();
     LogSettings1 = item(file, "LogSettings1", "Log Settings...", {}, &TQL200SHxForm::LogSettings1Click);
+    ResultRecords1 =
+        item(file, "ResultRecords1", "Result Records...", {}, &TQL200SHxForm::ResultRecords1Click);
     file->addSeparator();
     Exit1 = item(file, "Exit1", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), &TQL200SHxForm::SpdBtnExitClick);
 

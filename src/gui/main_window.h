@@ -179,6 +179,7 @@ public:
     QAction* SaveasProjectFile1 = nullptr;
     QAction* LoadFormProjectFile1 = nullptr;
     QAction* LogSettings1 = nullptr;
+    QAction* ResultRecords1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Download1 = nullptr;
     QAction* BlankCheck1 = nullptr;
@@ -228,6 +229,10 @@ public slots:
     void SaveasProjectFile1Click();
     void LoadFormProjectFile1Click();
     void LogSettings1Click();
+    /// "Result Records...": the yield view over the bench's records file.
+    void ResultRecords1Click();
+    /// The yield view, made (not shown) for the records file; nullptr when records are not kept.
+    QDialog* makeRecordsDialog();
     void ReadChipMemory1Click();
     void ReadEepData1Click();
     void ReadChipInfoBlk1Click();
@@ -287,6 +292,7 @@ private:
     void shutDown();
 
     std::unique_ptr<BenchHost> host_;
+    QString sessionStart_;  // the stored-time text of the window's start, for the yield view
     std::array<GaugeBar*, kChannels> gauges_{};
     std::array<ImageGridModel*, 4> models_{};
     std::array<QTableView*, 4> views_{};

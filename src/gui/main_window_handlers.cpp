@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +45,7 @@
 #include "gui/main_window.h"
 #include "gui/option_dialog.h"
 #include "gui/programmer_dialogs.h"
+#include "gui/records_dialog.h"
 #include "gui/security_dialog.h"
 
 namespace quilor {
@@ -58,6 +60,7 @@ constexpr const char* kApplicationTitle = "Quilor200SHX Flash Programmer for SHx
 // Start-up and shut-down.
 
 void TQL200SHxForm::FormShow(const QString& appDir, const std::vector<std::string>& args) {
+    sessionStart_ = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'");
     setWindowTitle(kApplicationTitle);
     host_->setAppDir(appDir);
     host_->startUp(args);
@@ -407,6 +410,21 @@ void TQL200SHxForm::LoadFormProjectFile1Click() {
 
 void TQL200SHxForm::LogSettings1Click() {
     logCfgForm_->showModal();
+}
+
+QDialog* TQL200SHxForm::makeRecordsDialog() {
+    RecordStore& store = host_->records();
+    if (store.file().isEmpty()) return nullptr;
+    return new quilor::RecordsDialog(store.file(), sessionStart_, this);
+}
+
+void TQL200SHxForm::ResultRecords1Click() {
+    std::unique_ptr<QDialog> dialog(makeRecordsDialog());
+    if (!dialog) {
+        infoBox("Result records are not kept in this run.");
+        return;
+    }
+    dialog->exec();
 }
 
 // Command menu.

@@ -12,6 +12,8 @@
 
 #include "core/app/bench.h"
 #include "platform/port_scanner.h"
+#include "platform/record_server.h"
+#include "platform/record_store.h"
 #include "platform/serial_channels.h"
 #include "platform/system_services.h"
 #include "platform/tick_driver.h"
@@ -33,6 +35,12 @@ public:
     /// when there is no port list file. Scanning is on unless turned off before the start-up.
     void setPortScanning(bool enabled);
     void startUp(const std::vector<std::string>& args);
+    /// Starts the result records: the local file in the program folder and, when a server is
+    /// given (here, or in Records.ini of the program folder), the sending to it. `station` names
+    /// the bench (else Records.ini's Station, else the host name). A file or server that cannot
+    /// serve is said in the memo; programming goes on.
+    void startRecords(const QString& station, const ServerSettings& server);
+    RecordStore& records() { return store_; }
     /// Starts the 10 ms and 1 s timers.
     void startTimers();
     /// Stops the timers, closes the ports and writes the closing log (once).
@@ -43,7 +51,9 @@ private:
     SystemClock clock_;
     SystemRandom random_;
     UsbPortScanner scanner_;
+    RecordStore store_;
     std::unique_ptr<Bench> bench_;
+    std::unique_ptr<RecordForwarding> forwarding_;  // made after the Bench, ended before it
     std::unique_ptr<TickDriver> ticks_;
 };
 

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 
+#include "platform/app_folder.h"
+#include "platform/record_store.h"
+
 namespace quilor {
 
 QStringList RunCommands() {
@@ -72,7 +75,7 @@ QString CheckOptionCombination(const ProgramOptions& o) {
         return "--run set-programmer needs --programmer and --description";
     if (!o.description.isEmpty() && o.run != "set-programmer")
         return "--description goes with --run set-programmer";
-    if (!o.dialog.isEmpty() && !QStringList{"setup", "password"}.contains(o.dialog))
+    if (!o.dialog.isEmpty() && !QStringList{"setup", "password", "records"}.contains(o.dialog))
         return "unknown dialog '" + o.dialog + "' for --dialog";
     return {};
 }
@@ -85,7 +88,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption headless("headless", "Run without a window; memo lines go to standard output.");
-    const QCommandLineOption appDir("app-dir", "Program folder (port list, drivers, logs).", "DIR");
+    const QCommandLineOption appDir("app-dir", "Program folder (port list, logs, drivers and firmware; see Folders below).", "DIR");
     const QCommandLineOption run(
         "run",
         "Command to run once the units are found: " + RunCommands().join(", ") +
@@ -133,11 +136,26 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                           "FILE");
     const QCommandLineOption keepCount("keep-count",
                                        "The package keeps the programmer's version (the units keep their count).");
-    const QCommandLineOption dialog("dialog", "Dialog the --screenshot picture shows: setup, password.", "NAME");
+    const QCommandLineOption dialog("dialog", "Dialog the --screenshot picture shows: setup, password, records.", "NAME");
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
                        screenshot, page, project, package, saveProject, savePackage, programmer, description,
                        passwordFile, keepCount, dialog});
     parser.addOption(writePortList);
+    const QCommandLineOption station("station", "The bench's name in the result records (default: Records.ini's "
+                                                "Station, else the host name).",
+                                     "NAME");
+    const QCommandLineOption recordsServer(
+        "records-server",
+        "Send the result records to a PostgreSQL server: \"host=H port=P dbname=D user=U\" (a password is better "
+        "kept in Records.ini or ~/.pgpass than on the command line).",
+        "CONNINFO");
+    const QCommandLineOption exportRecords("export-records",
+                                           "Write the result records of the program folder to FILE.csv and end.",
+                                           "FILE");
+    const QCommandLineOption since("since", "With --export-records: only the results from DATE on (UTC, "
+                                            "2025-02-14 or 2025-02-14T08:00:00).",
+                                   "DATE");
+    parser.addOptions({station, recordsServer, exportRecords, since});
     parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
                                  "[project [OFF]]");
     if (!parser.parse(arguments)) {
@@ -146,7 +164,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
         return false;
     }
     if (parser.isSet("help")) {
-        std::printf("%s", qPrintable(parser.helpText()));
+        std::printf("%s\n%s", qPrintable(parser.helpText()), qPrintable(FoldersHelpText(parser.value(appDir))));
         exitCode = 0;
         return false;
     }
@@ -180,6 +198,26 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.passwordFile = parser.value(passwordFile);
     options.keepCount = parser.isSet(keepCount);
     options.dialog = parser.value(dialog);
+    options.station = parser.value(station);
+    options.exportRecords = parser.value(exportRecords);
+    options.since = parser.value(since);
+    if (parser.isSet(recordsServer)) {
+        QString error;
+        if (!ParseServerSettings(parser.value(recordsServer), options.recordsServer, error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            exitCode = 2;
+            return false;
+        }
+    }
+    if (parser.isSet(since) && (options.exportRecords.isEmpty() || SinceBound(options.since).isEmpty())) {
+        std::fprintf(stderr, "%s\n",
+                     options.exportRecords.isEmpty()
+                         ? "--since goes with --export-records"
+                         : qPrintable("--since needs a date such as 2025-02-14 or 2025-02-14T08:00:00, not '" +
+                                      options.since + "'"));
+        exitCode = 2;
+        return false;
+    }
     if (parser.isSet(wait)) {
         bool ok = false;
         options.waitSeconds = parser.value(wait).toInt(&ok);

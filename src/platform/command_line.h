@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/app/batch.h"
+#include "platform/record_server.h"
 
 namespace quilor {
 
@@ -37,6 +38,10 @@ struct ProgramOptions {
     bool keepCount = false;
     QString dialog;           // dialog the picture shows: setup, password
     bool writePortList = false;  // --write-port-list
+    QString station;          // --station NAME: the bench's name in the result records
+    ServerSettings recordsServer;  // --records-server CONNINFO
+    QString exportRecords;    // --export-records FILE.csv
+    QString since;            // --since DATE (with --export-records)
     QStringList positional;   // project file and "OFF" of the unattended download
 };
 

@@ -11,6 +11,8 @@ std::string SystemClock::longTime() { return QTime::currentTime().toString("HH:m
 
 std::string SystemClock::shortDate() { return QDate::currentDate().toString("yyyy/MM/dd").toStdString(); }
 
+int64_t SystemClock::utcMilliseconds() { return QDateTime::currentMSecsSinceEpoch(); }
+
 std::string SystemClock::fileStamp(const std::string& path) {
     const QFileInfo file(QString::fromStdString(path));
     if (!file.exists()) return {};

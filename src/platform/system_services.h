@@ -11,6 +11,7 @@ public:
     std::string longTime() override;
     std::string shortDate() override;
     std::string fileStamp(const std::string& path) override;
+    int64_t utcMilliseconds() override;
 };
 
 /// Random numbers from the system's generator (seeded by the system at start).

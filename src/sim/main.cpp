@@ -26,7 +26,7 @@ void Usage(FILE* out) {
     std::fputs(
         "usage: quilor200-sim --units N [--dir DIR] [--pace] [--latency MS] [--identify-name TEXT] "
         "[--name U:NAME]... [--description U:TEXT]... [--fault U:KIND[=ARG]]... "
-        "[--standalone U:COUNT[:NG]]...\n"
+        "[--standalone U:COUNT[:NG][:fast]]...\n"
         "  --units N          number of units, 1..10, each on its own pseudo-terminal\n"
         "  --dir DIR          link DIR/ports/unit01.. to the units' terminals and write\n"
         "                     DIR/ConfigQlg.ini naming the links\n"
@@ -42,7 +42,8 @@ void Usage(FILE* out) {
         "                     upgrade-only (its loader waits for firmware) | firmware-silent=N (does\n"
         "                     not answer the N-th firmware block, once) | firmware-fail=N (flash error\n"
         "                     to the N-th firmware block)\n"
-        "  --standalone U:COUNT[:NG]  once identified, unit U runs COUNT stand-alone cycles, NG failing\n"
+        "  --standalone U:COUNT[:NG][:fast]  once identified, unit U runs COUNT stand-alone cycles, NG\n"
+        "                     failing; fast: back to back, as fast as the link carries the reports\n"
         "control lines on stdin: hangup U | unplug U (pull the adapter: terminal and link go) |\n"
         "  plug U (a new terminal behind the same link) | report U STAGE RESULT PROGRESS TOTAL |\n"
         "  run U ok|ng | dump U FILE (the job unit U stores) | quit\n",
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
             if (!value(text)) return Fail("--fault needs U:KIND[=ARG]");
             faultOptions.push_back(text);
         } else if (arg == "--standalone") {
-            if (!value(text)) return Fail("--standalone needs U:COUNT[:NG]");
+            if (!value(text)) return Fail("--standalone needs U:COUNT[:NG][:fast]");
             standaloneOptions.push_back(text);
         } else {
             Usage(stderr);

@@ -102,6 +102,9 @@ void Unit::Poll(SimTime now, std::vector<uint8_t>& out) {
                 wire_.resize(EncodeFrame(report.data(), report.size(), wire_.data()));
                 Transmit(wire_, due);
             }
+            // Back to back, the next cycle starts once the wire has carried the last one.
+            if (timedReports_.empty() && config_.standalone.backToBack)
+                ScheduleNextBackToBack(std::max(due, txWireEnd_));
         }
     }
     while (!outbox_.empty() && outbox_.front().due <= now) {
@@ -777,9 +780,9 @@ void Unit::RunStandalone(bool ok, SimTime now) {
     ScheduleCycle(ok, LastScheduled(now));
 }
 
-void Unit::ScheduleCycle(bool ok, SimTime start) {
-    constexpr SimTime kStep = 20000;      // between stages
-    constexpr SimTime kBlockStep = 4000;  // between main-flash block reports
+void Unit::ScheduleCycle(bool ok, SimTime start, bool fast) {
+    const SimTime kStep = fast ? 0 : 20000;      // between stages
+    const SimTime kBlockStep = fast ? 0 : 4000;  // between main-flash block reports
     uint32_t blocks = 16;                 // a 64 KiB job when none was downloaded
     bool eep = false;
     if (job_.present) {
@@ -811,10 +814,24 @@ void Unit::ScheduleCycle(bool ok, SimTime start) {
     add(stage::kCompletion, result::kDone, total, total, 0);
 }
 
+void Unit::ScheduleNextBackToBack(SimTime start) {
+    const uint32_t count = config_.standalone.count;
+    const uint32_t failing = config_.standalone.failing;
+    if (backToBackDone_ >= count) return;
+    const uint64_t i = backToBackDone_++;
+    const bool fails = ((i + 1) * failing) / count > (i * failing) / count;
+    ScheduleCycle(!fails, start, true);
+}
+
 void Unit::ScheduleConfiguredCycles(SimTime after) {
     const uint32_t count = config_.standalone.count;
     const uint32_t failing = config_.standalone.failing;
     SimTime start = after + 300000;
+    if (config_.standalone.backToBack) {
+        backToBackDone_ = 0;
+        ScheduleNextBackToBack(start);
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         // Spread the failing cycles evenly over the run.
         const bool fails =

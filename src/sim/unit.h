@@ -127,7 +127,9 @@ private:
     void SendBody(std::vector<uint8_t>& body, SimTime ready, bool isReply);
     void Transmit(const std::vector<uint8_t>& wire, SimTime ready);
 
-    void ScheduleCycle(bool ok, SimTime start);
+    void ScheduleCycle(bool ok, SimTime start, bool fast = false);
+    // The next of the back-to-back cycles, once the reports of the last one have left.
+    void ScheduleNextBackToBack(SimTime start);
     void ScheduleConfiguredCycles(SimTime after);
     SimTime LastScheduled(SimTime now) const;
     static std::array<uint8_t, 8> StatusReport(uint8_t stage, uint8_t result, uint16_t progress,
@@ -169,6 +171,7 @@ private:
     bool hangupRequested_ = false;
     bool identified_ = false;
     bool cyclesScheduled_ = false;
+    uint32_t backToBackDone_ = 0;  // back-to-back cycles scheduled so far
 };
 
 }  // namespace quilor::sim

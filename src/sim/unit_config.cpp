@@ -149,15 +149,20 @@ bool ApplyStandaloneOption(std::string_view option, std::vector<UnitConfig>& uni
     size_t index = 0;
     std::string_view rest;
     if (!SplitUnit(option, units, index, rest, error)) return false;
+    bool backToBack = false;
+    if (rest.size() > 5 && rest.substr(rest.size() - 5) == ":fast") {
+        backToBack = true;
+        rest.remove_suffix(5);
+    }
     const size_t colon = rest.find(':');
     const auto count = ParseNumber(rest.substr(0, colon));
     std::optional<uint32_t> failing = uint32_t{0};
     if (colon != std::string_view::npos) failing = ParseNumber(rest.substr(colon + 1));
     if (!count || !failing || *failing > *count) {
-        error = "expected U:COUNT[:NG] with NG <= COUNT in \"" + std::string(option) + "\"";
+        error = "expected U:COUNT[:NG][:fast] with NG <= COUNT in \"" + std::string(option) + "\"";
         return false;
     }
-    units[index].standalone = {*count, *failing};
+    units[index].standalone = {*count, *failing, backToBack};
     return true;
 }
 

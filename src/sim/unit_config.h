@@ -34,6 +34,9 @@ struct UnitFaults {
 struct StandaloneCycles {
     uint32_t count = 0;
     uint32_t failing = 0;
+    /// Fast-forward of a shift: each cycle's reports follow one another, and the next cycle the
+    /// last, as fast as the link carries them (no time between stages or cycles).
+    bool backToBack = false;
 };
 
 struct UnitConfig {
@@ -64,7 +67,7 @@ bool ApplyFaultOption(std::string_view option, std::vector<UnitConfig>& units, s
 bool ApplyProgrammerOption(std::string_view option, bool description, std::vector<UnitConfig>& units,
                            std::string& error);
 
-/// Applies "U:COUNT[:NG]" to units[U-1]. Returns false with `error` set for a bad option.
+/// Applies "U:COUNT[:NG][:fast]" to units[U-1] (fast: back to back). Returns false with `error` set for a bad option.
 bool ApplyStandaloneOption(std::string_view option, std::vector<UnitConfig>& units, std::string& error);
 
 }  // namespace quilor::sim

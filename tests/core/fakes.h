@@ -95,6 +95,8 @@ class FixedClock : public Clock {
 public:
     std::string longTime() override { return time; }
     std::string shortDate() override { return date; }
+    int64_t utcMilliseconds() override { return nowMs; }
+    int64_t nowMs = 1739541909000;  // 2025-02-14 14:05:09 UTC
     // The file's time in UTC, so that tests do not depend on the machine's time zone.
     std::string fileStamp(const std::string& path) override {
         std::error_code ec;
@@ -106,6 +108,13 @@ public:
     }
     std::string time = "14:05:09";
     std::string date = "2025/02/14";
+};
+
+/// Keeps every result record handed to it.
+class RecordingRecorder : public Recorder {
+public:
+    void resultRecorded(const ResultRecord& record) override { records.push_back(record); }
+    std::vector<ResultRecord> records;
 };
 
 /// Counts up, so that successive draws differ and tests can predict them.

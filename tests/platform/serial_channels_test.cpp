@@ -1,6 +1,6 @@
 // The serial channels: a pseudo-terminal takes the link settings; a port whose adapter refuses one
 // of them (1,000,000 baud, 8N2) is reported with the port and the setting and left unused, and
-// the device search goes on with the other ports. Also the program folder rule.
+// the device search goes on with the other ports.
 #include "platform_test_main.h"
 
 #include <memory>
@@ -10,7 +10,6 @@
 #include "core/app/status_log.h"
 #include "core/fakes.h"
 #include "core/link/identify.h"
-#include "platform/app_folder.h"
 #include "platform/serial_channels.h"
 #include "sim/pty.h"
 
@@ -109,23 +108,6 @@ private slots:
         QVERIFY(op.hasLineContaining(" C2 Port " + ptys.pairs[1].path + " refuses 1,000,000 baud"));
         ports.close(0);
         ports.close(2);
-    }
-
-    void programFolderRule() {
-        const ProgramFolder given =
-            ChooseProgramFolder("/tmp/bench", "/opt/q/bin", false, "/home/u/.local/q");
-        QCOMPARE(given.dir, QString("/tmp/bench/"));
-        QVERIFY(given.note.isEmpty());
-
-        const ProgramFolder own = ChooseProgramFolder("", "/opt/q/bin", true, "/home/u/.local/q");
-        QCOMPARE(own.dir, QString("/opt/q/bin/"));
-        QVERIFY(own.note.isEmpty());
-
-        // Not writable: one per-user folder serves for everything, and the memo will say so.
-        const ProgramFolder user = ChooseProgramFolder("", "/opt/q/bin", false, "/home/u/.local/q");
-        QCOMPARE(user.dir, QString("/home/u/.local/q/"));
-        QVERIFY(user.note.contains("/opt/q/bin/ cannot be written"));
-        QVERIFY(user.note.contains("kept in /home/u/.local/q/ instead."));
     }
 };
 

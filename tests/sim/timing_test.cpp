@@ -134,6 +134,22 @@ TEST(StatusReports, ConfiguredCyclesStartOnceIdentified) {
     EXPECT_EQ(c.failed, 1);
 }
 
+TEST(StatusReports, BackToBackCyclesFollowEachOtherAsFastAsTheWireCarriesThem) {
+    // 50 cycles of 22 reports (a 64 KiB job), 15 wire bytes a report at 11 us a byte: 0.18 s of
+    // wire time after the 0.3 s start delay. Spread out in time they would take 20 seconds.
+    std::vector<UnitConfig> units(1);
+    std::string error;
+    ASSERT_TRUE(quilor::sim::ApplyStandaloneOption("1:50:5:fast", units, error)) << error;
+    EXPECT_TRUE(units[0].standalone.backToBack);
+    units[0].pace = true;
+    Harness h(units[0]);
+    h.SendRaw(kProbe, 0);  // paced: the reply is still on the wire
+    const Completions c = CountCompletions(Drain(h.unit, kSecond));
+    EXPECT_EQ(c.ok, 45);
+    EXPECT_EQ(c.failed, 5);
+    EXPECT_FALSE(h.unit.NextDue().has_value()) << "no cycle beyond the 50";
+}
+
 // With pacing a packet counts as received when its last byte would have arrived (11 us a byte),
 // and its reply leaves when its own last byte would have left.
 TEST(Pacing, PacketAndReplyTakeTheirWireTime) {

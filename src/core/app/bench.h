@@ -120,6 +120,23 @@ struct LogConfig {
     bool EditLogNameEnabled = false;
 };
 
+/// What the result records follow on one channel: the command running, when it started and the
+/// serial number its chip was given; the unit's name; the job a download left on the unit.
+struct ChannelRecordState {
+    bool active = false;       // a command runs whose result is not recorded yet
+    std::string operation;
+    int64_t startMs = 0;
+    bool hasSerial = false;
+    uint32_t serial = 0;
+    uint8_t lastStatus = 0;    // status byte of the last reply
+    std::string unitName;
+    int64_t standAloneStartMs = -1;  // first stage report of the unit's own run; -1 none
+    bool hasDownloadedJob = false;   // the job a download of this program left on the unit
+    std::string jobChip, jobName;
+    uint16_t jobCrc16 = 0, jobAcc16 = 0;
+    uint32_t jobChecksum32 = 0;
+};
+
 struct Bench {
     Bench(SerialPorts& ports, Operator& op, Clock& clock, Random& random);
     Bench(const Bench&) = delete;
@@ -130,6 +147,7 @@ struct Bench {
     Clock& clock;
     Random& random;
     PortScanner* portScanner = nullptr;  // no scanner: no ports without a port list file
+    Recorder* recorder = nullptr;        // no recorder: results are shown, not recorded
 
     // Channel table and the channels' progress bars.
     ChannelTable ct;
@@ -144,6 +162,7 @@ struct Bench {
     uint32_t ResultsSinceSave = 0;
     std::string AppDir;      // ends with a path separator
     std::string AppDirNote;  // why AppDir is not the program's own folder (empty when it is)
+    std::string DataDir;     // installed data folder (drivers, firmware not in AppDir); empty or ends with a separator
     bool AutoJob = false;
     std::string AutoJobPath;
     bool AutoClose = false;
@@ -191,6 +210,13 @@ struct Bench {
     uint32_t ReadAddress = 0;
     uint16_t ReadLength = 0;
 
+    // Result records.
+    std::string StationName;
+    std::array<ChannelRecordState, kChannels> records{};
+    uint32_t SerialBase = 0;        // the start value the serial numbers below count from
+    uint16_t SerialStep = 0;
+    uint32_t SerialsIssued = 0;     // chips given a serial number since the start value was set
+
     // Status memo and logs.
     std::vector<std::string> InfoMemo;
     LogConfig logConfig;
@@ -200,6 +226,9 @@ struct Bench {
         int delayTicks = -1;  // ticks until the next probe; -1 when none is pending
         int nextChannel = 0;
     } probeSchedule;
+    /// Channels on which something decodable came back since the search probed them (a unit of
+    /// any name): a channel without it heard nothing at all.
+    std::array<uint8_t, kChannels> IdentifyAnswered{};
     int researchDelayTicks = -1;  // ticks until the re-search after firmware upgrades
     /// Modal boxes open that hold every channel (verification mismatches): the timers change
     /// nothing meanwhile, so no time-out runs behind the box.

@@ -6,6 +6,7 @@
 #include "core/app/bench.h"
 #include "core/app/errors.h"
 #include "core/app/gather.h"
+#include "core/app/result_records.h"
 #include "core/app/sequencing.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
@@ -96,6 +97,7 @@ void AutoSpdBtnClick(Bench& bench) {
         ClearReceiveBuffer(bench, ch);
         ChannelLog(bench, "Start Auto-Programming......", ch);
         bench.ct.AutoRun[ch] = 1;
+        BeginChannelRecord(bench, ch, "auto");
         if (bench.chip.d.isOtp)
             StartProgram(bench, ch);
         else

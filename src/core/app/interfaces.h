@@ -1,6 +1,6 @@
 // The narrow interfaces through which the core reaches the world: serial ports, the operator
-// (everything shown on screen), the clock texts and random numbers. The GUI, the headless front
-// end and the tests each implement them.
+// (everything shown on screen), the result records, the clock and random numbers. The GUI, the
+// headless front end and the tests each implement them.
 #pragma once
 
 #include <cstddef>
@@ -78,10 +78,45 @@ public:
     virtual void closeRequested() = 0;
 };
 
+/// One channel result as a row: what a factory asks of any chip (which job, bench, unit, serial
+/// number, when, with what result).
+struct ResultRecord {
+    int64_t timeUtcMs = 0;   // end of the operation, milliseconds since 1970-01-01 00:00 UTC
+    std::string station;     // the bench's name
+    int channel = 0;         // 1..10
+    std::string unitName;    // as the unit answered the identify probe; empty when not known
+    std::string unitVersion;
+    std::string chip;
+    std::string job;         // object file name (a project's object file)
+    uint16_t chipCrc16 = 0;
+    uint16_t chipAcc16 = 0;
+    uint32_t chipChecksum32 = 0;
+    bool hasSerial = false;  // the serial-number feature was on for this chip
+    uint32_t serial = 0;
+    std::string operation;   // the command ("auto", "program", ...) or "stand-alone"
+    int resultCode = 0;      // the unit's result code; kResultTimeout, kResultPortLost
+    std::string resultText;
+    bool ok = false;         // OK or NG
+    int64_t durationMs = 0;  // from the command's start (or the unit's first stage report)
+};
+
+/// Result codes of records that no unit gave.
+inline constexpr int kResultTimeout = -1;   // the unit did not answer in time
+inline constexpr int kResultPortLost = -2;  // the port was lost while the command ran
+
+/// Receives every channel result as it ends. Stores are the platform's; tests record them.
+class Recorder {
+public:
+    virtual ~Recorder() = default;
+    virtual void resultRecorded(const ResultRecord& record) = 0;
+};
+
 /// The locale's long time and short date texts of "now".
 class Clock {
 public:
     virtual ~Clock() = default;
+    /// Milliseconds since 1970-01-01 00:00 UTC; clocks without a time say 0.
+    virtual int64_t utcMilliseconds() { return 0; }
     virtual std::string longTime() = 0;
     virtual std::string shortDate() = 0;
     /// "yyyy_MM_dd_HH_mm_ss" of a file's last write time, for the name under which an earlier file

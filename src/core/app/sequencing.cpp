@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/app/bench.h"
+#include "core/app/result_records.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
 #include "core/jobs/projects.h"
@@ -37,6 +38,7 @@ void WriteDownloadResultAndClose(Bench& bench) {
 
 void StartChannelOperation(Bench& bench, uint16_t max, bool timed, int ch) {
     ChannelTable& ct = bench.ct;
+    BeginChannelRecord(bench, ch, OperationOfState(ct.ChannelState[ch]));
     ct.BlockDone[ch] = 0;
     ct.Watchdog[ch] = 600;
     ct.Busy[ch] = 1;
@@ -59,6 +61,8 @@ void FinishChannel(Bench& bench, bool failed, int ch) {
     SetGaugeColour(bench, ch, failed ? GaugeColour::Red : GaugeColour::Blue);
     SetGaugeFull(bench, ch);
     bench.ct.ChannelState[ch] = state::StateFinished;
+    const uint8_t code = failed ? bench.records[ch].lastStatus : 0;
+    EndChannelRecord(bench, ch, code, ResultText(code), !failed);
 }
 
 void HandleTimeout(Bench& bench, int ch) {
@@ -77,6 +81,7 @@ void HandleTimeout(Bench& bench, int ch) {
     // An upgrade that ends here no longer holds up the re-search after the other upgrades.
     if (ct.ChannelState[ch] == state::StateFirmware) FirmwareUpgradeTimedOut(bench, ch);
     ChannelLog(bench, "命令执行操作超时！", ch);
+    EndChannelRecord(bench, ch, kResultTimeout, "命令执行操作超时！", false);
     FinishChannel(bench, true, ch);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/app/bench.h"
+#include "core/app/program_files.h"
 #include "core/app/log_config.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
@@ -75,16 +76,26 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     ReadLogConfig(bench);
     FillPortList(bench);
     AddInfoLine(bench, "Hello Quilor200SH User!-----" + bench.clock.shortDate());
-    // One folder serves everything the program reads beside itself and everything it writes.
-    AddInfoLine(bench, "Program folder: " + bench.AppDir +
-                           " (port list ConfigQlg.ini, flash drivers, firmware " + kFirmwareFileName +
-                           ", GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/).");
+    // The program folder serves everything the program writes; drivers and firmware not found
+    // there are taken from the installed data folder.
+    if (bench.DataDir.empty()) {
+        AddInfoLine(bench, "Program folder: " + bench.AppDir +
+                               " (port list ConfigQlg.ini, flash drivers, firmware " + kFirmwareFileName +
+                               ", GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/).");
+    } else {
+        AddInfoLine(bench, "Program folder: " + bench.AppDir +
+                               " (port list ConfigQlg.ini, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/; "
+                               "flash drivers and firmware " + kFirmwareFileName + " looked for here first).");
+        AddInfoLine(bench, "Installed data folder: " + bench.DataDir + " (flash drivers and firmware " +
+                               kFirmwareFileName + " not found in the program folder).");
+    }
     if (!bench.AppDirNote.empty()) AddInfoLine(bench, bench.AppDirNote);
 
     bench.FirmwareValid = false;
     bench.MinimumFirmwareVersion.clear();
-    if (std::filesystem::exists(bench.AppDir + kFirmwareFileName, ec)) {
-        LoadFirmwareFile(bench, bench.AppDir + kFirmwareFileName);
+    const std::string firmwareFile = FindProgramFile(bench, kFirmwareFileName);
+    if (std::filesystem::exists(firmwareFile, ec)) {
+        LoadFirmwareFile(bench, firmwareFile);
     } else {
         AddInfoLine(bench, std::string("File of \"") + kFirmwareFileName + "\" not Found!");
         bench.op.infoBox(bench.AppDir + "文件\"" + kFirmwareFileName + "\"没有找到，请确认！");

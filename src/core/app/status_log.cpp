@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/app/result_records.h"
 #include "core/app/text.h"
 
 namespace quilor {
@@ -126,6 +127,7 @@ void ReportResult(Bench& bench, uint8_t code, int ch) {
     const bool ok = code == 0 || code == 6;
     SetGaugeColour(bench, ch, ok ? GaugeColour::Blue : GaugeColour::Red);
     ChannelLog(bench, ResultText(code), ch);
+    EndChannelRecord(bench, ch, code, ResultText(code), ok);
 }
 
 void HandleStatusReport(Bench& bench, int ch) {
@@ -145,6 +147,7 @@ void HandleStatusReport(Bench& bench, int ch) {
             SetGaugeColour(bench, ch, GaugeColour::Blue);
             SetGaugeFull(bench, ch);
             ChannelLog(bench, Format("C%d : Progrmming Completed : ", ch + 1) + "Successed !", ch);
+            RecordStandAloneResult(bench, ch, result, "Successed !");
         } else {
             ++bench.ct.NgCount[ch];
             ++bench.TotalNg;
@@ -153,6 +156,7 @@ void HandleStatusReport(Bench& bench, int ch) {
             ChannelLog(bench,
                        Format("C%d : Progrmming Completed : ", ch + 1) + Format("Failed : Error=0x%.2x!", result),
                        ch);
+            RecordStandAloneResult(bench, ch, result, Format("Failed : Error=0x%.2x!", result));
         }
         ChannelLog(bench, Format("C%d : OK=%d, NG=%d.", ch + 1, bench.ct.OkCount[ch], bench.ct.NgCount[ch]), ch);
         AddTotalsLine(bench);
@@ -161,6 +165,7 @@ void HandleStatusReport(Bench& bench, int ch) {
 
     for (const StageEntry& e : kStages) {
         if (e.stage != stage) continue;
+        NoteStandAloneStage(bench, ch, stage);
         const bool showText = stage != 0x40 || progress == 0;
         if (showText) ChannelLog(bench, Format(e.text, ch + 1), ch);
         SetGaugeMaximum(bench, ch, e.maximum < 0 ? total : e.maximum);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/app/bench.h"
+#include "core/app/result_records.h"
 #include "core/app/gather.h"
 #include "core/app/sequencing.h"
 #include "core/app/status_log.h"
@@ -327,6 +328,7 @@ void StartReadPasswordRows(Bench& bench, int ch) {
 
 void FinishDownload(Bench& bench, int ch) {
     ++bench.DownloadDoneCount;
+    NoteDownloadedJob(bench, ch);
     FinishChannel(bench, false, ch);
     ChannelLog(bench, "Download Success!", ch);
     SendReset(bench, ch);

@@ -90,6 +90,7 @@ void SearchDevices(Bench& bench) {
         ct.Watchdog[i] = 300;
         ct.Connected[i] = 0;
         ct.RetryUsed[i] = 0;
+        bench.IdentifyAnswered[i] = 0;
         SetGaugePosition(bench, i, 0);
         SetInfoPanel(bench, "Searching Devices............");
         const std::string& name = bench.PortList[i];
@@ -136,6 +137,7 @@ void ResearchDevices(Bench& bench) {
         bench.ct.Connected[ch] = 0;
         bench.ct.Busy[ch] = 0;
         bench.ct.RetryUsed[ch] = 0;
+        bench.records[ch].active = false;  // a command cut short by the search leaves no row
         Gauge& g = bench.gauges[ch];
         g.position = 0;
         g.maximum = 100;
@@ -152,11 +154,13 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
     const uint8_t* body = ct.PacketBuffer[ch].data();
     const size_t n = ct.PacketLength[ch];
     if (body[0] == 0xFA) return;
+    bench.IdentifyAnswered[ch] = 1;
     std::string name;
     const int r = CheckUnitName(body, n, kFamilyName, kNameOffset, bench.MinimumFirmwareVersion, name);
     if (r == 0 || r == 3) {
         ++bench.FoundCount;
         ct.Connected[ch] = 1;
+        bench.records[ch].unitName = name;
         ct.ChannelState[ch] = state::StateIdle;
         ct.Watchdog[ch] = 500;
         SetInfoPanel(bench, name);

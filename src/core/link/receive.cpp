@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/app/bench.h"
+#include "core/app/result_records.h"
 #include "core/app/sequencing.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
@@ -119,6 +120,7 @@ void OnHangup(Bench& bench, int ch) {
         bench,
         Format("Port %s lost (adapter unplugged or unit switched off): the command is ended!", port.c_str()),
         ch);
+    EndChannelRecord(bench, ch, kResultPortLost, "Port " + port + " lost", false);
     FinishChannel(bench, true, ch);
 }
 

@@ -255,6 +255,7 @@ void DispatchReply(Bench& bench, uint8_t s, int ch) {
     ChannelTable& ct = bench.ct;
     const uint8_t stateValue = ct.ChannelState[ch];
     const bool ok = Success(s);
+    bench.records[ch].lastStatus = s;
     switch (stateValue) {
         case state::DownloadStart:
             if (!ok) return ReportResult(bench, s, ch);

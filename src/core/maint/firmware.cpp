@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/app/bench.h"
+#include "core/app/program_files.h"
 #include "core/app/sequencing.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
@@ -237,7 +238,7 @@ void DoFirmwareUpgrade1Click(Bench& bench) {
         bench.op.infoBox("No Device is Connected!");
         return;
     }
-    LoadFirmwareFile(bench, bench.AppDir + kFirmwareFileName);
+    LoadFirmwareFile(bench, FindProgramFile(bench, kFirmwareFileName));
     for (int ch = 0; ch < kChannels; ++ch) {
         if (!bench.ct.Connected[ch]) continue;
         ClearReceiveBuffer(bench, ch);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/app/bench.h"
+#include "core/app/program_files.h"
 #include "core/link/checksums.h"
 #include "core/link/le_bytes.h"
 
@@ -57,7 +58,7 @@ std::string DriverFileName(Bench& bench, const std::string& chipName) {
         bench.op.infoBox("Error Chip or Driver not exists!");
         return {};
     }
-    return bench.AppDir + base;
+    return FindProgramFile(bench, base);
 }
 
 void LoadFlashDriver(Bench& bench) {

@@ -1,0 +1,264 @@
+// Result records end to end: the program's rows in its SQLite file after real runs on simulated
+// units, the CSV export of them, and records files that cannot serve (damaged, newer, locked,
+// read-only) while programming goes on. The rows are read here with SQL of the test's own.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <functional>
+#include <unistd.h>
+
+#include "harness.h"
+
+namespace quilor::e2e {
+namespace {
+
+// The columns of the export, restated.
+const QStringList kCsvColumns{"station", "seq", "time_utc", "channel", "unit_name", "unit_version",
+                              "chip", "job", "chip_crc16", "chip_acc16", "chip_checksum32", "serial",
+                              "operation", "result_code", "result_text", "result", "duration_ms"};
+
+// Rows of a SELECT on a SQLite file, each a list of texts.
+std::vector<QStringList> Select(const QString& file, const QString& sql) {
+    std::vector<QStringList> rows;
+    const QString name = "records-test-" + QString::number(reinterpret_cast<quintptr>(&rows));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(file);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i) row << (q.isNull(i) ? QString() : q.value(i).toString());
+            rows.push_back(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+// A CSV file as rows of fields (quotes as RFC 4180 writes them; no line breaks inside fields here).
+std::vector<QStringList> ReadCsv(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray all = f.readAll();
+    if (all.startsWith("\xEF\xBB\xBF")) all.remove(0, 3);
+    std::vector<QStringList> rows;
+    for (const QString& line : QString::fromUtf8(all).split("\r\n", Qt::SkipEmptyParts)) {
+        QStringList fields;
+        QString field;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (quoted) {
+                if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else if (c == '"') {
+                    quoted = false;
+                } else {
+                    field += c;
+                }
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == ',') {
+                fields << field;
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        fields << field;
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+class Records : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!PtysAvailable()) GTEST_SKIP() << "pseudo-terminals cannot be opened on this machine";
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString file(const QString& name) const { return dir.path() + "/" + name; }
+    QString db() const { return file("results.sqlite"); }
+    RunResult run(const QStringList& args, int timeoutMs = 60000) { return RunProgram(dir.path(), args, timeoutMs); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Records, AutomaticRunOnFourUnitsLeavesFourRowsWithConsecutiveSerialNumbers) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(4, dir.path()));
+    WriteIntelHex(file("code.hex"), 0, Pattern(0x1800));
+    const RunResult r = run({"--chip", "SH79F161", "--load", file("code.hex"), "--set", "CheckBoxSN=1", "--set",
+                             "SNEdit=0x00000100", "--set", "GainEdit=0x01", "--station", "bench-A", "--run", "auto"});
+    ASSERT_EQ(r.exitCode, 0) << r.dump();
+    const auto rows = Select(db(), "SELECT channel, serial, operation, ok, station, chip, job, result_code, unit_name,"
+                                   " seq FROM results ORDER BY channel");
+    ASSERT_EQ(rows.size(), 4u) << r.dump();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QStringList& row = rows[static_cast<size_t>(i)];
+        EXPECT_EQ(row[0], QString::number(i + 1));
+        EXPECT_EQ(row[1], QString::number(0x100 + i)) << "channel order hands out the numbers";
+        EXPECT_EQ(row[2], "auto");
+        EXPECT_EQ(row[3], "1");
+        EXPECT_EQ(row[4], "bench-A");
+        EXPECT_EQ(row[5], "SH79F161");
+        EXPECT_EQ(row[6], "code.hex");
+        EXPECT_EQ(row[7], "0");
+        EXPECT_TRUE(row[8].startsWith("Quilor200SH")) << row[8].toStdString();
+    }
+    QStringList seqs;
+    for (const auto& row : rows) seqs << row[9];
+    seqs.sort();
+    EXPECT_EQ(seqs, (QStringList{"1", "2", "3", "4"}));
+}
+
+// Units working alone report their chips: each report is a row, OK and NG as the memo counts
+// them; the CSV export holds exactly the rows, field by field.
+TEST_F(Records, StandAloneReportsBecomeRowsAndTheExportMatchesThem) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(2, dir.path(), {"--standalone", "2:3:1"}));
+    RunningProgram p;
+    p.start(dir.path(), {"--run", "monitor", "--wait", "5", "--station", "bench-B"});
+    ASSERT_TRUE(p.waitForLine(">---------- Total OK Number is : 2, NG is 1 ----------", 30000));
+    const RunResult monitor = p.stop();
+    const auto rows = Select(db(), "SELECT operation, ok, result_code, station FROM results ORDER BY seq");
+    ASSERT_EQ(rows.size(), 3u) << monitor.dump();
+    int ok = 0;
+    for (const auto& row : rows) {
+        EXPECT_EQ(row[0], "stand-alone");
+        EXPECT_EQ(row[3], "bench-B");
+        ok += row[1] == "1";
+        EXPECT_EQ(row[2], row[1] == "1" ? "6" : "49");
+    }
+    EXPECT_EQ(ok, 2);
+
+    const RunResult exported = run({"--export-records", file("out.csv")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.dump();
+    EXPECT_TRUE(exported.has("3 result record(s) written to " + file("out.csv") + ".")) << exported.dump();
+    const auto csv = ReadCsv(file("out.csv"));
+    ASSERT_EQ(csv.size(), 4u);
+    EXPECT_EQ(csv[0], kCsvColumns);
+    const auto stored = Select(db(),
+                               "SELECT station, seq, time_utc, channel, unit_name, unit_version, chip, job, chip_crc16,"
+                               " chip_acc16, chip_checksum32, serial, operation, result_code, result_text, ok,"
+                               " duration_ms FROM results ORDER BY time_utc, station, seq");
+    ASSERT_EQ(stored.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QStringList& c = csv[i + 1];
+        const QStringList& s = stored[i];
+        ASSERT_EQ(c.size(), kCsvColumns.size());
+        for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 16}) EXPECT_EQ(c[k], s[k]) << kCsvColumns[k].toStdString();
+        EXPECT_EQ(c[8], QString::asprintf("0x%04X", s[8].toUInt()));
+        EXPECT_EQ(c[10], QString::asprintf("0x%08X", s[10].toUInt()));
+        EXPECT_EQ(c[15], s[15] == "1" ? "OK" : "NG");
+    }
+
+    // --since keeps the later rows only; a bad date is bad input.
+    const RunResult later = run({"--export-records", file("later.csv"), "--since", "2999-01-01"});
+    EXPECT_EQ(later.exitCode, 0) << later.dump();
+    EXPECT_EQ(ReadCsv(file("later.csv")).size(), 1u) << "the header alone";
+    const RunResult bad = run({"--export-records", file("bad.csv"), "--since", "yesterday"});
+    EXPECT_EQ(bad.exitCode, 2) << bad.dump();
+    EXPECT_FALSE(QFile::exists(file("bad.csv")));
+}
+
+TEST_F(Records, ExportWithoutARecordsFileIsBadInput) {
+    const RunResult r = run({"--export-records", file("out.csv")});
+    EXPECT_EQ(r.exitCode, 2) << r.dump();
+    EXPECT_TRUE(r.has("There is no records file")) << r.dump();
+    EXPECT_FALSE(QFile::exists(file("out.csv")));
+}
+
+struct BadFileCase {
+    const char* name;
+    std::function<bool(const QString& path)> make;  // false: the case cannot be made here (skipped)
+    const char* message;
+};
+
+// A records file that cannot serve is named once with its cause; the units are programmed all the
+// same and the memo keeps the results.
+TEST_F(Records, AFileThatCannotServeIsNamedAndProgrammingGoesOn) {
+    const BadFileCase cases[] = {
+        {"damaged",
+         [](const QString& path) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly) && f.write(QByteArray(4096, 'x')) == 4096;
+         },
+         "it is damaged (not a readable SQLite database)"},
+        {"newer schema",
+         [](const QString& path) {
+             {
+                 QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "newer");
+                 d.setDatabaseName(path);
+                 if (!d.open()) return false;
+                 QSqlQuery(d).exec("PRAGMA user_version=99");
+             }
+             QSqlDatabase::removeDatabase("newer");
+             return true;
+         },
+         "it was written by a newer program (schema version 99; this program knows up to 1)"},
+        {"read-only",
+         [](const QString& path) {
+             if (geteuid() == 0) return false;  // root writes read-only files all the same
+             {
+                 QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "ro");
+                 d.setDatabaseName(path);
+                 if (!d.open()) return false;
+                 QSqlQuery(d).exec("CREATE TABLE t (x)");
+             }
+             QSqlDatabase::removeDatabase("ro");
+             return QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         },
+         "it is read-only"},
+    };
+    WriteIntelHex(file("code.hex"), 0, Pattern(0x800));
+    for (const BadFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(db());
+        if (!c.make(db())) {
+            std::printf("[ skipped case ] %s: cannot be made as this user\n", c.name);
+            continue;
+        }
+        SimProcess sim;
+        ASSERT_TRUE(sim.start(2, dir.path()));
+        const RunResult r = run({"--chip", "SH79F161", "--load", file("code.hex"), "--run", "auto"});
+        EXPECT_EQ(r.exitCode, 0) << r.dump();
+        EXPECT_TRUE(r.has("The records file \"" + db() + "\" cannot be used: " + c.message)) << r.dump();
+        EXPECT_EQ(r.count("Chip Config Setting write success!"), 2) << r.dump();
+    }
+}
+
+// Another program holding the file locked: said once, programming goes on.
+TEST_F(Records, ALockedFileIsNamedAndProgrammingGoesOn) {
+    QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+    holder.setDatabaseName(db());
+    ASSERT_TRUE(holder.open());
+    QSqlQuery q(holder);
+    ASSERT_TRUE(q.exec("PRAGMA locking_mode=EXCLUSIVE"));
+    ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
+    ASSERT_TRUE(q.exec("CREATE TABLE held (x)"));
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(1, dir.path()));
+    WriteIntelHex(file("code.hex"), 0, Pattern(0x800));
+    const RunResult r = run({"--chip", "SH79F161", "--load", file("code.hex"), "--run", "auto"});
+    EXPECT_EQ(r.exitCode, 0) << r.dump();
+    EXPECT_TRUE(r.has("The records file \"" + db() + "\" cannot be used: it is locked by another program")) << r.dump();
+    EXPECT_EQ(r.count("Chip Config Setting write success!"), 1) << r.dump();
+    q.exec("ROLLBACK");
+    q.finish();
+    holder.close();
+}
+
+}  // namespace
+}  // namespace quilor::e2e
