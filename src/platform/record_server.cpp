@@ -158,7 +158,12 @@ private:
             db.setDatabaseName(settings_.database);
             db.setUserName(settings_.user);
             db.setPassword(settings_.password);
-            db.setConnectOptions("connect_timeout=3;application_name=quilor200");
+            // Every wait on the server is bounded, so that a program that ends never hangs on it:
+            // connecting, a peer that vanished (keepalives, unacknowledged data) and, below, a
+            // statement the server does not finish.
+            db.setConnectOptions(
+                "connect_timeout=3;application_name=quilor200;keepalives=1;keepalives_idle=5;"
+                "keepalives_interval=2;keepalives_count=3;tcp_user_timeout=10000");
         }
         QSqlDatabase db = QSqlDatabase::database(server_, false);
         if (!db.open()) {
@@ -167,7 +172,8 @@ private:
         }
         // The schema: made or checked under a lock, so that stations starting together agree.
         QSqlQuery q(db);
-        bool ok = db.transaction() && q.exec("SELECT pg_advisory_xact_lock(4202001)");
+        bool ok = q.exec("SET statement_timeout = 10000") && db.transaction() &&
+                  q.exec("SELECT pg_advisory_xact_lock(4202001)");
         for (const char* statement : kServerSchema) ok = ok && q.exec(statement);
         int version = 0;
         ok = ok && q.exec("SELECT COALESCE(MAX(version), 0) FROM quilor_schema") && q.next();
