@@ -108,7 +108,8 @@ if(QUILOR_MAN_PAGES AND QUILOR_HELP2MAN)
         set(_page ${QUILOR_PACKAGE_FILES_DIR}/man/${_name}.1.gz)
         add_custom_command(OUTPUT ${_page}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILOR_PACKAGE_FILES_DIR}/man
-            COMMAND ${PROJECT_SOURCE_DIR}/packaging/man/make-page.sh ${_name} ${_program} ${_include}
+            COMMAND ${CMAKE_COMMAND} -E env HELP2MAN=${QUILOR_HELP2MAN}
+                    ${PROJECT_SOURCE_DIR}/packaging/man/make-page.sh ${_name} ${_program} ${_include}
                     ${PROJECT_VERSION} ${_page} ${QUILOR_RELEASE_EPOCH}
             DEPENDS ${_dependency} ${_include} ${PROJECT_SOURCE_DIR}/packaging/man/make-page.sh
             COMMENT "Manual page ${_name}(1)")

@@ -6,7 +6,7 @@
 # its installed name, and the folder lines its --help ends with are shown as they read for the
 # installed program run by a user without --app-dir, not as they read in the build folder (each
 # a paragraph of its own, so that the page does not run them into the text above).
-# Usage: make-page.sh NAME PROGRAM INCLUDE VERSION OUTPUT.1.gz [SOURCE_DATE_EPOCH]
+# Usage: [HELP2MAN=path] make-page.sh NAME PROGRAM INCLUDE VERSION OUTPUT.1.gz [SOURCE_DATE_EPOCH]
 set -eu
 name=$1 program=$2 include=$3 version=$4 output=$5
 if [ -n "${6:-}" ]; then SOURCE_DATE_EPOCH=$6; export SOURCE_DATE_EPOCH; fi
@@ -25,7 +25,7 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 WRAPPER
 chmod +x "$work/$name"
 
-timeout 60 help2man --no-info --section=1 --version-string="$version" \
+timeout 60 "${HELP2MAN:-help2man}" --no-info --section=1 --version-string="$version" \
     --source="quilor200 $version" --manual="Quilor200 bench controller" \
     --include="$include" --output="$work/$name.1" "$work/$name"
 gzip -9n -c "$work/$name.1" >"$work/$name.1.gz"
