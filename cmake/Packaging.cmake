@@ -3,11 +3,14 @@
 #   /usr/share/quilor200/demo     the demo bench's firmware file, test drivers and sample file
 #   /usr/share/applications, /usr/share/icons/hicolor/scalable/apps   desktop entry and icon
 #   /usr/lib/udev/rules.d         the adapters' rule (uaccess, ModemManager, FTDI latency)
-#   /usr/share/doc/quilor200      README and docs
+#   /usr/share/doc/quilor200      README and docs, copyright, changelog.gz
+#   /usr/share/man/man1, /usr/share/metainfo   manual pages and AppStream metadata (PackageFiles.cmake)
 # The installed data folder /usr/share/quilor200 is where an installed program looks for flash
 # drivers and firmware its per-user program folder lacks; the demo files stay in demo/ below it,
 # so that real units are never offered the simulated units' firmware.
 include(GNUInstallDirs)
+# Manual pages, copyright, changelog, AppStream metadata and lintian overrides.
+include(${CMAKE_CURRENT_LIST_DIR}/PackageFiles.cmake)
 
 install(TARGETS quilor200 quilor200-sim quilor-mkdriver quilor-mkfirmware
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -44,11 +47,22 @@ install(FILES ${QUILOR_DEMO_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quilor20
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quilor200)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Quilor200 bench maintainers <quilor200@localhost>")
+set(CPACK_PACKAGE_CONTACT "${QUILOR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Bench controller for Quilor200SH gang-programmer units")
-set(CPACK_PACKAGE_DESCRIPTION "Drives up to ten Quilor200SH gang-programmer units on serial ports and \
-programs SH-series flash and OTP microcontrollers with all units in parallel; with a unit simulator \
-and a demo bench.")
+# Wrapped to Debian's width: every line of the extended description below 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION "Drives up to ten Quilor200SH gang-programmer units, each on its own USB
+serial port, and programs SH-series flash and OTP microcontrollers with all
+units working in parallel: blank check, erase, program, verify, user data,
+the automatic sequence and reads of every chip area, with result tallies,
+log files and result records.
+
+Projects keep a whole job; encrypted packages bind a job to one programmer
+unit. The program has a window and a console front end for automation
+(exit status 0, 1 or 2).
+
+The package also brings a unit simulator (quilor200-sim), a demo bench on
+four simulated units (quilor200-demo), the file tools quilor-mkdriver and
+quilor-mkfirmware, and a udev rule for the FTDI and Silicon Labs adapters.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

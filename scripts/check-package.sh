@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with dpkg -i (missing dependencies through apt-get -f
-# install), then runs the installed program: --version, --help (the folders), and a device search
-# against two units of the installed simulator. Non-zero on any failure; every step is bounded.
+# Builds the Debian package and checks it as Debian's own tools would: lintian (any error or
+# warning fails, but for the overrides of packaging/lintian-overrides, each below its reason),
+# then installs it with dpkg -i (missing dependencies through apt-get -f install) and checks the
+# installed files: the AppStream metadata (appstreamcli validate --no-net), the desktop entry
+# (desktop-file-validate), a manual page for every program in /usr/bin that man renders without a
+# warning (man -l, and `man quilor200` by name); then runs the installed program: --version,
+# --help (the folders), and a device search against two units of the installed simulator.
+# Non-zero on any failure; every step is bounded. Prints how long lintian took.
 # Usage: scripts/check-package.sh [build-dir]   (default: build-package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh --packages-only   # lintian, appstream, desktop-file-utils, man-db, help2man
 
 build_dir="${1:-build-package}"
 SUDO=""
@@ -34,12 +40,56 @@ for path in ./usr/bin/quilor200 ./usr/bin/quilor200-sim ./usr/bin/quilor-mkdrive
             ./usr/share/quilor200/demo/QLorSHX.FWR; do
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
+# Whatever the programs are called: a manual page for each, and the package's own documents.
+programs=$(sed -n 's|.* \./usr/bin/\([^/][^/]*\)$|\1|p' <<<"$contents")
+for program in $programs; do
+    grep -q " ./usr/share/man/man1/$program.1.gz\$" <<<"$contents" ||
+        fail "the package has no manual page for $program (is help2man installed? scripts/setup.sh)"
+done
+for path in ./usr/share/doc/quilor200/copyright ./usr/share/doc/quilor200/changelog.gz; do
+    grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
+done
+metainfo=$(sed -n 's|.* \.\(/usr/share/metainfo/[^/]*\.metainfo\.xml\)$|\1|p' <<<"$contents")
+[ -n "$metainfo" ] || fail "the package has no AppStream metadata in /usr/share/metainfo"
+
+step "lintian"
+# Every override needs its reason: a comment line right above it.
+awk '/^[^#[:space:]]/ && prev !~ /^#/ { print FILENAME ":" FNR ": an override without a reason: " $0; bad = 1 }
+     { prev = $0 } END { exit bad }' packaging/lintian-overrides || fail "packaging/lintian-overrides"
+lintian_start=$(date +%s)
+status=0
+timeout 600 lintian --fail-on error,warning --show-overrides "$deb" >"$build_dir/lintian.txt" 2>&1 || status=$?
+grep -v "^running with root privileges" "$build_dir/lintian.txt" || true
+echo "lintian took $(( $(date +%s) - lintian_start )) s"
+[ "$status" -eq 0 ] || fail "lintian found errors or warnings (status $status; see above)"
+if grep -q "^[EW]: " "$build_dir/lintian.txt"; then fail "lintian found errors or warnings"; fi
 
 step "Install it"
 if ! timeout 300 $SUDO dpkg -i "$deb"; then
     timeout 600 $SUDO apt-get install -f -y -qq || fail "apt-get -f install failed"
 fi
 dpkg-query -W -f='${Status}\n' quilor200 | grep -q "install ok installed" || fail "quilor200 is not installed"
+
+step "AppStream metadata and desktop entry"
+timeout 60 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate failed on $metainfo"
+timeout 60 desktop-file-validate /usr/share/applications/quilor200.desktop ||
+    fail "desktop-file-validate failed on /usr/share/applications/quilor200.desktop"
+
+step "Manual pages"
+for program in $programs; do
+    page=/usr/share/man/man1/$program.1.gz
+    # A dpkg configuration that drops manual pages (path-exclude, as in slim containers) ends here.
+    [ -f "$page" ] || fail "$page is not installed (does /etc/dpkg/dpkg.cfg.d exclude /usr/share/man?)"
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 timeout 30 man --warnings -E UTF-8 -l "$page" 2>"$build_dir/man.err") ||
+        fail "man -l $page failed"
+    if [ -s "$build_dir/man.err" ]; then cat "$build_dir/man.err" >&2; fail "man warns about $page"; fi
+    grep -q "^NAME" <<<"$rendered" && grep -q "^EXIT STATUS" <<<"$rendered" && grep -q "^EXAMPLES" <<<"$rendered" ||
+        fail "$page lacks NAME, EXIT STATUS or EXAMPLES"
+    echo "$page: $(wc -l <<<"$rendered") lines"
+done
+[ "$(timeout 30 man -w quilor200)" = /usr/share/man/man1/quilor200.1.gz ] || fail "man quilor200 does not find the page"
+LC_ALL=C.UTF-8 timeout 30 man -P cat quilor200 2>/dev/null | grep -q "bench controller for Quilor200SH" ||
+    fail "man quilor200 shows no page"
 
 step "quilor200 --version"
 version=$(timeout 30 /usr/bin/quilor200 --version) || fail "--version failed"
@@ -78,4 +128,4 @@ grep -q "C2 找到设备" "$tmp/search.out" || fail "unit 2 was not found"
 grep -q "Program folder: $tmp/" "$tmp/search.out" || fail "the memo does not name the program folder"
 grep -q "Installed data folder: /usr/share/quilor200/" "$tmp/search.out" ||
     fail "the memo does not name the installed data folder"
-echo "check-package: the package builds, installs and runs."
+echo "check-package: the package builds, passes lintian, installs and runs."

@@ -14,6 +14,10 @@ packages=(cmake ninja-build g++ pkg-config
 # AddressSanitizer, UndefinedBehaviorSanitizer) and llvm-symbolizer for readable reports.
 packages+=(clang libclang-rt-14-dev llvm)
 packages+=(dpkg-dev)  # dpkg-shlibdeps: the Debian package's library dependencies
+packages+=(help2man)  # the manual pages, made from each program's --help at build time
+# The package check (scripts/check-package.sh): Debian's package checker, the AppStream and
+# desktop-entry validators, and man to render the installed pages.
+packages+=(lintian appstream desktop-file-utils man-db)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -17,10 +17,16 @@ int Fail(const std::string& message) {
 
 void Usage(FILE* out) {
     std::fputs(
-        "usage: quilor-mkdriver BODY_FILE OUT_FILE [--section NAME=OFFSET:LENGTH]...\n"
-        "       quilor-mkdriver --demo DIR\n"
-        "  NAME is blank, unused, erase, program or write; OFFSET counts from the start of the body.\n"
-        "  --demo writes TVDRVSH260x.WDR, TVDRVSH205D.WDR and TVDRVSH982x.WDR with small test sections.\n",
+        "Usage: quilor-mkdriver BODY_FILE OUT_FILE [--section NAME=OFFSET:LENGTH]...\n"
+        "  or:  quilor-mkdriver --demo DIR\n"
+        "Makes a flash-driver file from a driver body and its sections, or the test drivers.\n"
+        "\n"
+        "Options:\n"
+        "  --section NAME=OFFSET:LENGTH  a section of the driver: NAME is blank, unused, erase,\n"
+        "                     program or write; OFFSET counts from the start of the body\n"
+        "  --demo DIR         write TVDRVSH260x.WDR, TVDRVSH205D.WDR and TVDRVSH982x.WDR with\n"
+        "                     small test sections into DIR\n"
+        "  -h, --help         show this help and end\n",
         out);
 }
 

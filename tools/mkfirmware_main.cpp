@@ -18,14 +18,21 @@ int Fail(const std::string& message) {
 
 void Usage(FILE* out) {
     std::fputs(
-        "usage: quilor-mkfirmware --version VERSION IMAGE_FILE OUT_FILE\n"
-        "       quilor-mkfirmware --demo DIR [--version VERSION]\n"
-        "  VERSION is the minimum firmware version the file names, \"V\" and up to seven more\n"
-        "  characters (V1.20); units that announce an older version are upgraded with the image.\n"
-        "  IMAGE_FILE is the plain image, at most 59392 bytes (29 blocks of 2048); it is padded with\n"
-        "  0xFF to whole blocks. The program reads the file as QLorSHX.FWR in its program folder.\n"
-        "  --demo writes DIR/QLorSHX.FWR for the simulated units: its image makes an upgraded unit\n"
-        "  announce \"Quilor200SH VERSION, Sim\" (default V1.20, the simulator's own version).\n",
+        "Usage: quilor-mkfirmware --version VERSION IMAGE_FILE OUT_FILE\n"
+        "  or:  quilor-mkfirmware --demo DIR [--version VERSION]\n"
+        "Makes a firmware file from a binary image and a version, or the simulated units' firmware.\n"
+        "\n"
+        "Options:\n"
+        "  --version VERSION  the minimum firmware version the file names, \"V\" and up to seven\n"
+        "                     more characters (V1.20); units that announce an older version are\n"
+        "                     upgraded with the image\n"
+        "  --demo DIR         write DIR/QLorSHX.FWR for the simulated units: its image makes an\n"
+        "                     upgraded unit announce \"Quilor200SH VERSION, Sim\" (default V1.20,\n"
+        "                     the simulator's own version)\n"
+        "  -h, --help         show this help and end\n"
+        "\n"
+        "IMAGE_FILE is the plain image, at most 59392 bytes (29 blocks of 2048); it is padded with\n"
+        "0xFF to whole blocks. The program reads the file as QLorSHX.FWR in its program folder.\n",
         out);
 }
 

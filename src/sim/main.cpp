@@ -24,9 +24,12 @@ void OnSignal(int) {
 
 void Usage(FILE* out) {
     std::fputs(
-        "usage: quilor200-sim --units N [--dir DIR] [--pace] [--latency MS] [--identify-name TEXT] "
+        "Usage: quilor200-sim --units N [--dir DIR] [--pace] [--latency MS] [--identify-name TEXT] "
         "[--name U:NAME]... [--description U:TEXT]... [--fault U:KIND[=ARG]]... "
         "[--standalone U:COUNT[:NG][:fast]]...\n"
+        "Simulated Quilor200SH programmer units on pseudo-terminals.\n"
+        "\n"
+        "Options:\n"
         "  --units N          number of units, 1..10, each on its own pseudo-terminal\n"
         "  --dir DIR          link DIR/ports/unit01.. to the units' terminals and write\n"
         "                     DIR/ConfigQlg.ini naming the links\n"
@@ -44,9 +47,11 @@ void Usage(FILE* out) {
         "                     to the N-th firmware block)\n"
         "  --standalone U:COUNT[:NG][:fast]  once identified, unit U runs COUNT stand-alone cycles, NG\n"
         "                     failing; fast: back to back, as fast as the link carries the reports\n"
-        "control lines on stdin: hangup U | unplug U (pull the adapter: terminal and link go) |\n"
-        "  plug U (a new terminal behind the same link) | report U STAGE RESULT PROGRESS TOTAL |\n"
-        "  run U ok|ng | dump U FILE (the job unit U stores) | quit\n",
+        "  -h, --help         show this help and end\n"
+        "\n"
+        "Control lines on stdin: hangup U | unplug U (pull the adapter: terminal and link go) |\n"
+        "plug U (a new terminal behind the same link) | report U STAGE RESULT PROGRESS TOTAL |\n"
+        "run U ok|ng | dump U FILE (the job unit U stores) | quit\n",
         out);
 }
 
