@@ -235,6 +235,13 @@ PasswordAnswer FormPSWOkClick(Bench& bench, const std::string& password1, const 
     }
     const ProgrammerRecord record = p.records[static_cast<size_t>(p.selected)];
     const auto version = static_cast<uint16_t>(IntegerValue(p.VerEditEptS));
+    // A unit cannot count the version 65535 (and the record's next one would wrap to 0).
+    if (version == 0xFFFF) {
+        bench.op.infoBox(Format("Programmer \"%s\" has reached the package version 65535, which a unit cannot "
+                                "count: no further package can be bound to it.",
+                                record.name.c_str()));
+        return PasswordAnswer::VersionExhausted;
+    }
     if (!p.CheckBoxVer) {
         // The record keeps the next version to use; the package takes the one shown.
         std::vector<ProgrammerRecord> updated = p.records;

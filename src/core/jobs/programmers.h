@@ -62,6 +62,7 @@ enum class PasswordAnswer : uint8_t {
     EmptySecond,     // the same, focus on the second field
     Mismatch,        // "两次输入的数据不相同，请重新输入！", both fields cleared, focus on the first
     NoProgrammer,    // no recorded programmer to bind the package to
+    VersionExhausted,  // the record's version is 65535, which a unit cannot count
 };
 /// OK with the two password texts: on acceptance the package identity is set (password,
 /// version, name and description of the selected record) and, unless the keep-count box is
