@@ -44,7 +44,8 @@ void PrgSetSpeedButton1Click(Bench& bench);
 void PrgSetBitBtnDelPrgClick(Bench& bench);
 /// "清除信息显示": empties MemoPG.
 void PrgSetButton1Click(Bench& bench);
-/// The dialog closes: the record file is rewritten from its lists.
+/// The dialog closes: the record file is rewritten from its lists (a file that was not read whole
+/// only when a record was added or removed).
 void PrgSetFormClose(Bench& bench);
 
 /// Replies of the name write (state 85) and the name query (state 89).
