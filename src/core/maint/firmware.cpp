@@ -49,21 +49,33 @@ void Refuse(Bench& bench, const std::string& path, const std::string& why) {
     AddInfoLine(bench, "Firmware file \"" + path + "\" refused: " + why);
 }
 
-// The numbers a version text carries, in order ("V1.20b3" gives 1, 20, 3).
-std::vector<uint32_t> VersionNumbers(const std::string& text) {
-    std::vector<uint32_t> numbers;
-    bool inNumber = false;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            inNumber = false;
-            continue;
-        }
-        if (!inNumber) numbers.push_back(0);
-        inNumber = true;
-        uint32_t& n = numbers.back();
-        n = n > 99999999u ? n : n * 10 + static_cast<uint32_t>(c - '0');  // versions are short
+// A version text taken apart for the comparison: the number right after the "V" (when there is
+// one) and the text after it.
+struct VersionParts {
+    bool numbered = false;
+    uint32_t number = 0;
+    std::string rest;
+};
+
+VersionParts SplitVersion(const std::string& text) {
+    VersionParts v;
+    size_t i = text.empty() || text[0] != 'V' ? 0 : 1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v.numbered = true;
+        if (v.number <= 99999999u) v.number = v.number * 10 + static_cast<uint32_t>(text[i] - '0');
     }
-    return numbers;
+    v.rest = text.substr(i);
+    return v;
+}
+
+// The text rule: byte by byte over the length of the unit's text, the minimum zero-padded.
+bool TextIsOlder(const std::string& version, const std::string& minimum) {
+    for (size_t i = 0; i < version.size(); ++i) {
+        const auto a = static_cast<unsigned char>(version[i]);
+        const auto b = static_cast<unsigned char>(i < minimum.size() ? minimum[i] : 0);
+        if (a != b) return a < b;
+    }
+    return false;
 }
 
 }  // namespace
@@ -258,24 +270,13 @@ bool FirmwareWorkPending(const Bench& bench) {
 }
 
 bool VersionIsOlder(const std::string& version, const std::string& minimum) {
-    const std::vector<uint32_t> v = VersionNumbers(version);
-    const std::vector<uint32_t> m = VersionNumbers(minimum);
-    if (!v.empty() && !m.empty()) {
-        for (size_t i = 0; i < std::max(v.size(), m.size()); ++i) {
-            const uint32_t a = i < v.size() ? v[i] : 0;
-            const uint32_t b = i < m.size() ? m[i] : 0;
-            if (a != b) return a < b;
-        }
-        return false;
+    const VersionParts v = SplitVersion(version);
+    const VersionParts m = SplitVersion(minimum);
+    if (v.numbered && m.numbered) {
+        if (v.number != m.number) return v.number < m.number;
+        return TextIsOlder(v.rest, m.rest);
     }
-    // Texts without numbers: byte by byte over the length of the unit's text; the minimum is
-    // zero-padded.
-    for (size_t i = 0; i < version.size(); ++i) {
-        const auto a = static_cast<unsigned char>(version[i]);
-        const auto b = static_cast<unsigned char>(i < minimum.size() ? minimum[i] : 0);
-        if (a != b) return a < b;
-    }
-    return false;
+    return TextIsOlder(version, minimum);
 }
 
 }  // namespace quilor

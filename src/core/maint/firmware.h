@@ -86,9 +86,11 @@ void DoFirmwareUpgrade1Click(Bench& bench);
 /// True while an upgrade runs or the re-search after the upgrades is still to come.
 bool FirmwareWorkPending(const Bench& bench);
 
-/// True when the unit's version text `version` is older than `minimum`. Both are compared by the
-/// numbers they carry ("V9.0" < "V10.0" < "V10.1"), missing numbers counting as 0; when either
-/// carries no number, byte by byte over the length of `version`.
+/// True when the unit's version text `version` is older than `minimum`. The number right after the
+/// "V" is compared as a number ("V9.9" < "V10.0"); when both carry the same one, the texts after
+/// it are compared byte by byte over the length of the unit's text, the minimum zero-padded
+/// ("V1.05" < "V1.1", "V1.0" is not older than "V1.05"). When either carries no such number, the
+/// whole texts are compared that way.
 bool VersionIsOlder(const std::string& version, const std::string& minimum);
 
 }  // namespace quilor

@@ -546,7 +546,9 @@ TEST(AutomaticUpgrade, DamagedFileLeavesOlderUnitsAsTheyAre) {
 
 // --- Version comparison ----------------------------------------------------------------------
 
-TEST(VersionIsOlder, ComparesTheNumbersOfTheVersionTexts) {
+// Catches a unit at V1.1 "upgraded" to V1.05 (every number compared whole) and a unit at V10
+// taken for older than V9 (the text rule alone).
+TEST(VersionIsOlder, LeadingNumberAsANumberTheRestByTheTextRule) {
     struct Case {
         const char* version;
         const char* minimum;
@@ -555,15 +557,20 @@ TEST(VersionIsOlder, ComparesTheNumbersOfTheVersionTexts) {
     const Case cases[] = {
         {"V9.0", "V10.0", true},
         {"V10.0", "V9.0", false},
+        {"V10.0", "V9.9", false},
+        {"V9.9", "V10.0", true},
+        // The same leading number: what follows it by the text rule, over the unit's characters.
+        {"V1.1", "V1.05", false},
+        {"V1.05", "V1.1", true},
         {"V1.10", "V1.05", false},
         {"V1.04", "V1.05", true},
-        {"V1.0", "V1.05", true},
+        {"V1.0", "V1.05", false},
         {"V1.20", "V1.20", false},
         {"V2", "V1.9", false},
         {"V1", "V1.0", false},
-        {"V1.0", "V1.0.1", true},
+        {"V1.0", "V1.0.1", false},
         {"V1.20b", "V1.20", false},
-        {"V01.2", "V1.10", true},
+        {"V01.2", "V1.10", false},
         {"V12345678", "V2", false},
         // Texts without numbers: byte by byte over the length of the unit's text.
         {"Vbeta", "Valpha", false},
