@@ -42,6 +42,9 @@ struct FirmwareFile {
     std::array<uint8_t, kFirmwareTableSpan> FirmwareTable{};
     uint16_t ImageEnd = 0;
     uint16_t PayloadLength = 0;
+    /// The memo line that refused the last file read ("Firmware file "…" refused: …"); empty when
+    /// it was accepted or could not be opened.
+    std::string Refusal;
 };
 
 /// How the last upgrade of a channel went.
@@ -64,8 +67,11 @@ struct FirmwareChannel {
 int FirmwareBlockCount(uint16_t imageEnd);
 
 /// Reads and checks a firmware file; sets FirmwareValid, MinimumFirmwareVersion, ImageEnd and the
-/// image. A file that is too short for its own contents, or whose ImageEnd gives no block or more
-/// blocks than the image holds, is refused with a memo line; a wrong signature or sum silently.
+/// image. A file that cannot be opened is invalid without a word (the start-up reports it); any
+/// other refused file gets a memo line naming it and why: a wrong signature or sum, a file too
+/// short for its own contents, an ImageEnd that gives no block or more than the image holds, a
+/// block count that disagrees with PayloadLength ((BlockTotal − 1) × 2048 < PayloadLength ≤
+/// BlockTotal × 2048), a version text of "V" without printable characters after it.
 void LoadFirmwareFile(Bench& bench, const std::string& path);
 
 /// Starts (or restarts from block 0) the upgrade of channel `ch`; nothing without a valid file.
