@@ -267,6 +267,17 @@ void FirmwareUpgradeTimedOut(Bench& bench, int ch) {
     bench.upgrade[ch].outcome = UpgradeOutcome::Failed;
 }
 
+void FirmwareUpgradeCutOff(Bench& bench, int ch) {
+    ChannelTable& ct = bench.ct;
+    ct.FirmwareBusy[ch] = 0;
+    bench.upgrade[ch].outcome = UpgradeOutcome::Failed;
+    ChannelLog(bench,
+               Format("Firmware 1 Upgrade Failed! The device search cut it off at block %d of %d.",
+                      static_cast<int>(ct.BlockDone[ch]), static_cast<int>(ct.BlockTotal[ch])),
+               ch);
+    FinishChannel(bench, true, ch);
+}
+
 void DoFirmwareUpgrade1Click(Bench& bench) {
     if (!bench.FirmwareValid || bench.FoundCount == 0) {
         // The box names no file: the memo says which file was refused, and why.

@@ -86,6 +86,10 @@ void SendFirmwareEnd(Bench& bench, int ch);
 /// running, so the re-search after the other upgrades is not held up.
 void FirmwareUpgradeTimedOut(Bench& bench, int ch);
 
+/// The device search cuts off the upgrade running on channel `ch`: it ends as a failure, with the
+/// memo line "Firmware 1 Upgrade Failed! The device search cut it off at block N of M.".
+void FirmwareUpgradeCutOff(Bench& bench, int ch);
+
 /// "Do Firmware Upgrade": reloads the file and upgrades every connected unit.
 void DoFirmwareUpgrade1Click(Bench& bench);
 

@@ -607,6 +607,30 @@ TEST(AutomaticUpgrade, ResearchDoesNotUpgradeAgainButTheOperatorsSearchDoes) {
     EXPECT_EQ(f.Blocks(2).size(), 3u);
 }
 
+// Catches an upgrade cut off by the operator's search that still counts as running once its
+// unit is gone: the re-search after the upgrades (and every later upgrade's) never came.
+TEST(AutomaticUpgrade, OperatorsSearchEndsARunningUpgradeAsAFailure) {
+    BenchStart f;
+    Bench& b = f.b();
+    f.Identify(0, "Quilor200SH V1.20");
+    f.Identify(1, "Quilor200SH V1.00");
+    f.Reply(1);  // block 0 of 2 answered
+    ASSERT_EQ(b.ct.FirmwareBusy[1], 1);
+    BitBtnFindDevClick(b);
+    EXPECT_EQ(b.ct.FirmwareBusy[1], 0);
+    EXPECT_EQ(b.upgrade[1].outcome, UpgradeOutcome::Failed);
+    EXPECT_TRUE(f.op.hasLineContaining("C2 Firmware 1 Upgrade Failed! The device search cut it off at block 1 of 2."));
+    f.Ticks(10);
+    f.Identify(0, "Quilor200SH V1.20");  // the unit on C2 is gone
+    f.Ticks(400);
+    Timer2Timer(b);
+    EXPECT_FALSE(b.ResearchPending);
+    const size_t opened = f.ports.openCalls.size();
+    f.Ticks(60);
+    EXPECT_EQ(f.ports.openCalls.size(), opened + 3) << "the re-search after the cut-off upgrade runs";
+    EXPECT_FALSE(FirmwareWorkPending(b));
+}
+
 TEST(AutomaticUpgrade, DamagedFileLeavesOlderUnitsAsTheyAre) {
     FirmwareFixture f;
     std::ofstream(f.dir.file("ConfigQlg.ini")) << "[Connection]\nDEV1=COM1\n";
