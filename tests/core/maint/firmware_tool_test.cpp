@@ -23,7 +23,7 @@ TEST(FirmwareTool, FileReadsBackToTheImageItWasMadeFrom) {
     for (size_t size : sizes) {
         SCOPED_TRACE(size);
         Bytes image(size);
-        for (size_t i = 0; i < size; ++i) image[i] = static_cast<uint8_t>(i * 131 + (i >> 10));
+        for (size_t i = 0; i < size; ++i) image[i] = i % 4 == 3 ? 0 : static_cast<uint8_t>(i * 131 + (i >> 10));
         Bytes file;
         std::string error;
         ASSERT_TRUE(tools::MakeFirmwareFile(image, "V2.05", tools::RandomFirmwareNoise(), file, error))
@@ -43,17 +43,54 @@ TEST(FirmwareTool, FileReadsBackToTheImageItWasMadeFrom) {
     }
 }
 
+// Program bytes: 1 in the first three bytes of every 4-byte group, 0 in the fourth.
+Bytes ProgramBytes(size_t n) {
+    Bytes image(n, 1);
+    for (size_t i = 3; i < n; i += 4) image[i] = 0;
+    return image;
+}
+
 TEST(FirmwareTool, RefusesWhatNoFileCanCarry) {
     Bytes file;
     std::string error;
     const auto noise = tools::RandomFirmwareNoise();
     EXPECT_FALSE(tools::MakeFirmwareFile({}, "V1.00", noise, file, error));
-    EXPECT_FALSE(tools::MakeFirmwareFile(Bytes(29 * 2048 + 1, 1), "V1.00", noise, file, error));
+    EXPECT_FALSE(tools::MakeFirmwareFile(ProgramBytes(29 * 2048 + 1), "V1.00", noise, file, error));
     for (const char* version : {"", "1.00", "V1.000000", "V1 0", "V1,0", "V\x01"}) {
         SCOPED_TRACE(version);
-        EXPECT_FALSE(tools::MakeFirmwareFile(Bytes(100, 1), version, noise, file, error));
+        EXPECT_FALSE(tools::MakeFirmwareFile(ProgramBytes(100), version, noise, file, error));
     }
-    EXPECT_TRUE(tools::MakeFirmwareFile(Bytes(100, 1), "V1.00000", noise, file, error)) << error;
+    EXPECT_TRUE(tools::MakeFirmwareFile(ProgramBytes(100), "V1.00000", noise, file, error)) << error;
+}
+
+// Catches an image whose fourth bytes (never sent to a unit) are dropped without a word: a
+// quarter of a random image.
+TEST(FirmwareTool, RefusesAnImageWithDataInTheFourthByteOfAGroupNamingTheOffsets) {
+    struct Case {
+        const char* what;
+        std::vector<size_t> set;  // fourth bytes made non-zero
+        const char* error;        // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"every fourth byte 0", {}, nullptr},
+        {"one", {0x7}, "it is not at offset 0x7"},
+        {"the last of the image", {0x63}, "it is not at offset 0x63"},
+        {"nine", {3, 7, 11, 15, 19, 23, 27, 31, 35},
+         "it is not at offsets 0x3, 0x7, 0xB, 0xF, 0x13, 0x17, 0x1B, 0x1F and 1 more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes image = ProgramBytes(100);
+        for (size_t at : c.set) image[at] = 0x5A;
+        Bytes file;
+        std::string error;
+        const bool made = tools::MakeFirmwareFile(image, "V1.00", tools::RandomFirmwareNoise(), file, error);
+        EXPECT_EQ(made, c.error == nullptr) << error;
+        if (c.error) {
+            EXPECT_NE(error.find("the fourth byte of every 4-byte group must be 0"), std::string::npos) << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(FirmwareTool, DemoFirmwareMatchesTheSimulatedUnits) {
