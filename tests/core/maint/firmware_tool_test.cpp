@@ -93,6 +93,59 @@ TEST(FirmwareTool, RefusesAnImageWithDataInTheFourthByteOfAGroupNamingTheOffsets
     }
 }
 
+// A file the tool made for a 4-block image, one field changed and its sum recomputed: each is
+// refused with its memo line and never reaches a unit. Catches blocks of file tail and zeros (or of
+// the file's own header) sent beyond the payload, a partial firmware reported complete, and a
+// minimum version no unit's version word can be compared with.
+TEST(FirmwareTool, FileWithOneFieldChangedIsRefused) {
+    struct Case {
+        const char* what;
+        void (*change)(Bytes& file);
+        const char* why;
+    };
+    // Words 17 (ImageEnd) and 23 (PayloadLength) are stored XOR the key word at 15.
+    static const auto setWord = [](Bytes& f, size_t at, uint16_t v) {
+        const uint16_t k = static_cast<uint16_t>(f[15] | (f[16] << 8));
+        f[at] = static_cast<uint8_t>(v ^ k);
+        f[at + 1] = static_cast<uint8_t>((v ^ k) >> 8);
+    };
+    const Case cases[] = {
+        {"ImageEnd of 32 blocks", [](Bytes& f) { setWord(f, 17, 0x8FFF); },
+         "its ImageEnd 0x8FFF gives 32 blocks of 2048 bytes, its payload holds 8192 bytes!"},
+        {"ImageEnd of 1 block", [](Bytes& f) { setWord(f, 17, 0x1000); },
+         "its ImageEnd 0x1000 gives 1 blocks of 2048 bytes, its payload holds 8192 bytes!"},
+        {"PayloadLength 0", [](Bytes& f) { setWord(f, 23, 0); },
+         "its ImageEnd 0x1FFF gives 4 blocks of 2048 bytes, its payload holds 0 bytes!"},
+        {"version V alone", [](Bytes& f) { std::fill_n(f.begin() + 8, 7, 0); },
+         "its version text is not \"V\" followed by printable characters!"},
+        {"version with a control byte", [](Bytes& f) { f[9] = 0x01; }, "its version text is not"},
+    };
+    Bytes image(4 * 2048);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = i % 4 == 3 ? 0 : static_cast<uint8_t>(i * 7 + 1);
+    Bytes made;
+    std::string error;
+    ASSERT_TRUE(tools::MakeFirmwareFile(image, "V2.05", tools::RandomFirmwareNoise(), made, error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = made;
+        c.change(file);
+        // The sum after the trailer, where the loader looks for it with the changed PayloadLength.
+        const uint16_t k = static_cast<uint16_t>(file[15] | (file[16] << 8));
+        const size_t payload = static_cast<uint16_t>((file[23] | (file[24] << 8)) ^ k);
+        const size_t sumAt = 3315 + (payload + 15) / 16 * 16 + 876;
+        uint32_t sum = 0;
+        for (size_t i = 0; i < sumAt; ++i) sum += file[i];
+        for (size_t i = 0; i < 4; ++i) file[sumAt + i] = static_cast<uint8_t>(sum >> (8 * i));
+
+        BenchFixture f;
+        test::WriteFile(f.dir.file("QLorSHX.FWR"), file);
+        LoadFirmwareFile(f.b(), f.dir.file("QLorSHX.FWR").string());
+        EXPECT_FALSE(f.b().FirmwareValid);
+        ASSERT_EQ(f.op.memo.size(), 1u);
+        EXPECT_NE(f.op.memo[0].find(c.why), std::string::npos) << f.op.memo[0];
+    }
+}
+
 TEST(FirmwareTool, DemoFirmwareMatchesTheSimulatedUnits) {
     BenchFixture f;
     std::string error;
