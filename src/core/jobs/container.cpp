@@ -285,7 +285,11 @@ bool MainSizesAgree(Parsed& p, const std::optional<ChipDescriptor>& chip, bool h
         return false;
     }
     uint32_t rom = chip->romSize;
-    if (chip->familyCode == 0xE0 && haveSettings) rom = std::min(rom, Sh77pLayoutRomSize(cb[31]));
+    if (chip->familyCode == 0xE0) {
+        // An SH77P job's ROM is that of the block layout its stored settings chose; without
+        // them (a damaged settings section, refused anyway) it cannot be told.
+        rom = haveSettings ? std::min(rom, Sh77pLayoutRomSize(cb[31])) : p.romSize;
+    }
     if (p.romSize != rom) {
         p.why.push_back(Format("The job's ROM size %u differs from the %u bytes of chip %s.", p.romSize, rom,
                                p.chipName.c_str()));
