@@ -469,7 +469,7 @@ std::vector<uint8_t> SaveJob(Harness& h, bool encrypted) {
 
 // Whatever the reader takes, its writer writes back into a file the reader takes with the same
 // state: read, write, read, write, and the two written files are equal byte for byte.
-bool LoadContainer(const uint8_t* data, size_t size, bool encrypted) {
+bool LoadAndSaveTwice(const uint8_t* data, size_t size, bool encrypted) {
     std::vector<uint8_t> first;
     {
         Harness h;
@@ -481,6 +481,23 @@ bool LoadContainer(const uint8_t* data, size_t size, bool encrypted) {
     if (!LoadJob(h, first.data(), first.size(), encrypted)) InvariantBroken("the saved copy of a job is refused");
     if (SaveJob(h, encrypted) != first) InvariantBroken("the saved copy of a job loads into another state");
     return true;
+}
+
+// The file as it is, and, when it is refused, once more with its running sum made right where a
+// file of its length keeps it (before the 256 trailing bytes): most mutations break the sum, and
+// values with a valid sum are what the checks of the reader and the invariant are about.
+bool LoadContainer(const uint8_t* data, size_t size, bool encrypted) {
+    if (LoadAndSaveTwice(data, size, encrypted)) return true;
+    constexpr size_t kSumAndTrailer = 4 + containerformat::kTrailerSize;
+    if (size < kSumAndTrailer) return false;
+    std::vector<uint8_t> fixed(data, data + size);
+    const size_t at = size - kSumAndTrailer;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < at; ++i) sum += fixed[i];
+    for (size_t i = 0; i < 4; ++i) fixed[at + i] = static_cast<uint8_t>(sum >> (8 * i));
+    if (std::equal(fixed.begin(), fixed.end(), data)) return false;
+    LoadAndSaveTwice(fixed.data(), fixed.size(), encrypted);
+    return false;
 }
 
 }  // namespace
