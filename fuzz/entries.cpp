@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -25,6 +28,7 @@
 #include "core/images/object_files.h"
 #include "core/jobs/container.h"
 #include "core/jobs/encrypted_download.h"
+#include "core/jobs/projects.h"
 #include "core/jobs/programmers.h"
 #include "core/jobs/records.h"
 #include "core/link/checksums.h"
@@ -427,17 +431,73 @@ bool FirmwareEntry(const uint8_t* data, size_t size) {
 
 namespace {
 
-bool LoadContainer(const uint8_t* data, size_t size, bool encrypted) {
-    Harness h;
+[[noreturn]] void InvariantBroken(const char* what) {
+    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    std::abort();
+}
+
+// Loads a project or package as the load commands do; true when the job was taken.
+bool LoadJob(Harness& h, const uint8_t* data, size_t size, bool encrypted) {
     Bench& b = *h.bench;
     b.AutoJob = true;  // no message box
     const std::string path = b.AppDir + (encrypted ? "input.ecf" : "input.ptv");
     WriteFile(path, data, size);
     try {
-        return ReadContainer(b, path, encrypted) == containercode::kOk;
+        return LoadJobFile(b, path, encrypted);
     } catch (const CoreError&) {
         return false;
     }
+}
+
+// Saves the loaded job again as its own kind, the random source started afresh, and returns the
+// file's bytes; empty when the save failed.
+std::vector<uint8_t> SaveJob(Harness& h, bool encrypted) {
+    Bench& b = *h.bench;
+    const std::string path = b.AppDir + (encrypted ? "again.ecf" : "again.ptv");
+    h.random.next = 1;
+    try {
+        if (encrypted)
+            CreatePackageFile(b, path);
+        else
+            SaveProjectFile(b, path);
+    } catch (const CoreError&) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whatever the reader takes, its writer writes back into a file the reader takes with the same
+// state: read, write, read, write, and the two written files are equal byte for byte.
+bool LoadAndSaveTwice(const uint8_t* data, size_t size, bool encrypted) {
+    std::vector<uint8_t> first;
+    {
+        Harness h;
+        if (!LoadJob(h, data, size, encrypted)) return false;
+        first = SaveJob(h, encrypted);
+    }
+    if (first.empty()) InvariantBroken("a loaded job cannot be saved");
+    Harness h;
+    if (!LoadJob(h, first.data(), first.size(), encrypted)) InvariantBroken("the saved copy of a job is refused");
+    if (SaveJob(h, encrypted) != first) InvariantBroken("the saved copy of a job loads into another state");
+    return true;
+}
+
+// The file as it is, and, when it is refused, once more with its running sum made right where a
+// file of its length keeps it (before the 256 trailing bytes): most mutations break the sum, and
+// values with a valid sum are what the checks of the reader and the invariant are about.
+bool LoadContainer(const uint8_t* data, size_t size, bool encrypted) {
+    if (LoadAndSaveTwice(data, size, encrypted)) return true;
+    constexpr size_t kSumAndTrailer = 4 + containerformat::kTrailerSize;
+    if (size < kSumAndTrailer) return false;
+    std::vector<uint8_t> fixed(data, data + size);
+    const size_t at = size - kSumAndTrailer;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < at; ++i) sum += fixed[i];
+    for (size_t i = 0; i < 4; ++i) fixed[at + i] = static_cast<uint8_t>(sum >> (8 * i));
+    if (std::equal(fixed.begin(), fixed.end(), data)) return false;
+    LoadAndSaveTwice(fixed.data(), fixed.size(), encrypted);
+    return false;
 }
 
 }  // namespace

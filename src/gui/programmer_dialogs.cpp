@@ -270,6 +270,7 @@ void TFormPSW::BitBtnOKClick() {
             EditPSW1->setFocus();
             return;
         case PasswordAnswer::NoProgrammer:
+        case PasswordAnswer::VersionExhausted:
             return;
     }
 }

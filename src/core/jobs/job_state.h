@@ -37,6 +37,8 @@ struct ProgrammerSetupState {
     std::string pendingName;
     std::string pendingDescription;
     uint16_t queryValue = 0;  // the value of the last name query, echoed by the units
+    /// A record was added or removed since the dialog opened.
+    bool changed = false;
 };
 
 /// The password dialog ("Password Dialog") shown before a package is created.
@@ -69,6 +71,9 @@ struct JobState {
     std::array<uint8_t, kJobHeaderBytes> StoredJobHeader{};
     /// The container flag byte of the last project or package loaded.
     uint8_t ContainerFlags = 0;
+    /// The last reading of the programmer record file took every line as a record (or found no
+    /// file): only such a file is rewritten from the list without keeping the old one.
+    bool RecordFileReadWhole = true;
 
     ProgrammerSetupState setup;
     PasswordDialogState password;

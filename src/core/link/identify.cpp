@@ -132,6 +132,9 @@ void BitBtnFindDevClick(Bench& bench) {
 
 void ResearchDevices(Bench& bench) {
     for (int ch = 0; ch < kChannels; ++ch) {
+        // An upgrade the search cuts off ends as a failure, so that it no longer counts as running
+        // and the re-search after the upgrades is not held up for good.
+        if (bench.ct.FirmwareBusy[ch] && bench.ct.Busy[ch]) FirmwareUpgradeCutOff(bench, ch);
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
         bench.ct.ChannelState[ch] = state::StateIdle;
         bench.ct.Connected[ch] = 0;

@@ -42,6 +42,9 @@ struct FirmwareFile {
     std::array<uint8_t, kFirmwareTableSpan> FirmwareTable{};
     uint16_t ImageEnd = 0;
     uint16_t PayloadLength = 0;
+    /// The memo line that refused the last file read ("Firmware file "…" refused: …"); empty when
+    /// it was accepted or could not be opened.
+    std::string Refusal;
 };
 
 /// How the last upgrade of a channel went.
@@ -64,8 +67,11 @@ struct FirmwareChannel {
 int FirmwareBlockCount(uint16_t imageEnd);
 
 /// Reads and checks a firmware file; sets FirmwareValid, MinimumFirmwareVersion, ImageEnd and the
-/// image. A file that is too short for its own contents, or whose ImageEnd gives no block or more
-/// blocks than the image holds, is refused with a memo line; a wrong signature or sum silently.
+/// image. A file that cannot be opened is invalid without a word (the start-up reports it); any
+/// other refused file gets a memo line naming it and why: a wrong signature or sum, a file too
+/// short for its own contents, an ImageEnd that gives no block or more than the image holds, a
+/// block count that disagrees with PayloadLength ((BlockTotal − 1) × 2048 < PayloadLength ≤
+/// BlockTotal × 2048), a version text of "V" without printable characters after it.
 void LoadFirmwareFile(Bench& bench, const std::string& path);
 
 /// Starts (or restarts from block 0) the upgrade of channel `ch`; nothing without a valid file.
@@ -80,15 +86,21 @@ void SendFirmwareEnd(Bench& bench, int ch);
 /// running, so the re-search after the other upgrades is not held up.
 void FirmwareUpgradeTimedOut(Bench& bench, int ch);
 
+/// The device search cuts off the upgrade running on channel `ch`: it ends as a failure, with the
+/// memo line "Firmware 1 Upgrade Failed! The device search cut it off at block N of M.".
+void FirmwareUpgradeCutOff(Bench& bench, int ch);
+
 /// "Do Firmware Upgrade": reloads the file and upgrades every connected unit.
 void DoFirmwareUpgrade1Click(Bench& bench);
 
 /// True while an upgrade runs or the re-search after the upgrades is still to come.
 bool FirmwareWorkPending(const Bench& bench);
 
-/// True when the unit's version text `version` is older than `minimum`. Both are compared by the
-/// numbers they carry ("V9.0" < "V10.0" < "V10.1"), missing numbers counting as 0; when either
-/// carries no number, byte by byte over the length of `version`.
+/// True when the unit's version text `version` is older than `minimum`. The number right after the
+/// "V" is compared as a number ("V9.9" < "V10.0"); when both carry the same one, the texts after
+/// it are compared byte by byte over the length of the unit's text, the minimum zero-padded
+/// ("V1.05" < "V1.1", "V1.0" is not older than "V1.05"). When either carries no such number, the
+/// whole texts are compared that way.
 bool VersionIsOlder(const std::string& version, const std::string& minimum);
 
 }  // namespace quilor

@@ -371,8 +371,7 @@ class DamagedProject : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(DamagedProject, GivesItsCodeAndMessageAndChangesNothing) {
     // A 512-byte EEPROM chip, so the EEP section has a known length.
     Saved saved;
-    saved.a.Choose("SH79F161");
-    saved.a.b().chip.d.eepSize = 512;
+    saved.a.Choose("SH79F1612");
     saved.a.LoadBinary(test::PatternBytes(0x1800, 9));
     saved.file = saved.a.path("job.ptv");
     SaveProjectFile(saved.a.b(), saved.file);
