@@ -51,6 +51,13 @@ bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::s
             return false;
         }
         request.password = line.toStdString();
+        // The package keeps this password in a form anyone with the file can undo; the file it
+        // comes from should not be open to everybody either.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if ((file.permissions() & others) != 0)
+            request.passwordWarning = "Warning: the password file \"" + options.passwordFile.toStdString() +
+                                      "\" can be read by other users; keep it readable by its owner alone "
+                                      "(chmod 600).";
     }
     return true;
 }

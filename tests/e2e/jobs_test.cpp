@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include "harness.h"
 
 namespace quilor::e2e {
@@ -130,6 +132,18 @@ TEST_F(Jobs, PackageBoundToTheWrittenNameDownloadsEncryptedAndAnotherNameRefuses
     ASSERT_EQ(created.exitCode, 0) << created.dump();
     EXPECT_TRUE(created.has("Created Encrypted File : " + file("job.ecf"))) << created.dump();
     EXPECT_FALSE(created.has("Wk7-secret")) << "the password is never shown";
+    // The package gives its password away to whoever reads it: its owner alone may; a password
+    // file others can read is pointed out, one readable by its owner alone is not.
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(file("job.ecf")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(created.has("Warning: the password file \"" + file("password.txt") + "\" can be read by other users"))
+        << created.dump();
+    ASSERT_TRUE(QFile::setPermissions(file("password.txt"), QFile::ReadOwner | QFile::WriteOwner));
+    const RunResult again = run(job + QStringList{"--save-package", file("again.ecf"), "--programmer", "LINE-7",
+                                                  "--password-file", file("password.txt"), "--keep-count"});
+    ASSERT_EQ(again.exitCode, 0) << again.dump();
+    EXPECT_FALSE(again.has("can be read by other users")) << again.dump();
     const RunResult unknown = run(job + QStringList{"--save-package", file("x.ecf"), "--programmer", "NOBODY",
                                                     "--password-file", file("password.txt")});
     EXPECT_EQ(unknown.exitCode, 2) << unknown.dump();

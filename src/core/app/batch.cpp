@@ -227,6 +227,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
         if (!SaveJobByPath(bench, request.saveProject, false, message)) return false;
     }
     if (!request.savePackage.empty()) {
+        if (!request.passwordWarning.empty()) AddInfoLine(bench, request.passwordWarning);
         if (!BindPackage(bench, request, message)) return false;
         if (!SaveJobByPath(bench, request.savePackage, true, message)) return false;
     }

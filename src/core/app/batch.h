@@ -26,6 +26,7 @@ struct BatchRequest {
     std::string programmer;             // programmer name: the package's unit, or the name to write
     std::string description;            // programmer description to write (set-programmer)
     std::string password;               // package password (never shown)
+    std::string passwordWarning;        // a memo line about the password file (others can read it)
     bool keepCount = false;             // the package repeats the record's version
 };
 

@@ -1,10 +1,8 @@
 // Channel arming, time-outs and the timers.
 #include "core/app/sequencing.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/app/bench.h"
+#include "core/app/replacing_file.h"
 #include "core/app/result_records.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
@@ -21,11 +19,13 @@ constexpr int16_t kRetryPeriod = 500;   // a retry gets the identification time-
 constexpr int kResearchDelayTicks = 50;  // 500 ms before the re-search after firmware upgrades
 
 void WriteDownloadResultAndClose(Bench& bench) {
-    const std::string path = bench.AppDir + "ResDW.Txt";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << "Download Success\r\n";
-    out.flush();
-    if (!out) {
+    // Written whole under a temporary name and renamed: a caller polling for the file never
+    // reads it empty or half-written.
+    const std::string path = bench.AppDir + kDownloadResultFile;
+    const std::string text = "Download Success\r\n";
+    std::string error;
+    if (!ReplaceFileContents(path, text.data(), text.size(), FileAccess::Shared, error)) {
+        AddInfoLine(bench, "Cannot create file \"" + path + "\": " + error + ".");
         bench.op.errorBox("Cannot create file \"" + path + "\".");
         bench.AutoClose = false;  // the window stays open; do not retry every tick
         return;

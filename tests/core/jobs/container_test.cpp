@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -592,11 +595,18 @@ TEST(ContainerFiles, AFailedWriteLeavesTheOldFile) {
     Saved saved;
     saved.Make("SH79F161", 0x800);
     const FileBytes before = test::ReadBytes(saved.file);
-    // A folder where the temporary file should go makes the write fail.
-    std::filesystem::create_directory(saved.file + ".~tmp");
-    std::filesystem::create_directory(saved.file + ".~tmp/x");
+    // A disk that fills up in mid-file (writes beyond 4 KiB fail) makes the write fail.
     saved.a.b().img.MainBuffer[0] ^= 0xFF;
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlim_t unlimited = limit.rlim_cur;
+    auto* const handler = signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     EXPECT_THROW(SaveProjectFile(saved.a.b(), saved.file), CoreError);
+    limit.rlim_cur = unlimited;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, handler);
     EXPECT_EQ(test::ReadBytes(saved.file), before);
 }
 
