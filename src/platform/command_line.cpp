@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "core/app/sequencing.h"
 #include "platform/app_folder.h"
 #include "platform/record_store.h"
 
@@ -60,6 +61,19 @@ bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::s
                                       "(chmod 600).";
     }
     return true;
+}
+
+void RemoveDownloadResult(const QStringList& arguments) {
+    QString appDir;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--") break;
+        if (a == "--app-dir" && i + 1 < arguments.size())
+            appDir = arguments[i + 1];
+        else if (a.startsWith("--app-dir="))
+            appDir = a.mid(10);
+    }
+    QFile::remove(ProgramFolderOfThisRun(appDir).dir + kDownloadResultFile);
 }
 
 namespace {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -102,6 +104,95 @@ TEST_F(Jobs, UnattendedDownloadEndsWithStatusOneWhenAUnitIsSilentOrFails) {
     const RunResult missing = run({file("none.ptv")});
     EXPECT_EQ(missing.exitCode, 2) << missing.dump();
     EXPECT_TRUE(missing.has("File of " + file("none.ptv") + " is not found!")) << missing.dump();
+}
+
+// A unit with older firmware is upgraded by the search; the unattended download waits until the
+// upgrade has ended and the search after it has found the unit with its new firmware (it cut into
+// the upgrade, which never completed, and still reported success). An upgrade that fails leaves
+// the unit in its loader, not found: nothing is downloaded and the run fails.
+TEST_F(Jobs, UnattendedDownloadWaitsForTheFirmwareUpgradeOfTheSearch) {
+    // A 59 KiB image (29 blocks) that makes an upgraded unit announce the simulator's name with
+    // V1.20: the name in the first three bytes of every 4-byte group, the fourth byte 0.
+    QByteArray image(29 * 2048, '\0');
+    const QByteArray name = QByteArray("Quilor200SH V1.20, Sim") + '\0';
+    for (int k = 0; k < name.size(); ++k) image[4 * (k / 3) + k % 3] = name[k];
+    for (int i = 4 * ((name.size() + 2) / 3); i < image.size(); ++i)
+        image[i] = i % 4 == 3 ? '\0' : static_cast<char>(i * 7 + 1);
+    QFile imageFile(file("image.bin"));
+    ASSERT_TRUE(imageFile.open(QIODevice::WriteOnly));
+    imageFile.write(image);
+    imageFile.close();
+    QProcess make;
+    make.start(QUILOR_MKFIRMWARE_EXE, {"--version", "V1.20", file("image.bin"), file("QLorSHX.FWR")});
+    ASSERT_TRUE(make.waitForFinished(10000) && make.exitCode() == 0) << make.readAllStandardError().toStdString();
+    WriteIntelHex(file("code.hex"), 0, Pattern(0x1800, 37));
+    ASSERT_EQ(run({"--chip", "SH79F161", "--load", file("code.hex"), "--save-project", file("job.ptv")}).exitCode, 0);
+
+    {
+        SimProcess sim;
+        ASSERT_TRUE(sim.start(2, dir.path(), {"--pace", "--latency", "16", "--fault", "2:firmware=V1.00"}));
+        const RunResult r = run({file("job.ptv"), "OFF"});
+        ASSERT_TRUE(r.finished) << r.dump();
+        EXPECT_EQ(r.exitCode, 0) << r.dump();
+        auto at = [&](const QString& text) {
+            for (int i = 0; i < r.lines.size(); ++i)
+                if (r.lines[i].contains(text)) return i;
+            return -1;
+        };
+        const int upgraded = at("C2 Firmware 1 Upgrade Completed!");
+        const int found = at("C2 找到设备：Quilor200SH V1.20, Sim!");
+        const int download = at("C2 Start Data Download");
+        ASSERT_GE(upgraded, 0) << r.dump();
+        EXPECT_GT(found, upgraded) << r.dump();
+        EXPECT_GT(download, found) << r.dump();
+        EXPECT_GT(at("C1 Start Data Download"), found) << r.dump();
+        EXPECT_EQ(r.count("Download Success!"), 2) << r.dump();
+        QFile result(file("ResDW.Txt"));
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        EXPECT_EQ(result.readAll().trimmed(), "Download Success");
+    }
+
+    SimProcess failing;
+    ASSERT_TRUE(failing.start(2, dir.path(), {"--fault", "2:firmware=V1.00", "--fault", "2:firmware-fail=2"}));
+    const RunResult r = run({file("job.ptv"), "OFF", "--wait", "2"});
+    ASSERT_TRUE(r.finished) << r.dump();
+    EXPECT_EQ(r.exitCode, 1) << r.dump();
+    EXPECT_TRUE(r.has("C2 Firmware 1 Upgrade Failed!")) << r.dump();
+    EXPECT_FALSE(r.has("Start Data Download")) << r.dump();
+    EXPECT_FALSE(QFile::exists(file("ResDW.Txt")));
+}
+
+// ResDW.Txt is what a caller polls for: a run that ends early never leaves the previous run's file
+// behind, and a file that cannot be written ends the run with a status that says so.
+TEST_F(Jobs, UnattendedResultFileIsNeverStaleAndAFailedWriteIsNotASuccess) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(1, dir.path()));
+    WriteIntelHex(file("code.hex"), 0, Pattern(0x800, 39));
+    ASSERT_EQ(run({"--chip", "SH79F161", "--load", file("code.hex"), "--save-project", file("job.ptv")}).exitCode, 0);
+    auto stale = [&] {
+        QFile f(file("ResDW.Txt"));
+        f.open(QIODevice::WriteOnly);
+        f.write("Download Success\r\n");
+    };
+    const QStringList early[] = {
+        {file("job.ptv"), "OFF", "extra"},  // bad trailing arguments
+        {file("none.ptv"), "OFF"},          // a missing project
+        {"--wait", "x", file("job.ptv")},   // a bad option
+    };
+    for (const QStringList& args : early) {
+        stale();
+        const RunResult r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << r.dump();
+        EXPECT_FALSE(QFile::exists(file("ResDW.Txt"))) << args.join(' ').toStdString();
+    }
+
+    // A folder in the way: the file cannot be written although the unit has the job.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("ResDW.Txt/keep"));
+    const RunResult r = run({file("job.ptv"), "OFF"});
+    EXPECT_EQ(r.exitCode, 2) << r.dump();
+    EXPECT_EQ(r.count("Download Success!"), 1) << r.dump();
+    EXPECT_TRUE(r.has("could not be written")) << r.dump();
+    EXPECT_TRUE(r.has(file("ResDW.Txt"))) << r.dump();
 }
 
 TEST_F(Jobs, PackageBoundToTheWrittenNameDownloadsEncryptedAndAnotherNameRefusesIt) {

@@ -28,6 +28,7 @@ void WriteDownloadResultAndClose(Bench& bench) {
         AddInfoLine(bench, "Cannot create file \"" + path + "\": " + error + ".");
         bench.op.errorBox("Cannot create file \"" + path + "\".");
         bench.AutoClose = false;  // the window stays open; do not retry every tick
+        bench.jobs.autoJob = AutoJobOutcome::ResultNotWritten;
         return;
     }
     bench.AutoClose = false;
@@ -121,7 +122,10 @@ void Timer2Timer(Bench& bench) {
             bench.SearchPending = false;
             SearchDevices(bench);
         }
-        if (bench.FoundCount >= bench.ChannelCount) {
+        // The unattended download waits until every firmware upgrade has ended and the re-search
+        // after them has found the units again: started earlier, it would cut into an upgrade.
+        const bool held = bench.AutoJob && FirmwareWorkPending(bench);
+        if (bench.FoundCount >= bench.ChannelCount && !held) {
             bench.Timer2Enabled = false;
             if (bench.AutoJob) RunUnattendedDownload(bench);
             return;
