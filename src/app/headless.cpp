@@ -11,6 +11,7 @@
 #include "core/app/batch.h"
 #include "core/app/bench.h"
 #include "core/app/sequencing.h"
+#include "core/link/identify.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "platform/quit_signals.h"
@@ -29,6 +30,8 @@ void Say(const std::string& text) {
 HeadlessSession::HeadlessSession(const ProgramOptions& options)
     : options_(options), operator_(options.yes), host_(operator_) {
     operator_.attach(&host_.bench());
+    // The console gives up on the units at its own --wait (MarkChannelsWithoutUnit in poll()).
+    host_.bench().SearchGiveUpTicks = -1;
     poller_.setInterval(20);
     connect(&poller_, &QTimer::timeout, this, &HeadlessSession::poll);
 }

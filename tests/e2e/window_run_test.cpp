@@ -24,7 +24,8 @@ TEST(WindowRun, AutomaticSequenceEndsWithTheStatusThePictureAndTheLogOfTheRun) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SimProcess sim;
-    ASSERT_TRUE(sim.start(2, dir.path(), {"--fault", "2:result=0x95:0x2C"}));
+    // Unit 3 stays silent: the window's search gives up on it after --wait, as the console does.
+    ASSERT_TRUE(sim.start(3, dir.path(), {"--fault", "2:result=0x95:0x2C", "--fault", "3:silent"}));
     const QString code = dir.filePath("code.hex");
     const QString picture = dir.filePath("window.png");
     WriteIntelHex(code, 0, Pattern(0x2345, 29));
@@ -35,7 +36,7 @@ TEST(WindowRun, AutomaticSequenceEndsWithTheStatusThePictureAndTheLogOfTheRun) {
     window.setProcessEnvironment(env);
     window.setProcessChannelMode(QProcess::MergedChannels);
     window.start(QUILOR_APP_EXE, {"--app-dir", dir.path(), "--chip", "SH79F161", "--load", code, "--run",
-                                  "auto", "--screenshot", picture});
+                                  "auto", "--wait", "1", "--screenshot", picture});
     ASSERT_TRUE(window.waitForStarted(5000));
     const bool finished = window.waitForFinished(60000);
     const std::string output = window.readAll().toStdString();
@@ -56,7 +57,7 @@ TEST(WindowRun, AutomaticSequenceEndsWithTheStatusThePictureAndTheLogOfTheRun) {
     EXPECT_EQ(width, 916u);
 
     // The closing log holds the memo: unit 1 ran the whole sequence, unit 2 failed programming
-    // and went no further.
+    // and went no further, unit 3 never answered and is named.
     const QStringList log = ClosingLogLines(dir.path());
     ASSERT_FALSE(log.isEmpty()) << "no closing log\n" << output;
     const std::string dump = log.join('\n').toStdString();
@@ -64,6 +65,8 @@ TEST(WindowRun, AutomaticSequenceEndsWithTheStatusThePictureAndTheLogOfTheRun) {
     EXPECT_TRUE(HasLineEndingWith(log, "C1 Chip Config Setting write success!")) << dump;
     EXPECT_TRUE(HasLineEndingWith(log, "C2 Flash Memory错误！")) << dump;
     EXPECT_FALSE(HasLineEndingWith(log, "C2 Do Chip data verification......")) << dump;
+    EXPECT_TRUE(HasLineEndingWith(log, "C3 No unit answered on port " + sim.devices[2] + "!")) << dump;
+    EXPECT_FALSE(HasLineEndingWith(log, "C3 Do Chip blank checking......")) << dump;
 }
 
 }  // namespace

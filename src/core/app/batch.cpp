@@ -289,17 +289,6 @@ bool UnitsSettled(const Bench& bench) {
            bench.FoundCount >= bench.ChannelCount;
 }
 
-void MarkChannelsWithoutUnit(Bench& bench) {
-    const int configured = std::min<int>(bench.ChannelCount, static_cast<int>(bench.PortList.size()));
-    for (int ch = 0; ch < configured && ch < kChannels; ++ch) {
-        if (bench.ct.Connected[ch] || bench.ct.Busy[ch]) continue;
-        if (bench.ports.isOpen(ch) && !bench.IdentifyAnswered[ch])
-            ChannelLog(bench, Format("No unit answered on port %s!", bench.PortList[ch].c_str()), ch);
-        SetGaugeColour(bench, ch, GaugeColour::Red);
-        SetGaugeFull(bench, ch);
-    }
-}
-
 bool AwaitsResearch(const std::string& name) { return name == "upgrade"; }
 
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started) {

@@ -110,6 +110,7 @@ void Timer1Timer(Bench& bench) {
         }
     }
     RunProbeSchedule(bench);
+    RunSearchGiveUp(bench);
     if (bench.researchDelayTicks >= 0 && --bench.researchDelayTicks < 0) ResearchDevices(bench);
     if (bench.AutoClose && bench.DownloadDoneCount != 0 && bench.DownloadDoneCount == bench.FoundCount)
         WriteDownloadResultAndClose(bench);
