@@ -251,9 +251,34 @@ TEST_F(Jobs, PackageBoundToTheWrittenNameDownloadsEncryptedAndAnotherNameRefuses
     for (int ch = 1; ch <= 3; ++ch)
         EXPECT_TRUE(encrypted.has(QString("C%1 Download Success!").arg(ch))) << encrypted.dump();
     EXPECT_TRUE(encrypted.has("C4 命令执行错误")) << encrypted.dump();
+    EXPECT_FALSE(encrypted.has("C4 Download Main Memory Data")) << encrypted.dump();
     EXPECT_FALSE(encrypted.has("C4 Download Success!")) << encrypted.dump();
     EXPECT_EQ(StoredJob(sim, 1), reference) << "the encrypted job is stored as the plain one";
     EXPECT_EQ(StoredJob(sim, 2), reference);
+
+    // Nothing after the refused header reaches that unit: a unit played by the test refuses the
+    // header and then sees every byte the program sends it until the program has ended. (A
+    // refusal taken for success would send the main data, which a unit refuses with the same
+    // text, so the memo alone cannot tell.)
+    ManualUnit refusing;
+    ASSERT_TRUE(refusing.open());
+    const QStringList devices = QStringList{sim.devices[0], sim.devices[1], sim.devices[2], refusing.device()};
+    quilor::e2e::WritePortList(dir.path(), devices);
+    const int played = ChannelOf(refusing.device(), devices);
+    RunningProgram program;
+    program.start(dir.path(), {"--package", file("job.ecf"), "--run", "download-encrypted"});
+    EXPECT_EQ(refusing.readFrame(), QByteArray("\xA3\xA5\x35", 3)) << "the identify probe";
+    refusing.answerIdentify("Quilor200SH V1.20, Sim");
+    const QByteArray header = refusing.readFrame();
+    ASSERT_GE(header.size(), 8);
+    EXPECT_EQ(uint8_t(header[0]), 0x63) << "the encrypted header";
+    refusing.answerStatus(0x63, 69);
+    const RunResult r = program.wait();
+    ASSERT_TRUE(r.finished) << r.dump();
+    EXPECT_EQ(r.exitCode, 1) << r.dump();
+    EXPECT_TRUE(r.has(QString("C%1 命令执行错误").arg(played))) << r.dump();
+    EXPECT_EQ(r.count("Download Success!"), 3) << r.dump();
+    EXPECT_TRUE(refusing.readFrame(500).isEmpty()) << "a packet after the refused header";
 }
 
 }  // namespace
