@@ -84,8 +84,7 @@ bool ReplacingFile::commit() {
         return false;
     }
     struct stat st {};
-    if (access_ == FileAccess::ReadOnly && ::fstat(fd_, &st) == 0 &&
-        ::fchmod(fd_, st.st_mode & 07555) != 0) {
+    if (access_ == FileAccess::ReadOnly && ::fstat(fd_, &st) == 0 && ::fchmod(fd_, st.st_mode & 07555) != 0) {
         fail("cannot make it read-only");
         return false;
     }

@@ -14,13 +14,13 @@
 #include <string>
 
 #include "core/app/errors.h"
+#include "core/app/file_lines.h"
 #include "core/app/sequencing.h"
 #include "core/app/status_log.h"
 #include "core/jobs/file_io.h"
+#include "core/jobs/job_fixture.h"
 #include "core/jobs/projects.h"
 #include "core/link/port_list.h"
-#include "core/app/file_lines.h"
-#include "core/jobs/job_fixture.h"
 
 namespace quilor {
 namespace {
@@ -45,7 +45,9 @@ bool Throws(const std::function<void()>& write) {
 
 const KeptFile kKeptFiles[] = {
     {"project", "job.ptv",
-     [](test::JobFixture& f, const std::string& path) { return Throws([&] { SaveProjectFile(f.b(), path); }); }},
+     [](test::JobFixture& f, const std::string& path) {
+         return Throws([&] { SaveProjectFile(f.b(), path); });
+     }},
     {"package", "job.ecf",
      [](test::JobFixture& f, const std::string& path) {
          f.b().jobs.ProgrammerName = "LINE-7";
@@ -56,9 +58,11 @@ const KeptFile kKeptFiles[] = {
     {"programmer records", "QuilorSHxEpt.Rcd",
      [](test::JobFixture&, const std::string& path) {
          const std::string text = "records\r\n";
-         return Throws([&] { WriteFileReplacing(path, std::vector<uint8_t>(text.begin(), text.end()), true); });
+         return Throws(
+             [&] { WriteFileReplacing(path, std::vector<uint8_t>(text.begin(), text.end()), true); });
      }},
-    {"log", "SHX_memo.log", [](test::JobFixture& f, const std::string& path) { return SaveMemoToFile(f.b(), path); }},
+    {"log", "SHX_memo.log",
+     [](test::JobFixture& f, const std::string& path) { return SaveMemoToFile(f.b(), path); }},
     {"port list", "ConfigQlg.ini",
      [](test::JobFixture&, const std::string& path) {
          std::string error;
@@ -89,7 +93,9 @@ std::set<std::string> Entries(const fs::path& folder) {
     return names;
 }
 
-std::string Text(const std::string& path) { return test::FileText(path); }
+std::string Text(const std::string& path) {
+    return test::FileText(path);
+}
 
 // Catches a temporary file opened through a link planted at its (predictable) name, and a file
 // written in place through a link that stands where it goes.
@@ -100,7 +106,8 @@ TEST(KeptFiles, APlantedLinkIsNeverFollowed) {
         const std::string path = f.path(k.name);
         const std::string victim = f.path("victim");
         std::ofstream(victim) << "keep me";
-        for (const std::string& link : {path, path + ".tmp", path + ".~tmp"}) fs::create_symlink(victim, link);
+        for (const std::string& link : {path, path + ".tmp", path + ".~tmp"})
+            fs::create_symlink(victim, link);
         const std::set<std::string> before = Entries(f.dir.file(""));
 
         EXPECT_TRUE(k.write(f, path));
@@ -166,7 +173,7 @@ TEST(KeptFiles, APackageIsReadableByItsOwnerAloneTheOthersAsTheUserMakesFiles) {
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         const mode_t expected = std::string(k.what) == "package"              ? 0600
                                 : std::string(k.what) == "programmer records" ? 0444
-                                                                               : 0644;
+                                                                              : 0644;
         EXPECT_EQ(st.st_mode & 0777, expected);
     }
     umask(mask);
