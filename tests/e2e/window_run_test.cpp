@@ -52,7 +52,7 @@ TEST_P(WindowRun, AutomaticSequenceEndsWithTheStatusThePictureAndTheLogOfTheRun)
     window.setProcessEnvironment(env);
     window.setProcessChannelMode(QProcess::MergedChannels);
     const QStringList args = {QUILOR_APP_EXE, "--app-dir", dir.path(), "--chip", "SH79F161", "--load", code, "--run",
-                              "auto", "--wait", "1", "--screenshot", picture};
+                              "auto", "--wait", "3", "--screenshot", picture};
     if (xServer)
         window.start(xvfbRun, QStringList{"-a", "-s", "-screen 0 1280x1024x24"} + args);
     else
