@@ -10,6 +10,8 @@
 
 #include "core/app/batch.h"
 #include "core/app/bench.h"
+#include "core/app/sequencing.h"
+#include "core/link/identify.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "platform/quit_signals.h"
@@ -28,6 +30,8 @@ void Say(const std::string& text) {
 HeadlessSession::HeadlessSession(const ProgramOptions& options)
     : options_(options), operator_(options.yes), host_(operator_) {
     operator_.attach(&host_.bench());
+    // The console gives up on the units at its own --wait (MarkChannelsWithoutUnit in poll()).
+    host_.bench().SearchGiveUpTicks = -1;
     poller_.setInterval(20);
     connect(&poller_, &QTimer::timeout, this, &HeadlessSession::poll);
 }
@@ -197,12 +201,14 @@ void HeadlessSession::startUnattended() {
         finish(2);
         return;
     }
-    started_ = BusyChannels(bench);
-    if (started_.empty()) {
+    if (BusyChannels(bench).empty()) {
         Say("The download started on no unit.");
         finish(1);
         return;
     }
+    // Every channel takes part: a unit whose firmware upgrade failed ended red without a download.
+    started_.clear();
+    for (int ch = 0; ch < bench.ChannelCount; ++ch) started_.push_back(ch);
     phase_ = Phase::Unattended;
 }
 
@@ -212,6 +218,12 @@ void HeadlessSession::followUnattended() {
     bool ok = bench.DownloadDoneCount >= started_.size();
     for (int ch : started_)
         if (bench.gauges[ch].colour == GaugeColour::Red) ok = false;
+    if (ok && bench.jobs.autoJob == AutoJobOutcome::ResultNotWritten) {
+        // Every unit has the job, but a caller waiting for the result file would never see it.
+        Say("Download completed on every unit, but " + bench.AppDir + kDownloadResultFile + " could not be written.");
+        finish(2);
+        return;
+    }
     if (ok && bench.AutoClose) {
         // With OFF the core writes ResDW.Txt and asks to close on one of its next ticks.
         const qint64 now = QDateTime::currentMSecsSinceEpoch();

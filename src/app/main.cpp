@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
         // The parser needs an application object for its help and version texts.
         QCoreApplication probe(argc, argv);
         QCoreApplication::setApplicationName("quilor200");  // names the per-user folder --help shows
+        quilor::RemoveDownloadResult(arguments);
         if (!quilor::ParseProgramOptions(arguments, options, exitCode)) return exitCode;
     }
     if (options.writePortList) {

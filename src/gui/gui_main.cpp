@@ -18,6 +18,7 @@
 #include "core/app/batch.h"
 #include "core/app/bench.h"
 #include "core/jobs/programmers.h"
+#include "core/link/identify.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "gui/main_window.h"
@@ -59,6 +60,8 @@ private:
         if (phase_ == Phase::Searching) {
             const bool allFound = UnitsSettled(bench);
             if (!allFound && now < deadline_) return;
+            // The wait is over: the channels still without a unit say so (once a search).
+            if (!allFound) MarkChannelsWithoutUnit(bench);
             if (options_.run.isEmpty() || options_.run == "search" || options_.run == "monitor") {
                 finish();
                 return;
@@ -212,6 +215,8 @@ int RunWindow(int argc, char** argv, const ProgramOptions& options) {
     QTimer::singleShot(0, &window, [&] {
         std::vector<std::string> args;
         for (const QString& a : options.positional) args.push_back(a.toStdString());
+        // The window gives up on silent units as the console does, after --wait seconds.
+        window.bench().SearchGiveUpTicks = std::max(1, options.waitSeconds) * 100;
         window.FormShow(options.appDir, args);
         window.host().startRecords(options.station, options.recordsServer);
         if (!Prepare(window, options, exitCode)) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "core/app/sequencing.h"
 #include "platform/app_folder.h"
 #include "platform/record_store.h"
 
@@ -51,8 +52,28 @@ bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::s
             return false;
         }
         request.password = line.toStdString();
+        // The package keeps this password in a form anyone with the file can undo; the file it
+        // comes from should not be open to everybody either.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if ((file.permissions() & others) != 0)
+            request.passwordWarning = "Warning: the password file \"" + options.passwordFile.toStdString() +
+                                      "\" can be read by other users; keep it readable by its owner alone "
+                                      "(chmod 600).";
     }
     return true;
+}
+
+void RemoveDownloadResult(const QStringList& arguments) {
+    QString appDir;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--") break;
+        if (a == "--app-dir" && i + 1 < arguments.size())
+            appDir = arguments[i + 1];
+        else if (a.startsWith("--app-dir="))
+            appDir = a.mid(10);
+    }
+    QFile::remove(ProgramFolderOfThisRun(appDir).dir + kDownloadResultFile);
 }
 
 namespace {

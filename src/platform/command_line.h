@@ -49,6 +49,11 @@ struct ProgramOptions {
 /// Returns false when the program should end.
 bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, int& exitCode);
 
+/// Deletes ResDW.Txt in the program folder the arguments name (--app-dir, else this run's folder)
+/// before anything else of the command line is looked at: a run that ends early, whatever its
+/// command line, never leaves a caller polling the file the previous run's "Download Success".
+void RemoveDownloadResult(const QStringList& arguments);
+
 /// The commands --run accepts.
 QStringList RunCommands();
 

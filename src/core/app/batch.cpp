@@ -227,6 +227,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
         if (!SaveJobByPath(bench, request.saveProject, false, message)) return false;
     }
     if (!request.savePackage.empty()) {
+        if (!request.passwordWarning.empty()) AddInfoLine(bench, request.passwordWarning);
         if (!BindPackage(bench, request, message)) return false;
         if (!SaveJobByPath(bench, request.savePackage, true, message)) return false;
     }
@@ -286,17 +287,6 @@ bool ChannelsIdle(const Bench& bench, const std::vector<int>& started) {
 bool UnitsSettled(const Bench& bench) {
     return !bench.SearchPending && !bench.Timer2Enabled && !FirmwareWorkPending(bench) &&
            bench.FoundCount >= bench.ChannelCount;
-}
-
-void MarkChannelsWithoutUnit(Bench& bench) {
-    const int configured = std::min<int>(bench.ChannelCount, static_cast<int>(bench.PortList.size()));
-    for (int ch = 0; ch < configured && ch < kChannels; ++ch) {
-        if (bench.ct.Connected[ch] || bench.ct.Busy[ch]) continue;
-        if (bench.ports.isOpen(ch) && !bench.IdentifyAnswered[ch])
-            ChannelLog(bench, Format("No unit answered on port %s!", bench.PortList[ch].c_str()), ch);
-        SetGaugeColour(bench, ch, GaugeColour::Red);
-        SetGaugeFull(bench, ch);
-    }
 }
 
 bool AwaitsResearch(const std::string& name) { return name == "upgrade"; }

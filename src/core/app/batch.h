@@ -26,6 +26,7 @@ struct BatchRequest {
     std::string programmer;             // programmer name: the package's unit, or the name to write
     std::string description;            // programmer description to write (set-programmer)
     std::string password;               // package password (never shown)
+    std::string passwordWarning;        // a memo line about the password file (others can read it)
     bool keepCount = false;             // the package repeats the record's version
 };
 
@@ -52,10 +53,6 @@ bool ChannelsIdle(const Bench& bench, const std::vector<int>& started);
 /// True once the device search (with the firmware upgrades it started and the re-search after
 /// them) has ended and every configured unit has answered.
 bool UnitsSettled(const Bench& bench);
-/// Ends the console's wait for the units: every configured channel without a unit gets a red,
-/// full gauge, and the line "No unit answered on port PORT!" when nothing at all came back on
-/// its port (a unit of another name and a port that could not be opened have their lines already).
-void MarkChannelsWithoutUnit(Bench& bench);
 /// True for the commands whose outcome shows only after the re-search that follows them
 /// ("upgrade").
 bool AwaitsResearch(const std::string& name);

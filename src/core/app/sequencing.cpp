@@ -1,10 +1,8 @@
 // Channel arming, time-outs and the timers.
 #include "core/app/sequencing.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/app/bench.h"
+#include "core/app/replacing_file.h"
 #include "core/app/result_records.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
@@ -21,13 +19,16 @@ constexpr int16_t kRetryPeriod = 500;   // a retry gets the identification time-
 constexpr int kResearchDelayTicks = 50;  // 500 ms before the re-search after firmware upgrades
 
 void WriteDownloadResultAndClose(Bench& bench) {
-    const std::string path = bench.AppDir + "ResDW.Txt";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << "Download Success\r\n";
-    out.flush();
-    if (!out) {
+    // Written whole under a temporary name and renamed: a caller polling for the file never
+    // reads it empty or half-written.
+    const std::string path = bench.AppDir + kDownloadResultFile;
+    const std::string text = "Download Success\r\n";
+    std::string error;
+    if (!ReplaceFileContents(path, text.data(), text.size(), FileAccess::Shared, error)) {
+        AddInfoLine(bench, "Cannot create file \"" + path + "\": " + error + ".");
         bench.op.errorBox("Cannot create file \"" + path + "\".");
         bench.AutoClose = false;  // the window stays open; do not retry every tick
+        bench.jobs.autoJob = AutoJobOutcome::ResultNotWritten;
         return;
     }
     bench.AutoClose = false;
@@ -109,6 +110,7 @@ void Timer1Timer(Bench& bench) {
         }
     }
     RunProbeSchedule(bench);
+    RunSearchGiveUp(bench);
     if (bench.researchDelayTicks >= 0 && --bench.researchDelayTicks < 0) ResearchDevices(bench);
     if (bench.AutoClose && bench.DownloadDoneCount != 0 && bench.DownloadDoneCount == bench.FoundCount)
         WriteDownloadResultAndClose(bench);
@@ -121,7 +123,10 @@ void Timer2Timer(Bench& bench) {
             bench.SearchPending = false;
             SearchDevices(bench);
         }
-        if (bench.FoundCount >= bench.ChannelCount) {
+        // The unattended download waits until every firmware upgrade has ended and the re-search
+        // after them has found the units again: started earlier, it would cut into an upgrade.
+        const bool held = bench.AutoJob && FirmwareWorkPending(bench);
+        if (bench.FoundCount >= bench.ChannelCount && !held) {
             bench.Timer2Enabled = false;
             if (bench.AutoJob) RunUnattendedDownload(bench);
             return;

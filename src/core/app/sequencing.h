@@ -10,6 +10,10 @@ namespace quilor {
 
 struct Bench;
 
+/// The unattended download's result in the program folder: "Download Success" once every unit
+/// has the job (with OFF). Deleted at every start of the program.
+inline constexpr const char* kDownloadResultFile = "ResDW.Txt";
+
 /// Arms channel `ch` for a command: not-yet-moved blocks, a fresh time-out, busy, the bar.
 void StartChannelOperation(Bench& bench, uint16_t max, bool timed, int ch);
 /// Ends the operation of channel `ch`: red bar when `failed`, else blue; state StateFinished.

@@ -6,6 +6,7 @@
 
 #include "core/app/bench.h"
 #include "core/app/program_files.h"
+#include "core/app/sequencing.h"
 #include "core/app/log_config.h"
 #include "core/app/status_log.h"
 #include "core/app/text.h"
@@ -55,7 +56,7 @@ GaugeLayout GaugeLayoutFor(int channelCount) {
 
 void FormShow(Bench& bench, const std::vector<std::string>& args) {
     std::error_code ec;
-    std::filesystem::remove(bench.AppDir + "ResDW.Txt", ec);
+    std::filesystem::remove(bench.AppDir + kDownloadResultFile, ec);
     std::filesystem::create_directories(bench.AppDir + "Log", ec);
     bench.chipView.EepPageVisible = false;
     bench.FoundCount = 0;

@@ -635,7 +635,9 @@ std::vector<uint8_t> BuildContainer(Bench& bench, uint8_t productCode, uint8_t f
 }
 
 void WriteContainer(Bench& bench, const std::string& path, uint8_t productCode, uint8_t flags) {
-    WriteFileReplacing(path, BuildContainer(bench, productCode, flags));
+    // A package holds its password in a form anyone can undo: only its owner may read it.
+    WriteFileReplacing(path, BuildContainer(bench, productCode, flags),
+                       (flags & containerformat::kFlagEncrypted) != 0 ? FileAccess::OwnerOnly : FileAccess::Shared);
 }
 
 int ReadContainerBytes(Bench& bench, const std::vector<uint8_t>& file, bool encrypted,

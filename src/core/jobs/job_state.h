@@ -56,6 +56,7 @@ enum class AutoJobOutcome : uint8_t {
     FileMissing,  // "File of %s is not found!"
     LoadFailed,   // the project did not load; nothing was sent
     Started,      // the download was started on every channel
+    ResultNotWritten,  // every unit has the job, but ResDW.Txt could not be written
 };
 
 struct JobState {

@@ -1,6 +1,7 @@
 // Device search and identification.
 #include "core/link/identify.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/app/bench.h"
@@ -106,6 +107,8 @@ void SearchDevices(Bench& bench) {
     }
     bench.probeSchedule.delayTicks = kTicksBeforeFirstProbe;
     bench.probeSchedule.nextChannel = 0;
+    bench.searchGiveUpLeft = bench.SearchGiveUpTicks;
+    bench.silentChannelsMarked = false;
     if (!failures.empty()) bench.op.errorBox(failures);
 }
 
@@ -122,6 +125,26 @@ void RunProbeSchedule(Bench& bench) {
         ++s.nextChannel;
     }
     if (s.nextChannel >= bench.ChannelCount) s.delayTicks = -1;
+}
+
+void RunSearchGiveUp(Bench& bench) {
+    if (bench.searchGiveUpLeft < 0) return;
+    if (bench.searchGiveUpLeft-- > 0) return;
+    MarkChannelsWithoutUnit(bench);
+}
+
+void MarkChannelsWithoutUnit(Bench& bench) {
+    if (bench.silentChannelsMarked) return;  // once a search, whoever ends the wait first
+    bench.silentChannelsMarked = true;
+    bench.searchGiveUpLeft = -1;
+    const int configured = std::min<int>(bench.ChannelCount, static_cast<int>(bench.PortList.size()));
+    for (int ch = 0; ch < configured && ch < kChannels; ++ch) {
+        if (bench.ct.Connected[ch] || bench.ct.Busy[ch]) continue;
+        if (bench.ports.isOpen(ch) && !bench.IdentifyAnswered[ch])
+            ChannelLog(bench, Format("No unit answered on port %s!", bench.PortList[ch].c_str()), ch);
+        SetGaugeColour(bench, ch, GaugeColour::Red);
+        SetGaugeFull(bench, ch);
+    }
 }
 
 void BitBtnFindDevClick(Bench& bench) {

@@ -26,6 +26,14 @@ void SearchDevices(Bench& bench);
 void SendIdentifyProbe(Bench& bench, int ch);
 /// Sends the probes that SearchDevices scheduled; called on every 10 ms tick.
 void RunProbeSchedule(Bench& bench);
+/// Counts down the wait of the last search (SearchGiveUpTicks) on every 10 ms tick; when it ends,
+/// MarkChannelsWithoutUnit.
+void RunSearchGiveUp(Bench& bench);
+/// Ends the wait for the units: every configured channel without a unit gets a red, full gauge,
+/// and the line "No unit answered on port PORT!" when nothing at all came back on its port (a
+/// unit of another name and a port that could not be opened have their lines already). Once a
+/// search: later calls until the next search do nothing.
+void MarkChannelsWithoutUnit(Bench& bench);
 /// Handles a frame received on a channel that is not connected.
 void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch);
 

@@ -166,12 +166,16 @@ bool ApplyOtp(OtpSecurityModel& m, const std::string& chip, const KeyValue& kv, 
     if (key == "ENCRYPT") return ParseBit(kv, m.encrypt, message);
     if (m.rowsVisible() && (key == "ROW1" || key == "ROW2")) {
         const size_t limit = key == "ROW1" ? OtpSecurityModel::kRow1MaxLength : OtpSecurityModel::kRow2MaxLength;
-        if (kv.value.size() > limit) {
+        // Blanks beyond the field's length are dropped, as the field cuts them: the row text
+        // --show-options prints ("00 " eight times, 24 characters) is taken back as it is.
+        std::string value = kv.value;
+        while (value.size() > limit && value.back() == ' ') value.pop_back();
+        if (value.size() > limit) {
             message = key + " holds at most " + std::to_string(limit) + " characters; \"" + kv.value + "\" has " +
                       std::to_string(kv.value.size()) + ".";
             return false;
         }
-        (key == "ROW1" ? m.row1 : m.row2) = kv.value;
+        (key == "ROW1" ? m.row1 : m.row2) = value;
         return true;
     }
     message = chip + " has no security key \"" + kv.key + "\"; its keys: " +

@@ -262,6 +262,45 @@ TEST(UnattendedDownload, LoadsTheProjectAndStartsTheDownloadOnEveryChannel) {
     EXPECT_EQ(f.b().ChipName, "SH79F161");
 }
 
+// Catches a download that cuts into a firmware upgrade (the unit then keeps its old firmware and
+// the run still says every unit has the job), and one sent to a unit whose upgrade failed.
+TEST(UnattendedDownload, WaitsForTheUpgradesAndTheirResearchAndSkipsAFailedUpgrade) {
+    UnattendedFixture f;
+    Bench& b = f.b();
+    // Every unit answered; C2's firmware is being upgraded.
+    b.ResearchPending = true;
+    b.ct.FirmwareBusy[1] = 1;
+    b.ct.Busy[1] = 1;
+    b.upgrade[1].attempted = true;
+    b.upgrade[1].outcome = UpgradeOutcome::Running;
+    Timer2Timer(b);
+    EXPECT_EQ(b.jobs.autoJob, AutoJobOutcome::None);
+    EXPECT_TRUE(f.ports.sent.empty()) << "nothing is sent while an upgrade runs";
+    EXPECT_TRUE(b.Timer2Enabled);
+
+    // The upgrade ended (a rejected block): the re-search after it comes first.
+    b.ct.FirmwareBusy[1] = 0;
+    b.ct.Busy[1] = 0;
+    b.upgrade[1].outcome = UpgradeOutcome::Failed;
+    Timer2Timer(b);
+    EXPECT_EQ(b.jobs.autoJob, AutoJobOutcome::None);
+    EXPECT_TRUE(f.ports.sent.empty());
+    for (int i = 0; i < 60; ++i) Timer1Timer(b);  // the re-search closes the ports and searches
+    EXPECT_FALSE(b.ct.Connected[0]);
+
+    // The units answer the re-search; the download starts, but not on C2.
+    b.FoundCount = 0;
+    test::ConnectChannels(f, {0, 1, 2, 3}, 4);
+    f.ports.sent.clear();
+    Timer2Timer(b);
+    EXPECT_EQ(b.jobs.autoJob, AutoJobOutcome::Started);
+    for (int ch : {0, 2, 3}) EXPECT_EQ(test::LastSent(f.ports, ch).command(), 0x53) << ch;
+    EXPECT_TRUE(f.ports.sentOn(1).empty());
+    EXPECT_TRUE(f.op.hasLineContaining("C2 The firmware upgrade of this unit failed: the project is not downloaded to it!"));
+    EXPECT_EQ(b.gauges[1].colour, GaugeColour::Red);
+    EXPECT_EQ(b.ct.Busy[1], 0);
+}
+
 TEST(UnattendedDownload, MissingOrDamagedProjectSendsNothing) {
     UnattendedFixture missing;
     missing.b().AutoJobPath = missing.path("none.ptv");

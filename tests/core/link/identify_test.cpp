@@ -309,6 +309,41 @@ TEST(SearchDevices, OnlyChannelCountPortsAreOpened) {
     EXPECT_EQ(f.ports.sent.size(), 2u);
 }
 
+// Catches a window whose search never gives up: once its wait has passed, a configured channel
+// whose unit stays silent ends red and named, as on the console; a unit of another name and a
+// found unit keep their own lines, and a front end that gives up itself (-1) is left alone.
+TEST(SearchDevices, SilentChannelsAreMarkedOnceTheWaitHasPassed) {
+    for (const int wait : {500, -1}) {
+        SCOPED_TRACE(wait);
+        SearchFixture f({"COM1", "COM2", "COM3"}, 3);
+        f.b().SearchGiveUpTicks = wait;
+        SearchDevices(f.b());
+        f.Tick(10);
+        test::Deliver(f.b(), 0, test::Frame(test::IdentifyBody("Quilor200SH V2.00")));
+        test::Deliver(f.b(), 2, test::Frame(test::IdentifyBody("quilor200SH V2.00")));  // another name
+        f.Tick(480);
+        EXPECT_FALSE(f.op.hasLineContaining("No unit answered")) << "not before the wait has passed";
+        f.Tick(20);
+        EXPECT_EQ(f.op.hasLineContaining(" C2 No unit answered on port COM2!"), wait > 0);
+        EXPECT_FALSE(f.op.hasLineContaining(" C3 No unit answered"));
+        EXPECT_EQ(f.b().gauges[1].colour, wait > 0 ? GaugeColour::Red : GaugeColour::Blue);
+        EXPECT_EQ(f.b().gauges[2].colour, wait > 0 ? GaugeColour::Red : GaugeColour::Blue);
+        EXPECT_EQ(f.b().gauges[0].colour, GaugeColour::Blue);
+        auto lines = [&] {
+            int n = 0;
+            for (const std::string& line : f.op.memo) n += line.find("No unit answered") != std::string::npos;
+            return n;
+        };
+        f.Tick(600);
+        EXPECT_EQ(lines(), wait > 0 ? 1 : 0);
+        // A front end that ends its own wait later (or first) marks nothing twice.
+        MarkChannelsWithoutUnit(f.b());
+        MarkChannelsWithoutUnit(f.b());
+        EXPECT_EQ(lines(), 1) << "said once a search";
+        EXPECT_EQ(f.b().gauges[1].colour, GaugeColour::Red);
+    }
+}
+
 TEST(BitBtnFindDev, ResetsEveryChannelAndSearchesAgain) {
     BenchFixture f;
     test::ConnectChannels(f, {0, 1}, 2);
