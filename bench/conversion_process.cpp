@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/images/object_files.h"
 
 extern char** environ;

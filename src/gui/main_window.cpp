@@ -31,10 +31,10 @@
 
 #include <algorithm>
 
-#include "core/app/gather.h"
+#include "core/settings/gather.h"
 #include "core/app/startup.h"
-#include "core/app/text.h"
-#include "core/chips/chip_view.h"
+#include "core/bench/text.h"
+#include "core/bench/chip_view.h"
 #include "core/images/object_files.h"
 #include "core/options/option_text.h"
 #include "gui/about_dialog.h"

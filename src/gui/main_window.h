@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/images/views.h"
 #include "gui/file_dialogs.h"
 #include "platform/bench_host.h"

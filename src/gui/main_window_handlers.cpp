@@ -18,10 +18,10 @@
 #include <cstdio>
 
 #include "core/app/dispatch.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
+#include "core/bench/errors.h"
+#include "core/settings/gather.h"
 #include "core/app/startup.h"
-#include "core/app/status_log.h"
+#include "core/bench/status_log.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/fill_data.h"
 #include "core/images/object_files.h"

@@ -3,16 +3,16 @@
 
 #include <algorithm>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
-#include "core/app/result_records.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/settings/gather.h"
+#include "core/bench/result_records.h"
 #include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/images/views.h"
 #include "core/link/commands.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 
 namespace quilor {
 

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/result_records.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/result_records.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/jobs/projects.h"
 #include "core/link/identify.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 #include "core/maint/firmware.h"
 
 namespace quilor {

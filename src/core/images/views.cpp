@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "core/app/bench.h"
-#include "core/app/gather.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
-#include "core/link/checksums.h"
+#include "core/bench/bench.h"
+#include "core/settings/gather.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
+#include "core/wire/checksums.h"
 
 namespace quilor {
 

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
-#include "core/link/frame_codec.h"
+#include "core/bench/bench.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
+#include "core/wire/frame_codec.h"
 #include "core/link/port_list.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 #include "core/maint/firmware.h"
 
 namespace quilor {

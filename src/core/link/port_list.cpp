@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

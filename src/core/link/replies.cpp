@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/images/views.h"
 #include "core/jobs/encrypted_download.h"
 #include "core/jobs/programmers.h"
 #include "core/link/commands.h"
-#include "core/link/frame_codec.h"
-#include "core/link/receive.h"
+#include "core/wire/frame_codec.h"
+#include "core/app/receive.h"
 #include "core/maint/firmware.h"
 
 namespace quilor {

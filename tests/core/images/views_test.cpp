@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/app/status_log.h"
+#include "core/bench/status_log.h"
 #include "core/fakes.h"
 #include "core/images/image_test_util.h"
 

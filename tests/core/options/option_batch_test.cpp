@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/fakes.h"
 
 namespace quilor {

@@ -1,12 +1,12 @@
 // Formatting and integer reading helpers.
-#include "core/app/text.h"
+#include "core/bench/text.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
 
-#include "core/app/errors.h"
-#include "core/app/interfaces.h"
+#include "core/bench/errors.h"
+#include "core/bench/interfaces.h"
 
 namespace quilor {
 

@@ -1,7 +1,7 @@
 // Result records of the channels.
-#include "core/app/result_records.h"
+#include "core/bench/result_records.h"
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/link/identify.h"
 
 namespace quilor {

@@ -1,15 +1,15 @@
 // Receive path and packet sending.
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/result_records.h"
+#include "core/bench/bench.h"
+#include "core/bench/result_records.h"
 #include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
-#include "core/link/checksums.h"
-#include "core/link/frame_codec.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
+#include "core/wire/checksums.h"
+#include "core/wire/frame_codec.h"
 #include "core/link/identify.h"
 #include "core/link/replies.h"
 #include "core/maint/firmware.h"
