@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/bench/errors.h"
 #include "core/app/log_config.h"
 #include "core/app/sequencing.h"

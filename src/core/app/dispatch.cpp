@@ -7,12 +7,11 @@
 #include "core/bench/errors.h"
 #include "core/settings/gather.h"
 #include "core/bench/result_records.h"
-#include "core/app/sequencing.h"
+#include "core/bench/channels.h"
 #include "core/bench/status_log.h"
 #include "core/bench/text.h"
 #include "core/images/views.h"
 #include "core/link/commands.h"
-#include "core/app/receive.h"
 
 namespace quilor {
 
@@ -155,6 +154,17 @@ void ReadAddressMemory(Bench& bench) {
     bench.ct.ChannelState[0] = state::ReadAddressRange;
     StartChannelOperation(bench, bench.chip.RomSizeKiB, false, 0);
     SendReadAddressRange(bench, 0);
+}
+
+void SpeedButton2Click(Bench& bench) {
+    try {
+        GatherSettings(bench);
+    } catch (const CoreError& e) {
+        bench.op.errorBox(e.what());
+        return;
+    }
+    ComputeAllDataChecksums(bench);
+    StartWriteEep(bench, 0);
 }
 
 }  // namespace quilor

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/bench/interfaces.h"
-#include "core/bench/settings.h"
 #include "core/bench/chip_descriptor.h"
 #include "core/bench/chip_view.h"
+#include "core/bench/firmware_state.h"
+#include "core/bench/flash_driver_state.h"
 #include "core/bench/images.h"
+#include "core/bench/interfaces.h"
 #include "core/bench/job_state.h"
-#include "core/maint/firmware.h"
-#include "core/maint/flash_driver.h"
+#include "core/bench/settings.h"
 
 namespace quilor {
 

@@ -2,7 +2,7 @@
 #include "core/bench/result_records.h"
 
 #include "core/bench/bench.h"
-#include "core/link/identify.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

@@ -135,4 +135,15 @@ std::string UtcFileStamp(int64_t secondsSinceEpoch) {
     return text;
 }
 
+std::string VersionOfUnitName(const std::string& name) {
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (name[i] != 'V' || name[i - 1] != ' ') continue;
+        std::string version;
+        for (size_t j = i; j < name.size() && version.size() < 8 && name[j] != ' ' && name[j] != ','; ++j)
+            version.push_back(name[j]);
+        return version;
+    }
+    return {};
+}
+
 }  // namespace quilor

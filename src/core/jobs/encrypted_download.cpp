@@ -6,15 +6,14 @@
 #include <cstring>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/bench/errors.h"
-#include "core/settings/gather.h"
-#include "core/app/sequencing.h"
 #include "core/bench/status_log.h"
 #include "core/images/views.h"
-#include "core/wire/checksums.h"
 #include "core/link/commands.h"
+#include "core/settings/gather.h"
+#include "core/wire/checksums.h"
 #include "core/wire/le_bytes.h"
-#include "core/app/receive.h"
 
 namespace quilor {
 

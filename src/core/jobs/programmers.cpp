@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/bench/errors.h"
-#include "core/app/sequencing.h"
 #include "core/bench/status_log.h"
 #include "core/bench/text.h"
 #include "core/jobs/records.h"
 #include "core/wire/le_bytes.h"
-#include "core/app/receive.h"
 
 namespace quilor {
 

@@ -4,15 +4,15 @@
 #include <filesystem>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/bench/errors.h"
-#include "core/settings/gather.h"
 #include "core/bench/status_log.h"
 #include "core/bench/text.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/views.h"
 #include "core/jobs/container.h"
 #include "core/link/commands.h"
-#include "core/app/receive.h"
+#include "core/settings/gather.h"
 
 namespace quilor {
 

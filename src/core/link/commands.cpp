@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/bench/result_records.h"
-#include "core/settings/gather.h"
-#include "core/app/sequencing.h"
 #include "core/bench/status_log.h"
+#include "core/maint/flash_driver.h"
+#include "core/settings/gather.h"
 #include "core/wire/checksums.h"
 #include "core/wire/le_bytes.h"
-#include "core/app/receive.h"
-#include "core/maint/flash_driver.h"
 
 namespace quilor {
 

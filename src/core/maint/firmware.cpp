@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/bench/program_files.h"
-#include "core/app/sequencing.h"
 #include "core/bench/status_log.h"
 #include "core/bench/text.h"
 #include "core/wire/checksums.h"
 #include "core/wire/le_bytes.h"
-#include "core/app/receive.h"
 
 namespace quilor {
 

@@ -11,7 +11,6 @@
 #include "core/chips/chip_selection.h"
 #include "core/images/views.h"
 #include "core/wire/checksums.h"
-#include "core/link/commands.h"
 #include "core/wire/le_bytes.h"
 #include "core/options/option_text.h"
 
@@ -251,15 +250,18 @@ void ComBoxPIFChange(Bench& bench) {
     bench.op.viewChanged(View::Settings);
 }
 
-void SpeedButton2Click(Bench& bench) {
-    try {
-        GatherSettings(bench);
-    } catch (const CoreError& e) {
-        bench.op.errorBox(e.what());
-        return;
+void ShowCustomerInformation1Click(Bench& bench) {
+    if (!bench.ChipSelected) return;
+    GatherSettings(bench);
+    AddPlainLine(bench, ">---------Show Chip Customer Block Data---------");
+    for (int line = 0; line < 16; ++line) {
+        std::string text;
+        text.reserve(48);
+        for (int i = 0; i < 16; ++i)
+            text += Format("%.2x ", bench.img.CustomerBuffer[static_cast<size_t>(line * 16 + i)]);
+        AddPlainLine(bench, text);
     }
-    ComputeAllDataChecksums(bench);
-    StartWriteEep(bench, 0);
+    AddPlainLine(bench, ">-----------------------------------------------");
 }
 
 }  // namespace quilor

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/app/file_lines.h"
 #include "core/app/startup.h"
 #include "core/fakes.h"

@@ -8,6 +8,7 @@
 #include "core/bench/status_log.h"
 #include "core/fakes.h"
 #include "core/images/image_test_util.h"
+#include "core/settings/gather.h"
 
 namespace quilor::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/bench/bench.h"
+#include "core/bench/text.h"
 #include "core/app/sequencing.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"

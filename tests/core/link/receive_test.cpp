@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/app/sequencing.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"
