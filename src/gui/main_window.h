@@ -267,6 +267,8 @@ private:
     QWidget* buildIdPage();
     QWidget* buildProgrammerPage();
     QWidget* buildSecureCodePage();
+    /// The right column of the "Chip Setting" page: the memo, the unit line and the ten bars.
+    void buildMemoColumn(QWidget* page);
     QTableView* buildGrid(Grid grid, QColor colour);
     void buildStatusBar();
 
