@@ -20,6 +20,8 @@
 
 namespace quilor {
 
+#ifndef QUILOR_OWN_ALLOCATOR
+
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
@@ -37,7 +39,6 @@ bool HugePagesOnRequest() {
 }  // namespace
 
 BenchHeap::BenchHeap() {
-#ifndef QUILOR_OWN_ALLOCATOR
     if (!HugePagesOnRequest()) return;
     // Large blocks from the heap rather than from a mapping of their own each, and the heap's top
     // kept, so that the Bench comes from the part prepared below.
@@ -56,15 +57,19 @@ BenchHeap::BenchHeap() {
         head_ = std::realloc(block, headLength - 32);
     else
         std::free(block);
-#endif
 }
 
 BenchHeap::~BenchHeap() {
-#ifndef QUILOR_OWN_ALLOCATOR
     std::free(head_);
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
-#endif
 }
+
+#else  // the sanitizers' allocator is their own
+
+BenchHeap::BenchHeap() = default;
+BenchHeap::~BenchHeap() = default;
+
+#endif
 
 }  // namespace quilor
