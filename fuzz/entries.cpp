@@ -19,8 +19,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/errors.h"
 #include "core/app/log_config.h"
 #include "core/app/sequencing.h"
 #include "core/chips/catalogue.h"
@@ -31,12 +32,12 @@
 #include "core/jobs/projects.h"
 #include "core/jobs/programmers.h"
 #include "core/jobs/records.h"
-#include "core/link/checksums.h"
+#include "core/wire/checksums.h"
 #include "core/link/commands.h"
-#include "core/link/frame_codec.h"
+#include "core/wire/frame_codec.h"
 #include "core/link/identify.h"
 #include "core/link/port_list.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 #include "core/maint/firmware.h"
 #include "core/maint/flash_driver.h"
 #include "driver_file.h"

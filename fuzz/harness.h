@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 
 namespace quilor::fuzz {
 

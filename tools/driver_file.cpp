@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "core/link/checksums.h"
+#include "core/wire/checksums.h"
 
 namespace quilor::tools {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/sequencing.h"
 #include "core/link/identify.h"
 #include "core/maint/firmware.h"

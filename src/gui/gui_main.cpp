@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/jobs/programmers.h"
 #include "core/link/identify.h"
 #include "core/maint/firmware.h"

@@ -6,8 +6,8 @@
 
 #include "core/app/sequencing.h"
 #include "core/app/startup.h"
-#include "core/app/status_log.h"
-#include "core/link/receive.h"
+#include "core/bench/status_log.h"
+#include "core/app/receive.h"
 #include "platform/app_folder.h"
 
 namespace quilor {

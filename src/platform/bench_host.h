@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "platform/port_scanner.h"
 #include "platform/record_server.h"
 #include "platform/record_store.h"

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
+#include "core/bench/errors.h"
+#include "core/settings/gather.h"
 #include "core/app/settings_keys.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/object_files.h"

@@ -1,14 +1,17 @@
-// Channel arming, time-outs and the timers.
+// Time-outs and the timers.
 #include "core/app/sequencing.h"
 
-#include "core/app/bench.h"
-#include "core/app/replacing_file.h"
-#include "core/app/result_records.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include <filesystem>
+#include <fstream>
+
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/replacing_file.h"
+#include "core/bench/result_records.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/jobs/projects.h"
 #include "core/link/identify.h"
-#include "core/link/receive.h"
 #include "core/maint/firmware.h"
 
 namespace quilor {
@@ -37,35 +40,6 @@ void WriteDownloadResultAndClose(Bench& bench) {
 
 }  // namespace
 
-void StartChannelOperation(Bench& bench, uint16_t max, bool timed, int ch) {
-    ChannelTable& ct = bench.ct;
-    BeginChannelRecord(bench, ch, OperationOfState(ct.ChannelState[ch]));
-    ct.BlockDone[ch] = 0;
-    ct.Watchdog[ch] = 600;
-    ct.Busy[ch] = 1;
-    ct.RetryUsed[ch] = 0;
-    if (timed) {
-        ct.TimedGauge[ch] = 1;
-        SetGaugePosition(bench, ch, 50);
-    } else {
-        ct.TimedGauge[ch] = 0;
-        ct.BlockTotal[ch] = max;
-        SetGaugePosition(bench, ch, 4);
-    }
-    SetGaugeMaximum(bench, ch, max);
-    SetGaugeColour(bench, ch, GaugeColour::Blue);
-}
-
-void FinishChannel(Bench& bench, bool failed, int ch) {
-    bench.ct.Busy[ch] = 0;
-    bench.ct.RetryUsed[ch] = 0;
-    SetGaugeColour(bench, ch, failed ? GaugeColour::Red : GaugeColour::Blue);
-    SetGaugeFull(bench, ch);
-    bench.ct.ChannelState[ch] = state::StateFinished;
-    const uint8_t code = failed ? bench.records[ch].lastStatus : 0;
-    EndChannelRecord(bench, ch, code, ResultText(code), !failed);
-}
-
 void HandleTimeout(Bench& bench, int ch) {
     ChannelTable& ct = bench.ct;
     if (ct.Connected[ch]) {
@@ -84,15 +58,6 @@ void HandleTimeout(Bench& bench, int ch) {
     ChannelLog(bench, "命令执行操作超时！", ch);
     EndChannelRecord(bench, ch, kResultTimeout, "命令执行操作超时！", false);
     FinishChannel(bench, true, ch);
-}
-
-bool AskYesAbortHoldingChannels(Bench& bench, const std::string& text) {
-    struct Hold {
-        explicit Hold(Bench& b) : bench(b) { ++bench.ChannelsHeld; }
-        ~Hold() { --bench.ChannelsHeld; }
-        Bench& bench;
-    } hold(bench);
-    return bench.op.askYesAbort(text);
 }
 
 void Timer1Timer(Bench& bench) {

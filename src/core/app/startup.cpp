@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/app/bench.h"
-#include "core/app/program_files.h"
+#include "core/bench/bench.h"
+#include "core/bench/program_files.h"
 #include "core/app/sequencing.h"
 #include "core/app/log_config.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/link/port_list.h"
 #include "core/maint/firmware.h"
 

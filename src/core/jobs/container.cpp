@@ -10,16 +10,16 @@
 #include <cstring>
 #include <optional>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/chips/catalogue.h"
 #include "core/jobs/file_io.h"
 #include "core/jobs/records.h"
-#include "core/link/checksums.h"
+#include "core/wire/checksums.h"
 #include "core/link/commands.h"
-#include "core/link/le_bytes.h"
+#include "core/wire/le_bytes.h"
 
 namespace quilor {
 

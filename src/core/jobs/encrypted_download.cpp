@@ -5,16 +5,15 @@
 #include <array>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
 #include "core/images/views.h"
-#include "core/link/checksums.h"
 #include "core/link/commands.h"
-#include "core/link/le_bytes.h"
-#include "core/link/receive.h"
+#include "core/settings/gather.h"
+#include "core/wire/checksums.h"
+#include "core/wire/le_bytes.h"
 
 namespace quilor {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/errors.h"
+#include "core/bench/errors.h"
 
 namespace quilor {
 

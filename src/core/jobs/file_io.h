@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/replacing_file.h"
+#include "core/bench/replacing_file.h"
 
 namespace quilor {
 

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/jobs/records.h"
-#include "core/link/le_bytes.h"
-#include "core/link/receive.h"
+#include "core/wire/le_bytes.h"
 
 namespace quilor {
 

@@ -3,17 +3,16 @@
 
 #include <filesystem>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/views.h"
 #include "core/jobs/container.h"
 #include "core/link/commands.h"
-#include "core/link/receive.h"
+#include "core/settings/gather.h"
 
 namespace quilor {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/jobs/job_state.h"
+#include "core/bench/job_state.h"
 
 namespace quilor {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
-#include "core/link/frame_codec.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/link/port_list.h"
-#include "core/link/receive.h"
 #include "core/maint/firmware.h"
+#include "core/wire/frame_codec.h"
 
 namespace quilor {
 
@@ -50,17 +50,6 @@ int MatchUnitName(const uint8_t* body, size_t n, const std::string& expected, si
         return 31;
     }
     return 0;
-}
-
-std::string VersionOfUnitName(const std::string& name) {
-    for (size_t i = 1; i < name.size(); ++i) {
-        if (name[i] != 'V' || name[i - 1] != ' ') continue;
-        std::string version;
-        for (size_t j = i; j < name.size() && version.size() < 8 && name[j] != ' ' && name[j] != ','; ++j)
-            version.push_back(name[j]);
-        return version;
-    }
-    return {};
 }
 
 int CheckUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset,

@@ -41,10 +41,8 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch);
 /// 31 another name. `received` gets the unit's name text on a match.
 int CheckUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset,
                   const std::string& minimumVersion, std::string& received);
-/// Steps 1 to 4 of CheckUnitName: 0, 15 or 31.
+/// Steps 1 to 4 of CheckUnitName: 0, 15 or 31. (The version word of a unit name:
+/// VersionOfUnitName in core/bench/text.h.)
 int MatchUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset, std::string& received);
-/// The firmware version word of a unit name: from the first "V" after a space up to the next space
-/// or comma, at most 8 characters.
-std::string VersionOfUnitName(const std::string& name);
 
 }  // namespace quilor

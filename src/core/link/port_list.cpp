@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/replacing_file.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/replacing_file.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

@@ -5,14 +5,13 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/program_files.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
-#include "core/link/checksums.h"
-#include "core/link/le_bytes.h"
-#include "core/link/receive.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/program_files.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
+#include "core/wire/checksums.h"
+#include "core/wire/le_bytes.h"
 
 namespace quilor {
 

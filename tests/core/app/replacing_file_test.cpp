@@ -13,10 +13,10 @@
 #include <set>
 #include <string>
 
-#include "core/app/errors.h"
+#include "core/bench/errors.h"
 #include "core/app/file_lines.h"
 #include "core/app/sequencing.h"
-#include "core/app/status_log.h"
+#include "core/bench/status_log.h"
 #include "core/jobs/file_io.h"
 #include "core/jobs/job_fixture.h"
 #include "core/jobs/projects.h"

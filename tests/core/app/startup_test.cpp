@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/file_lines.h"
-#include "core/app/status_log.h"
+#include "core/bench/status_log.h"
 #include "core/fakes.h"
 
 namespace quilor {

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/settings/gather.h"
 #include "core/jobs/job_fixture.h"
 #include "core/jobs/projects.h"
 #include "core/link/commands.h"

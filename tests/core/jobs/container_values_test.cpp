@@ -11,12 +11,12 @@
 #include <string>
 #include <tuple>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/chips/catalogue.h"
 #include "core/jobs/container.h"
 #include "core/jobs/job_fixture.h"
 #include "core/jobs/projects.h"
-#include "core/link/checksums.h"
+#include "core/wire/checksums.h"
 
 namespace quilor {
 namespace {

@@ -8,7 +8,7 @@
 #include <deque>
 #include <filesystem>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
 #include "core/app/sequencing.h"
 #include "core/jobs/job_fixture.h"

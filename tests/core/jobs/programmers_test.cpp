@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/sequencing.h"
 #include "core/jobs/job_fixture.h"
 #include "core/jobs/projects.h"

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/file_lines.h"
 #include "core/jobs/job_fixture.h"
 #include "core/jobs/programmers.h"

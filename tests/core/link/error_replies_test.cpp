@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
 #include "core/app/sequencing.h"
 #include "core/chips/chip_selection.h"

@@ -6,7 +6,8 @@
 
 #include <fstream>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
+#include "core/bench/text.h"
 #include "core/app/sequencing.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"

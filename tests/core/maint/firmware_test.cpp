@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/sequencing.h"
 #include "core/app/startup.h"
 #include "core/fakes.h"

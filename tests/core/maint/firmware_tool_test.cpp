@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/fakes.h"
 #include "core/link/driver_file.h"
 #include "core/maint/firmware.h"

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/fakes.h"
 
 namespace quilor {

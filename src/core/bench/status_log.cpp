@@ -1,14 +1,14 @@
 // Memo lines, gauges, result codes, status reports and log files.
-#include "core/app/status_log.h"
+#include "core/bench/status_log.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/replacing_file.h"
-#include "core/app/result_records.h"
-#include "core/app/text.h"
+#include "core/bench/replacing_file.h"
+#include "core/bench/result_records.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app/interfaces.h"
-#include "core/app/settings.h"
-#include "core/chips/chip_descriptor.h"
-#include "core/chips/chip_view.h"
-#include "core/images/images.h"
-#include "core/jobs/job_state.h"
-#include "core/maint/firmware.h"
-#include "core/maint/flash_driver.h"
+#include "core/bench/chip_descriptor.h"
+#include "core/bench/chip_view.h"
+#include "core/bench/firmware_state.h"
+#include "core/bench/flash_driver_state.h"
+#include "core/bench/images.h"
+#include "core/bench/interfaces.h"
+#include "core/bench/job_state.h"
+#include "core/bench/settings.h"
 
 namespace quilor {
 

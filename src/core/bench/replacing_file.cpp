@@ -1,5 +1,5 @@
 // Replacing a file through a temporary file beside it (POSIX file I/O).
-#include "core/app/replacing_file.h"
+#include "core/bench/replacing_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
