@@ -127,7 +127,8 @@ void HeadlessSession::poll() {
     if (phase_ == Phase::Done || phase_ == Phase::Monitoring) return;
     if (operator_.wasCloseRequested()) {
         // Asked by the unattended download with OFF once every unit has its job.
-        if (phase_ == Phase::Unattended) Say("Download completed on every unit.");
+        // (The poll may first see it after the download, while it still counts as searching.)
+        if (phase_ == Phase::Unattended || !options_.positional.isEmpty()) Say("Download completed on every unit.");
         finish(0);
         return;
     }
@@ -196,14 +197,12 @@ void HeadlessSession::poll() {
 void HeadlessSession::startUnattended() {
     // Every configured unit answered: the core has loaded the project and started the download.
     Bench& bench = host_.bench();
-    if (bench.jobs.autoJob != AutoJobOutcome::Started) {
+    // The poll may come only after a short download has ended (and ResDW.Txt was tried): what
+    // counts is that the download started, not that a channel is still busy.
+    const AutoJobOutcome outcome = bench.jobs.autoJob;
+    if (outcome != AutoJobOutcome::Started && outcome != AutoJobOutcome::ResultNotWritten) {
         Say("The project was not downloaded.");
         finish(2);
-        return;
-    }
-    if (BusyChannels(bench).empty()) {
-        Say("The download started on no unit.");
-        finish(1);
         return;
     }
     // Every channel takes part: a unit whose firmware upgrade failed ended red without a download.
