@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "core/bench/replacing_file.h"
 #include "core/maint/firmware.h"
 
 namespace quilor::tools {
@@ -120,25 +121,11 @@ std::vector<uint8_t> SimulatedUnitImage(const std::string& unitName, size_t bloc
 }
 
 bool WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // The program's own kept-file writer: an unguessable temporary file, flushed, then renamed.
+    std::string why;
+    if (ReplaceFileContents(path, bytes.data(), bytes.size(), FileAccess::Shared, why)) return true;
+    error = "cannot write " + path + ": " + why;
+    return false;
 }
 
 bool WriteDemoFirmware(const std::string& dir, const std::string& version, std::string& error) {
