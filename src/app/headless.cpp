@@ -77,7 +77,7 @@ bool HeadlessSession::prepare(int& exitCode) {
         Say(ChecksumSummary(host_.bench()));
     if (options_.showOptions) {
         if (!host_.bench().ChipSelected) {
-            Say("--show-options needs a chip (--chip NAME).");
+            Say("--show-options needs a chip (--chip NAME; --show-chips lists the chips).");
             exitCode = 2;
             return false;
         }

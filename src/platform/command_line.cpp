@@ -117,7 +117,8 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
             "the console ends after --chip, --set, --load and --save.",
         "CMD");
     const QCommandLineOption wait("wait", "Seconds to wait for the units to answer (default 5).", "SECONDS");
-    const QCommandLineOption chip("chip", "Target chip name.", "NAME");
+    const QCommandLineOption chip("chip", "Target chip name (--show-chips lists them).", "NAME");
+    const QCommandLineOption showChips("show-chips", "List the chips --chip takes, by series, and end.");
     const QCommandLineOption load("load", "Object file to load into the main image.", "FILE");
     const QCommandLineOption save("save", "Write the main image to FILE (format by extension).", "FILE");
     const QCommandLineOption saveRead("save-read", "Write the image read back by a read command to FILE.", "FILE");
@@ -161,7 +162,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
                        screenshot, page, project, package, saveProject, savePackage, programmer, description,
                        passwordFile, keepCount, dialog});
-    parser.addOption(writePortList);
+    parser.addOptions({writePortList, showChips});
     const QCommandLineOption station("station", "The bench's name in the result records (default: Records.ini's "
                                                 "Station, else the host name).",
                                      "NAME");
@@ -191,6 +192,11 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     }
     if (parser.isSet("version")) {
         std::printf("quilor200 %s\n", QUILOR_VERSION);
+        exitCode = 0;
+        return false;
+    }
+    if (parser.isSet(showChips)) {
+        for (const std::string& line : DescribeChips()) std::printf("%s\n", line.c_str());
         exitCode = 0;
         return false;
     }

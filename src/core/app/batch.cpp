@@ -113,7 +113,7 @@ bool ApplySettingTexts(Bench& bench, const std::vector<std::string>& settings, s
 
 bool LoadObjectFileByPath(Bench& bench, const std::string& path, std::string& message) {
     if (!bench.ChipSelected) {
-        message = "请选择并确认芯片型号！";
+        message = std::string("请选择并确认芯片型号！\n") + kChooseChipHint;
         return false;
     }
     std::error_code ec;
@@ -172,11 +172,21 @@ bool SaveJobByPath(Bench& bench, const std::string& path, bool package, std::str
     }
 }
 
+// What a project or package still needs, after the design's refusal box: the option that gives it.
+std::string MissingForJob(const Bench& bench, bool package) {
+    if (!bench.ChipSelected) return kChooseChipHint;
+    if (!bench.ImageLoaded) return "Load the data with --load FILE, or start from a project with --project FILE.";
+    if (package && bench.settings.SpinEditNum == 0)
+        return "A package needs a count limit: give --set SpinEditNum=N with N from 1 to 999999999.";
+    return {};
+}
+
 // The password dialog answered from the command line: the record of `programmer`, the password
 // twice, the keep-count box.
 bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message) {
     if (!CreatePackageCheck(bench)) {
         message = "The package was not created.";
+        if (const std::string missing = MissingForJob(bench, true); !missing.empty()) message += "\n" + missing;
         return false;
     }
     FormPSWShow(bench);
@@ -184,7 +194,14 @@ bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message
     const auto it = std::find_if(records.begin(), records.end(),
                                  [&](const ProgrammerRecord& r) { return r.name == request.programmer; });
     if (it == records.end()) {
-        message = "The programmer \"" + request.programmer + "\" is not listed in " + kRecordFileName + ".";
+        std::string listed;
+        for (const ProgrammerRecord& r : records) listed += (listed.empty() ? "" : ", ") + r.name;
+        message = "The programmer \"" + request.programmer + "\" is not listed in " + kRecordFileName + ".\n" +
+                  Format("A package is bound to a unit that holds its name: write the name into the units and "
+                         "into %s%s first with --run set-programmer --programmer %s --description TEXT, or "
+                         "bind the package to a listed programmer (%s).",
+                         bench.AppDir.c_str(), kRecordFileName, request.programmer.c_str(),
+                         listed.empty() ? "none is listed yet" : listed.c_str());
         return false;
     }
     FormPSWComBoxPrgSChange(bench, static_cast<int>(it - records.begin()));
@@ -222,6 +239,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
     if (!request.saveProject.empty()) {
         if (!SaveProjectCheck(bench)) {
             message = "The project was not saved.";
+            if (const std::string missing = MissingForJob(bench, false); !missing.empty()) message += "\n" + missing;
             return false;
         }
         if (!SaveJobByPath(bench, request.saveProject, false, message)) return false;
@@ -249,6 +267,26 @@ std::string ChecksumSummary(const Bench& bench) {
         "ACC32 0x%.8x.",
         img.FileChecksum, img.ChipChecksum32, img.ChipAcc16, img.ChipCrc16, img.AllDataCrc16,
         img.AllDataAcc32);
+}
+
+std::vector<std::string> DescribeChips() {
+    std::vector<std::string> out{"Chips by series (--chip NAME):"};
+    for (uint8_t i = 0; i < kSeriesCount; ++i) {
+        out.push_back(std::string("  ") + SeriesTable()[i].name + ":");
+        // Eight names a line, as a terminal shows them without wrapping.
+        std::string line;
+        int onLine = 0;
+        for (const std::string& name : ChipNamesOfSeries(i)) {
+            line += (onLine == 0 ? "    " : " ") + name;
+            if (++onLine == 8) {
+                out.push_back(line);
+                line.clear();
+                onLine = 0;
+            }
+        }
+        if (onLine > 0) out.push_back(line);
+    }
+    return out;
 }
 
 const std::vector<std::string>& CommandNames() {

@@ -40,6 +40,11 @@ struct BatchRequest {
 bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message);
 /// One line with the checksums of the loaded image: file, chip (ACC and CRC) and all data.
 std::string ChecksumSummary(const Bench& bench);
+/// What to do when a command line needs a chip and names none (the line after "请选择并确认芯片型号！").
+inline constexpr const char* kChooseChipHint =
+    "Choose the chip with --chip NAME; --show-chips lists the chips by series.";
+/// --show-chips: every listed chip by series, as the selection dialog lists them.
+std::vector<std::string> DescribeChips();
 
 /// The commands by name: "search" and "monitor" (start nothing), the operations, the reads, "reset"
 /// and "upgrade".

@@ -14,7 +14,8 @@ namespace quilor {
 
 namespace {
 
-constexpr const char* kNoChip = "--option, --security and --show-options need a chip (--chip NAME).";
+constexpr const char* kNoChip =
+    "--option, --security and --show-options need a chip (--chip NAME; --show-chips lists the chips).";
 
 struct KeyValue {
     std::string key;
