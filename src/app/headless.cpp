@@ -149,6 +149,7 @@ void HeadlessSession::poll() {
             if (!taken) {
                 MarkChannelsWithoutUnit(bench);
                 Say("Not every configured unit answered.");
+                for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
                 finish(1);
                 return;
             }
@@ -160,11 +161,14 @@ void HeadlessSession::poll() {
         if (!allFound) MarkChannelsWithoutUnit(bench);
         if (options_.run == "search") {
             Say(allFound ? "All units found." : "Not every configured unit answered.");
+            if (!allFound)
+                for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
             finish(allFound ? 0 : 1);
             return;
         }
         if (bench.FoundCount == 0) {
             Say("No unit answered.");
+            for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
             finish(1);
             return;
         }

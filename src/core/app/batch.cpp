@@ -19,7 +19,9 @@
 #include "core/jobs/programmers.h"
 #include "core/jobs/projects.h"
 #include "core/jobs/records.h"
+#include "core/bench/program_files.h"
 #include "core/link/commands.h"
+#include "core/link/identify.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "core/options/option_text.h"
@@ -325,6 +327,44 @@ bool ChannelsIdle(const Bench& bench, const std::vector<int>& started) {
 bool UnitsSettled(const Bench& bench) {
     return !bench.SearchPending && !bench.Timer2Enabled && !FirmwareWorkPending(bench) &&
            bench.FoundCount >= bench.ChannelCount;
+}
+
+std::vector<std::string> WhyUnitsAreMissing(const Bench& bench) {
+    std::vector<std::string> out;
+    const char* dir = bench.AppDir.c_str();
+    if (bench.PortList.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(bench.AppDir + "ConfigQlg.ini", ec))
+            out.push_back(Format("There is no port to search: the port list %sConfigQlg.ini names none. Write it "
+                                 "again with the units' adapters plugged in (quilor200 --write-port-list "
+                                 "--app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after "
+                                 "[Connection].",
+                                 dir, dir));
+        else
+            out.push_back(Format("There is no port to search: %s holds no port list ConfigQlg.ini, and no FTDI or "
+                                 "Silicon Labs USB serial adapter is attached. Plug in the units' adapters, or "
+                                 "write the port list with quilor200 --write-port-list --app-dir %s (by hand: "
+                                 "[Connection], then DEV1=/dev/ttyUSB0, one line per unit).",
+                                 dir, dir));
+        return out;
+    }
+    int loaders = 0;
+    for (int ch = 0; ch < bench.ChannelCount && ch < kChannels; ++ch)
+        if (!bench.ct.Connected[ch] && bench.IdentifyAnswered[ch] && bench.upgrade[ch].olderFirmware) ++loaders;
+    if (loaders > 0 && !bench.FirmwareValid) {
+        out.push_back(Format("%d unit(s) answered only as loaders (%s) waiting for firmware, and the program "
+                             "folder has no usable firmware file %s to give them. Put the firmware file made for "
+                             "these units there and search again (for simulated units: quilor-mkfirmware --demo "
+                             "%s).",
+                             loaders, kUpgradeOnlyName, kFirmwareFileName, dir));
+    } else if (loaders > 0) {
+        const std::string firmware = FindProgramFile(bench, kFirmwareFileName);
+        out.push_back(Format("%d unit(s) answered only as loaders (%s) waiting for firmware: the firmware file %s "
+                             "did not start them. Put the firmware file made for these units there and search "
+                             "again (for simulated units: quilor-mkfirmware --demo %s).",
+                             loaders, kUpgradeOnlyName, firmware.c_str(), dir));
+    }
+    return out;
 }
 
 bool AwaitsResearch(const std::string& name) { return name == "upgrade"; }
