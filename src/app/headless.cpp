@@ -186,6 +186,7 @@ void HeadlessSession::poll() {
         const std::string run = options_.run.toStdString();
         if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
         bool ok = CommandSucceeded(bench, run, started_);
+        // A read that failed saves nothing: its buffer holds an earlier read, or nothing.
         std::string message;
         if (ok && !options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
             Say(message);

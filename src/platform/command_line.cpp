@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -96,6 +97,8 @@ QString CheckOptionCombination(const ProgramOptions& o) {
         return "--run set-programmer needs --programmer and --description";
     if (!o.description.isEmpty() && o.run != "set-programmer")
         return "--description goes with --run set-programmer";
+    if (!o.saveRead.isEmpty() && !o.run.startsWith("read-"))
+        return "--save-read goes with a read command: --run " + RunCommands().filter(QRegularExpression("^read-")).join(", ");
     if (!o.dialog.isEmpty() && !QStringList{"setup", "password", "records"}.contains(o.dialog))
         return "unknown dialog '" + o.dialog + "' for --dialog";
     return {};
@@ -121,7 +124,11 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     const QCommandLineOption showChips("show-chips", "List the chips --chip takes, by series, and end.");
     const QCommandLineOption load("load", "Object file to load into the main image.", "FILE");
     const QCommandLineOption save("save", "Write the main image to FILE (format by extension).", "FILE");
-    const QCommandLineOption saveRead("save-read", "Write the image read back by a read command to FILE.", "FILE");
+    const QCommandLineOption saveRead("save-read",
+                                      "With --run read-...: write what the read command read back to FILE (format "
+                                      "by extension; option bytes, product block and password/row lines as the "
+                                      "bytes the unit sent).",
+                                      "FILE");
     const QCommandLineOption set("set", "Set an operation setting by its control name.", "KEY=VALUE");
     const QCommandLineOption option("option", "Set an option field of the chip's option dialog by its name and binary code.",
                                     "NAME=CODE");

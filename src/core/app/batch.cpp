@@ -70,14 +70,31 @@ constexpr NamedCommand kCommands[] = {
 
 bool IsRead(const std::string& name) { return name.rfind("read-", 0) == 0; }
 
-bool Write(const std::string& path, ImageRef image, int64_t first, int64_t last, std::string& message) {
+const char* FormatName(ObjectFormat format) {
+    switch (format) {
+        case ObjectFormat::IntelHex: return "Intel HEX";
+        case ObjectFormat::SRecord: return "Motorola S-records";
+        default: return "binary";
+    }
+}
+
+// Writes first..last of `image` to `path` in the format its extension names, and says in the memo
+// what was written where (`what`: "the main image", "what C1 read back (read-option)").
+bool Write(Bench& bench, const std::string& what, const std::string& path, ImageRef image, int64_t first,
+           int64_t last, std::string& message) {
+    const ObjectFormat format = WriterForExtension(path);
     try {
-        WriteImageFile(WriterForExtension(path), path, image, first, last);
-        return true;
+        WriteImageFile(format, path, image, first, last);
     } catch (const CoreError& e) {
         message = e.what();
         return false;
     }
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    AddInfoLine(bench, Format("Saved %s, 0x%llX to 0x%llX (%lld bytes), to %s as %s.", what.c_str(),
+                              static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
+                              static_cast<long long>(last - first + 1), absolute.c_str(), FormatName(format)));
+    return true;
 }
 
 bool ChooseChipByName(Bench& bench, const std::string& name, std::string& message) {
@@ -219,7 +236,7 @@ bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message
 }
 
 bool SaveMainImageByPath(Bench& bench, const std::string& path, std::string& message) {
-    return Write(path, ImageRef{bench.img.MainBuffer.data(), bench.img.MainBuffer.size()},
+    return Write(bench, "the main image", path, ImageRef{bench.img.MainBuffer.data(), bench.img.MainBuffer.size()},
                  bench.img.TargetStartAddress, bench.img.TargetEndAddress, message);
 }
 
@@ -390,16 +407,21 @@ bool CommandSucceeded(const Bench& bench, const std::string& name, const std::ve
 
 bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message) {
     Images& img = bench.img;
+    const std::string what = "what C1 read back (" + name + ")";
     if (name == "read-main")
-        return Write(path, ImageRef{img.ReadBuffer.data(), img.ReadBuffer.size()}, img.TargetStartAddress,
+        return Write(bench, what, path, ImageRef{img.ReadBuffer.data(), img.ReadBuffer.size()}, img.TargetStartAddress,
                      img.TargetEndAddress, message);
     if (name == "read-eep")
-        return Write(path, ImageRef{img.EepBuffer.data(), img.EepBuffer.size()}, 0,
+        return Write(bench, what, path, ImageRef{img.EepBuffer.data(), img.EepBuffer.size()}, 0,
                      int64_t{bench.chip.d.eepSize} - 1, message);
     if (name == "read-customer")
-        return Write(path, ImageRef{img.CustomerBuffer.data(), img.CustomerBuffer.size()}, 0,
+        return Write(bench, what, path, ImageRef{img.CustomerBuffer.data(), img.CustomerBuffer.size()}, 0,
                      int64_t{bench.chip.d.customerTransferSize} - 1, message);
-    message = "--save-read applies to read-main, read-eep and read-customer.";
+    if (IsRead(name) && !img.ReadBackBytes.empty())
+        return Write(bench, what, path, ImageRef{img.ReadBackBytes.data(), img.ReadBackBytes.size()}, 0,
+                     static_cast<int64_t>(img.ReadBackBytes.size()) - 1, message);
+    message = IsRead(name) ? "Nothing was read back by " + name + ", so " + path + " was not written."
+                           : "--save-read goes with a read command (--run read-...).";
     return false;
 }
 

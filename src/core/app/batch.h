@@ -73,7 +73,10 @@ bool CommandSucceeded(const Bench& bench, const std::string& name, const std::ve
 /// What a command leaves behind once it has ended on every unit: set-programmer and
 /// query-programmer close the programmer set-up (its records are written back).
 void FinishNamedCommand(Bench& bench, const std::string& name);
-/// Writes what read-main, read-eep or read-customer read back; false with `message` otherwise.
+/// Writes what a read command read back, in the format the path's extension names: the image of
+/// read-main (the job's address range), read-eep and read-customer; the bytes the unit sent for
+/// read-option, read-product and read-password (from offset 0). Says in the memo what it wrote;
+/// false with `message` for another command or when nothing was read.
 bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message);
 
 }  // namespace quilor
