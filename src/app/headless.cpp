@@ -93,7 +93,11 @@ bool HeadlessSession::prepare(int& exitCode) {
 int HeadlessSession::exec() {
     int code = 0;
     if (!prepare(code)) {
-        host_.shutDown();
+        // No unit was contacted: the closing log is kept only when the run wrote a file the user
+        // keeps (an object file, a project, a package), not for a listing, a plain load or bad input.
+        const bool wroteFile = code == 0 && (!options_.save.isEmpty() || !options_.saveProject.isEmpty() ||
+                                             !options_.savePackage.isEmpty());
+        host_.shutDown(wroteFile);
         return code;
     }
     deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
@@ -242,12 +246,20 @@ void HeadlessSession::followUnattended() {
 
 void HeadlessSession::startCommand() {
     Bench& bench = host_.bench();
-    RunNamedCommand(bench, options_.run.toStdString());
+    // The console upgrades only the units whose firmware is older than the file's, unless --force.
+    const int upToDate = options_.run == "upgrade" ? RunConsoleUpgrade(bench, options_.force) : 0;
+    if (options_.run != "upgrade") RunNamedCommand(bench, options_.run.toStdString());
     if (options_.run == "reset") {  // a packet to every unit, nothing to wait for
         finish(0);
         return;
     }
     started_ = BusyChannels(bench);
+    if (started_.empty() && upToDate > 0) {
+        Say("Every unit already runs firmware not older than the file's: none was upgraded (--force "
+            "upgrades them anyway).");
+        finish(0);
+        return;
+    }
     if (started_.empty()) {
         Say("The command started on no unit.");
         finish(1);

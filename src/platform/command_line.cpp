@@ -99,6 +99,7 @@ QString CheckOptionCombination(const ProgramOptions& o) {
         return "--description goes with --run set-programmer";
     if (!o.saveRead.isEmpty() && !o.run.startsWith("read-"))
         return "--save-read goes with a read command: --run " + RunCommands().filter(QRegularExpression("^read-")).join(", ");
+    if (o.force && o.run != "upgrade") return "--force goes with --run upgrade";
     if (!o.dialog.isEmpty() && !QStringList{"setup", "password", "records"}.contains(o.dialog))
         return "unknown dialog '" + o.dialog + "' for --dialog";
     return {};
@@ -165,11 +166,14 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                           "FILE");
     const QCommandLineOption keepCount("keep-count",
                                        "The package keeps the programmer's version (the units keep their count).");
+    const QCommandLineOption force("force",
+                                   "With --run upgrade on the console: upgrade every unit, also one whose firmware "
+                                   "is not older than the firmware file's (without it such units are left alone).");
     const QCommandLineOption dialog("dialog", "Dialog the --screenshot picture shows: setup, password, records.", "NAME");
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
                        screenshot, page, project, package, saveProject, savePackage, programmer, description,
                        passwordFile, keepCount, dialog});
-    parser.addOptions({writePortList, showChips});
+    parser.addOptions({writePortList, showChips, force});
     const QCommandLineOption station("station", "The bench's name in the result records (default: Records.ini's "
                                                 "Station, else the host name).",
                                      "NAME");
@@ -185,8 +189,14 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                             "2025-02-14 or 2025-02-14T08:00:00).",
                                    "DATE");
     parser.addOptions({station, recordsServer, exportRecords, since});
-    parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
-                                 "[project [OFF]]");
+    parser.addPositionalArgument("project",
+                                 "Project file (*.ptv) to download to every unit once all units of the port list "
+                                 "have answered (unattended download; no other job option goes with it).",
+                                 "[project");
+    parser.addPositionalArgument("OFF",
+                                 "After the project: write ResDW.Txt (\"Download Success\") into the program "
+                                 "folder when every unit has the job, and close.",
+                                 "[OFF]]");
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         exitCode = 2;
@@ -231,6 +241,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.description = parser.value(description);
     options.passwordFile = parser.value(passwordFile);
     options.keepCount = parser.isSet(keepCount);
+    options.force = parser.isSet(force);
     options.dialog = parser.value(dialog);
     options.station = parser.value(station);
     options.exportRecords = parser.value(exportRecords);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/app/dispatch.h"
 #include "core/bench/errors.h"
 #include "core/settings/gather.h"
@@ -324,6 +325,32 @@ bool RunNamedCommand(Bench& bench, const std::string& name) {
         return true;
     }
     return false;
+}
+
+int RunConsoleUpgrade(Bench& bench, bool force) {
+    if (force || !bench.FirmwareValid || bench.FoundCount == 0) {
+        DoFirmwareUpgrade1Click(bench);  // also says why nothing can be upgraded
+        return 0;
+    }
+    LoadFirmwareFile(bench, FindProgramFile(bench, kFirmwareFileName));
+    int left = 0;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!bench.ct.Connected[ch]) continue;
+        const std::string version = VersionOfUnitName(bench.records[ch].unitName);
+        if (bench.FirmwareValid && !version.empty() && !VersionIsOlder(version, bench.MinimumFirmwareVersion)) {
+            ChannelLog(bench,
+                       Format("%s runs firmware %s, not older than the file's %s: not upgraded (--force "
+                              "upgrades it anyway).",
+                              bench.records[ch].unitName.c_str(), version.c_str(),
+                              bench.MinimumFirmwareVersion.c_str()),
+                       ch);
+            ++left;
+            continue;
+        }
+        ClearReceiveBuffer(bench, ch);
+        StartFirmwareUpgrade(bench, ch);
+    }
+    return left;
 }
 
 void FinishNamedCommand(Bench& bench, const std::string& name) {

@@ -70,6 +70,11 @@ bool AwaitsResearch(const std::string& name);
 /// ended well once the re-search has found every upgraded unit with firmware that is not older
 /// than the firmware file's.
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started);
+/// --run upgrade on the console: upgrades the connected units whose firmware is older than the
+/// firmware file's (a unit whose version cannot be read counts as older); with `force` every
+/// connected unit, as the window's menu does. Each unit left alone gets a memo line saying why and
+/// how to upgrade it anyway. Returns how many units were left alone.
+int RunConsoleUpgrade(Bench& bench, bool force);
 /// What a command leaves behind once it has ended on every unit: set-programmer and
 /// query-programmer close the programmer set-up (its records are written back).
 void FinishNamedCommand(Bench& bench, const std::string& name);

@@ -123,12 +123,12 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     bench.Timer2Enabled = true;
 }
 
-void FormClose(Bench& bench) {
+void FormClose(Bench& bench, bool writeLog) {
     if (bench.Closed) return;
     bench.Closed = true;
     for (int ch = 0; ch < kChannels; ++ch)
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
-    WriteClosingLog(bench);
+    if (writeLog) WriteClosingLog(bench);
 }
 
 void SpdBtnExitClick(Bench& bench) {
