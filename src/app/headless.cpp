@@ -205,12 +205,15 @@ void HeadlessSession::poll() {
 void HeadlessSession::startUnattended() {
     // Every configured unit answered: the core has loaded the project and started the download.
     Bench& bench = host_.bench();
-    if (bench.jobs.autoJob != AutoJobOutcome::Started) {
+    // A short download may already have ended on every unit before this poll (ResDW.Txt written or
+    // refused): that is followed like one still running, not taken for a download never started.
+    const bool ended = bench.jobs.autoJob == AutoJobOutcome::ResultNotWritten || bench.DownloadDoneCount > 0;
+    if (bench.jobs.autoJob != AutoJobOutcome::Started && bench.jobs.autoJob != AutoJobOutcome::ResultNotWritten) {
         Say("The project was not downloaded.");
         finish(2);
         return;
     }
-    if (BusyChannels(bench).empty()) {
+    if (BusyChannels(bench).empty() && !ended) {
         Say("The download started on no unit.");
         finish(1);
         return;
