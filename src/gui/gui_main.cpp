@@ -79,10 +79,13 @@ private:
             if (!ChannelsIdle(bench, started_)) return;
             const std::string run = options_.run.toStdString();
             if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
-            if (!CommandSucceeded(bench, run, started_)) exitCode_ = 1;
+            const bool succeeded = CommandSucceeded(bench, run, started_);
+            if (!succeeded) exitCode_ = 1;
             FinishNamedCommand(bench, run);
             std::string message;
-            if (!options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
+            // A read that failed saves nothing: its buffer holds an earlier read, or nothing.
+            if (succeeded && !options_.saveRead.isEmpty() &&
+                !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
                 Say(QString::fromStdString(message));
                 exitCode_ = 1;
             }

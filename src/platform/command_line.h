@@ -36,6 +36,7 @@ struct ProgramOptions {
     QString description;      // --description TEXT
     QString passwordFile;     // the package password is read from this file, never from the line
     bool keepCount = false;
+    bool force = false;       // --force: --run upgrade on the console also upgrades up-to-date units
     QString dialog;           // dialog the picture shows: setup, password
     bool writePortList = false;  // --write-port-list
     QString station;          // --station NAME: the bench's name in the result records

@@ -98,8 +98,16 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     if (std::filesystem::exists(firmwareFile, ec)) {
         LoadFirmwareFile(bench, firmwareFile);
     } else {
+        // The design's line and box, each followed by what to do; the box's folder stands on a line
+        // of its own, so that its path does not run into the text.
+        const std::string advice =
+            Format("Without it the units keep the firmware they run and none is upgraded (nothing to do "
+                   "when they are up to date). To upgrade them, put their firmware file into %s (for "
+                   "simulated units: quilor-mkfirmware --demo %s).",
+                   bench.AppDir.c_str(), bench.AppDir.c_str());
         AddInfoLine(bench, std::string("File of \"") + kFirmwareFileName + "\" not Found!");
-        bench.op.infoBox(bench.AppDir + "文件\"" + kFirmwareFileName + "\"没有找到，请确认！");
+        AddInfoLine(bench, advice);
+        bench.op.infoBox(bench.AppDir + "\n文件\"" + kFirmwareFileName + "\"没有找到，请确认！\n" + advice);
     }
 
     bench.AutoClose = false;
@@ -115,12 +123,12 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     bench.Timer2Enabled = true;
 }
 
-void FormClose(Bench& bench) {
+void FormClose(Bench& bench, bool writeLog) {
     if (bench.Closed) return;
     bench.Closed = true;
     for (int ch = 0; ch < kChannels; ++ch)
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
-    WriteClosingLog(bench);
+    if (writeLog) WriteClosingLog(bench);
 }
 
 void SpdBtnExitClick(Bench& bench) {

@@ -161,6 +161,7 @@ void OnNameWriteReply(Bench& bench, uint8_t s, int ch) {
         return;
     }
     ++bench.DownloadDoneCount;
+    bench.jobs.unitProgrammers[ch] = {true, bench.jobs.setup.pendingName, bench.jobs.setup.pendingDescription};
     FinishChannel(bench, false, ch);
     ChannelLog(bench, "烧写器信息写入操作成功！", ch);
     MemoPG(bench, ch, "烧写器信息写入操作成功！");
@@ -195,6 +196,7 @@ void OnNameQueryReply(Bench& bench, uint8_t s, int ch) {
         return;
     }
     FinishChannel(bench, false, ch);
+    bench.jobs.unitProgrammers[ch] = {true, FieldText(data + 2, 16), FieldText(data + 18, 48)};
     const std::string text = "烧写器名称：" + FieldText(data + 2, 16) + "，说明：" + FieldText(data + 18, 48);
     ChannelLog(bench, text, ch);
     MemoPG(bench, ch, text);
