@@ -419,7 +419,11 @@ bool BenchService::frontEndBusy() const {
 }
 
 bool BenchService::searching() const {
-    return bench_.SearchPending || bench_.Timer2Enabled || FirmwareWorkPending(bench_);
+    // The start-up timer stays on while a configured port has no unit (it waits to start an
+    // unattended download): only a search still waiting for units counts.
+    const int configured = std::min<int>(bench_.ChannelCount, static_cast<int>(bench_.PortList.size()));
+    const bool waiting = bench_.searchGiveUpLeft >= 0 && bench_.FoundCount < configured;
+    return bench_.SearchPending || waiting || FirmwareWorkPending(bench_);
 }
 
 QJsonObject BenchService::jobJson() const {
