@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "harness.h"
+#include "service/service_routes.h"
 
 namespace quilor::e2e {
 namespace {
@@ -446,6 +447,26 @@ TEST_F(Service, MetricsReadByThePrometheusParser) {
     EXPECT_EQ(samples["quilor_units_connected"], 2.0);
     EXPECT_EQ(samples["quilor_runs_in_progress"], 0.0);
     EXPECT_GT(samples["quilor_last_result_timestamp_seconds unit=2"], 1.6e9);
+}
+
+// docs/openapi.yaml describes every route the server answers, and no other.
+TEST(ServiceDocument, OpenApiListsTheServersRoutes) {
+    QFile f(QUILOR_OPENAPI);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << QUILOR_OPENAPI;
+    std::set<std::pair<std::string, std::string>> documented, served;
+    const QRegularExpression pathLine("^  (/\\S*):\\s*$"), methodLine("^    (get|put|post|delete|patch|head):");
+    bool inPaths = false;
+    std::string path;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (!line.startsWith(' ') && !line.isEmpty()) inPaths = line.startsWith("paths:");
+        if (!inPaths) continue;
+        if (const QRegularExpressionMatch m = pathLine.match(line); m.hasMatch()) path = m.captured(1).toStdString();
+        if (const QRegularExpressionMatch m = methodLine.match(line); m.hasMatch())
+            documented.insert({m.captured(1).toUpper().toStdString(), path});
+    }
+    for (const Route& r : kRoutes) served.insert({r.method, r.path});
+    EXPECT_EQ(documented, served);
 }
 
 }  // namespace
