@@ -4,6 +4,7 @@
 // the refusals, and /metrics read by the Prometheus client's own parser.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -447,6 +448,44 @@ TEST_F(Service, MetricsReadByThePrometheusParser) {
     EXPECT_EQ(samples["quilor_units_connected"], 2.0);
     EXPECT_EQ(samples["quilor_runs_in_progress"], 0.0);
     EXPECT_GT(samples["quilor_last_result_timestamp_seconds unit=2"], 1.6e9);
+}
+
+// The bench board in a real browser (Debian's chromium, headless): loaded while the four units
+// are searched and the job loaded, it follows "自动" on every unit from the event stream until each
+// tile shows OK; no byte the browser sends goes anywhere but loopback.
+TEST_F(Service, BoardFollowsARunInHeadlessChromium) {
+    if (!PtysAvailable()) GTEST_SKIP() << "pseudo-terminals are not available";
+    if (!QFile::exists("/usr/bin/chromium") || !QFile::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "chromium or python3 is not installed (scripts/setup.sh installs them)";
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(4, dir.path(), {"--latency", "50"}));
+    makeProject("job.ptv");
+    serve();
+    ASSERT_TRUE(waitForUnits(4));
+    ASSERT_EQ(call("PUT", "/api/v1/job", R"({"project": "job.ptv"})").status, 200);
+
+    QProcess browser;
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    QDir().mkpath(file("browser"));
+    browser.start("/usr/bin/python3", {QUILOR_BOARD_CHECK, "/usr/bin/chromium", base, "4", "60",
+                                       file("browser/board.png"), file("browser")});
+    ASSERT_TRUE(browser.waitForStarted(5000));
+    QByteArray out;
+    ASSERT_TRUE(WaitUntil([&] {
+        browser.waitForReadyRead(100);
+        out += browser.readAll();
+        return out.contains("loaded 4") || browser.state() == QProcess::NotRunning;
+    }, 60000)) << out.toStdString();
+    ASSERT_TRUE(out.contains("loaded 4")) << out.toStdString();
+
+    const Reply run = call("POST", "/api/v1/runs", R"({"command": "auto"})");
+    ASSERT_EQ(run.status, 202) << run.dump();
+    ASSERT_TRUE(browser.waitForFinished(90000)) << out.toStdString();
+    out += browser.readAll();
+    EXPECT_EQ(browser.exitCode(), 0) << out.toStdString();
+    EXPECT_EQ(out.count("OK auto: 操作成功！"), 4) << out.toStdString();
+    EXPECT_FALSE(out.contains("sent outside the machine")) << out.toStdString();
+    EXPECT_TRUE(QFile::exists(file("browser/board.png")));
 }
 
 // docs/openapi.yaml describes every route the server answers, and no other.
