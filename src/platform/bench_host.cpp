@@ -12,9 +12,12 @@
 
 namespace quilor {
 
-BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent) {
-    bench_ = std::make_unique<Bench>(ports_, op, clock_, random_);
+BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent), relay_(op) {
+    // The Bench speaks to the front end and the records through the relay, which the service
+    // listens to.
+    bench_ = std::make_unique<Bench>(ports_, relay_, clock_, random_);
     bench_->portScanner = &scanner_;
+    bench_->recorder = &relay_;
     Bench* bench = bench_.get();
     ports_.onData = [bench](int ch, const uint8_t* data, size_t n) { OnReceiveData(*bench, ch, data, n); };
     ports_.onHangup = [bench](int ch) { OnHangup(*bench, ch); };
@@ -49,7 +52,7 @@ void BenchHost::startRecords(const QString& station, const ServerSettings& serve
         return;
     }
     store_.onNotice = [bench](const std::string& line) { AddInfoLine(*bench, line); };
-    bench->recorder = &store_;
+    relay_.setRecorder(&store_);
     if (!settings.configured()) return;
     AddInfoLine(*bench, ("Result records go to the database server (" + settings.describe() + ") as station " +
                          name + ".")

@@ -100,6 +100,11 @@ QString CheckOptionCombination(const ProgramOptions& o) {
     if (!o.saveRead.isEmpty() && !o.run.startsWith("read-"))
         return "--save-read goes with a read command: --run " + RunCommands().filter(QRegularExpression("^read-")).join(", ");
     if (o.force && o.run != "upgrade") return "--force goes with --run upgrade";
+    if (o.serve.isEmpty() && (!o.serveTokenFile.isEmpty() || !o.serveJobDir.isEmpty()))
+        return "--serve-token-file and --serve-job-dir go with --serve";
+    if (!o.serve.isEmpty() && o.headless && (!o.run.isEmpty() || !o.positional.isEmpty()))
+        return "--serve --headless serves until it is interrupted: the service starts the commands (no --run, "
+               "no project to download unattended)";
     if (!o.dialog.isEmpty() && !QStringList{"setup", "password", "records"}.contains(o.dialog))
         return "unknown dialog '" + o.dialog + "' for --dialog";
     return {};
@@ -189,6 +194,19 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                             "2025-02-14 or 2025-02-14T08:00:00).",
                                    "DATE");
     parser.addOptions({station, recordsServer, exportRecords, since});
+    const QCommandLineOption serve("serve",
+                                   "Serve the bench over HTTP (API under /api/v1/, event stream, /metrics, the bench "
+                                   "board at /) on PORT of 127.0.0.1, or of ADDR; with the window or --headless "
+                                   "(which then serves until interrupted).",
+                                   "[ADDR:]PORT");
+    const QCommandLineOption serveTokenFile("serve-token-file",
+                                            "File whose first line is the bearer token every request must carry "
+                                            "(needed for any address but loopback).",
+                                            "FILE");
+    const QCommandLineOption serveJobDir("serve-job-dir",
+                                         "Folder of the jobs the service may load by path (besides the program folder).",
+                                         "DIR");
+    parser.addOptions({serve, serveTokenFile, serveJobDir});
     parser.addPositionalArgument("project",
                                  "Project file (*.ptv) to download to every unit once all units of the port list "
                                  "have answered (unattended download; no other job option goes with it).",
@@ -246,6 +264,9 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.station = parser.value(station);
     options.exportRecords = parser.value(exportRecords);
     options.since = parser.value(since);
+    options.serve = parser.value(serve);
+    options.serveTokenFile = parser.value(serveTokenFile);
+    options.serveJobDir = parser.value(serveJobDir);
     if (parser.isSet(recordsServer)) {
         QString error;
         if (!ParseServerSettings(parser.value(recordsServer), options.recordsServer, error)) {

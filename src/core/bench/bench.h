@@ -239,6 +239,9 @@ struct Bench {
     /// Modal boxes open that hold every channel (verification mismatches): the timers change
     /// nothing meanwhile, so no time-out runs behind the box.
     int ChannelsHeld = 0;
+    /// The channels (bit ch) a command started by the operator's buttons may start on: all of
+    /// them, but while a caller that chose some channels (the service) starts a command.
+    uint16_t OfferedChannels = 0x3FF;
 };
 
 }  // namespace quilor

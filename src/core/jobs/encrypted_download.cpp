@@ -197,7 +197,7 @@ void EncryptDownLoadClick(Bench& bench) {
     ComputeAllDataChecksums(bench);
     bench.jobs.DownloadKey = ComputeDownloadKey(bench.jobs.ProgrammerName, bench.jobs.ProgrammerDescription);
     for (int ch = 0; ch < bench.ChannelCount; ++ch) {
-        if (!bench.ct.Connected[ch] || bench.ct.Busy[ch]) continue;
+        if (!bench.ct.Connected[ch] || bench.ct.Busy[ch] || !ChannelOffered(bench, ch)) continue;
         ClearReceiveBuffer(bench, ch);
         bench.ct.TimedGauge[ch] = 0;
         StartEncryptedDownload(bench, ch);

@@ -53,7 +53,7 @@ void ShowSelectedVersion(ProgrammerSetupState& s) {
 // Arms an idle connected channel for a programmer command; false for any other channel.
 bool ArmProgrammerCommand(Bench& bench, uint8_t stateValue, int ch) {
     ChannelTable& ct = bench.ct;
-    if (!ct.Connected[ch] || ct.Busy[ch]) return false;
+    if (!ct.Connected[ch] || ct.Busy[ch] || !ChannelOffered(bench, ch)) return false;
     ClearReceiveBuffer(bench, ch);
     ct.ChannelState[ch] = stateValue;
     ct.AutoRun[ch] = 0;
