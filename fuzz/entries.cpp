@@ -44,26 +44,76 @@ namespace quilor::fuzz {
 // ---------------------------------------------------------------------------------------------
 // Harness
 
+bool QuietPorts::open(int ch, const std::string& name, std::string&) {
+    if (transcript != nullptr) {
+        transcript->add(20);
+        transcript->add(static_cast<uint64_t>(ch));
+        transcript->text(name);
+    }
+    if (ch < 0 || ch >= kChannels) return false;
+    openFlags[static_cast<size_t>(ch)] = true;
+    return true;
+}
+
+void QuietPorts::close(int ch) {
+    if (transcript != nullptr) {
+        transcript->add(21);
+        transcript->add(static_cast<uint64_t>(ch));
+    }
+    if (ch >= 0 && ch < kChannels) openFlags[static_cast<size_t>(ch)] = false;
+}
+
 bool QuietPorts::send(int ch, const uint8_t* data, size_t n) {
     if (ch < 0 || ch >= kChannels || !openFlags[ch] || n == 0) return false;
     ++sendCount;
+    if (transcript != nullptr) {
+        transcript->add(22);
+        transcript->add(static_cast<uint64_t>(ch));
+        transcript->add(n);
+        transcript->bytes(data, n);
+    }
     if (record) recorded.emplace_back(ch, std::vector<uint8_t>(data, data + n));
     return true;
+}
+
+void Digest::bytes(const void* data, size_t n) {
+    // FNV-1a over 8-byte words (then the tail byte by byte): fast enough for megabyte images.
+    constexpr uint64_t kPrime = 0x100000001b3ull;
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h_ = (h_ ^ w) * kPrime;
+    }
+    for (; i < n; ++i) h_ = (h_ ^ p[i]) * kPrime;
+}
+
+void Digest::add(uint64_t v) { bytes(&v, sizeof v); }
+
+uint64_t Digest::value() const {
+    uint64_t x = h_;
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    return x;
 }
 
 namespace {
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    explicit ScratchFolder(const char* stem) {
         std::error_code ec;
         std::filesystem::path base = "/dev/shm";
         if (!std::filesystem::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
             base = std::filesystem::temp_directory_path();
-        std::string pattern = (base / "quilor-fuzz-XXXXXX").string();
+        std::string pattern = (base / (std::string(stem) + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
         path_ = pattern;
     }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
@@ -119,45 +169,51 @@ std::vector<uint8_t> DemoImage() {
     return image;
 }
 
+constexpr const char* kDemoImageName = "image.bin";
+
 }  // namespace
 
 std::string ScratchDir() {
-    static ScratchFolder folder;
+    static ScratchFolder folder("quilor-fuzz");
     folder.clear();
     return folder.path();
 }
 
-namespace {
-
-// Storage for the Bench of the harnesses; two may live at once (the seed maker's).
-struct BenchStorage {
-    alignas(Bench) unsigned char bytes[sizeof(Bench)];
-    bool used = false;
-};
-std::array<BenchStorage, 2>& Storage() {
-    static auto* storage = new std::array<BenchStorage, 2>();
-    return *storage;
+std::string FixtureDir() {
+    static const std::string path = [] {
+        static const ScratchFolder folder("quilor-fuzz-data");
+        std::string error;
+        tools::WriteDemoDrivers(folder.path(), error);  // the ARM-class chips find their flash drivers
+        const std::vector<uint8_t> image = DemoImage();
+        WriteFile(folder.path() + kDemoImageName, image.data(), image.size());
+        return folder.path();
+    }();
+    return path;
 }
 
-}  // namespace
-
-Harness::Harness() {
-    for (BenchStorage& s : Storage()) {
-        if (s.used) continue;
-        s.used = true;
-        bench = new (s.bytes) Bench(ports, op, clock, random);
-        break;
-    }
-    if (bench == nullptr) throw std::logic_error("more than two fuzz harnesses at once");
+Harness::Harness() : owned_(std::make_unique<Bench>(ports, op, clock, random)), used_(false) {
+    bench = owned_.get();
     bench->AppDir = ScratchDir();
 }
 
-Harness::~Harness() {
-    for (BenchStorage& s : Storage())
-        if (reinterpret_cast<Bench*>(s.bytes) == bench) {
-            bench->~Bench();
-            s.used = false;
-        }
+Harness::~Harness() = default;
+
+void Harness::begin() {
+    if (used_) {
+        ResetBench(*bench);
+        ports = QuietPorts();
+        op = QuietOperator();
+        random = CountingRandom();
+    }
+    used_ = true;
+    ports.transcript = transcript;
+    op.transcript = transcript;
+    bench->AppDir = ScratchDir();
+}
+
+Harness& SharedHarness() {
+    static Harness* shared = new Harness();  // never destroyed: the fuzzer ends with exit()
+    return *shared;
 }
 
 void Harness::selectChip(uint8_t index) {
@@ -234,19 +290,13 @@ int ArmActionCount() { return static_cast<int>(kArms.size()); }
 void PrepareReceive(Harness& h, const ReceiveSetup& s) {
     Bench& b = *h.bench;
     h.op.answer = (s.flags & kAnswerYes) != 0;
-    std::string error;
-    tools::WriteDemoDrivers(b.AppDir, error);  // the ARM-class chips find their flash drivers
+    b.DataDir = FixtureDir();  // the ARM-class chips find their flash drivers there
     h.selectChip(s.chip);
     b.PortList.clear();
     for (int i = 0; i < kChannels; ++i) b.PortList.push_back("/dev/fuzz" + std::to_string(i));
     b.ChannelCount = kChannels;
     for (int i = 0; i < kChannels; ++i) h.ports.openFlags[static_cast<size_t>(i)] = true;
-    if (s.flags & kImageLoaded) {
-        const std::vector<uint8_t> image = DemoImage();
-        const std::string path = b.AppDir + "image.bin";
-        WriteFile(path, image.data(), image.size());
-        LoadMainObjectFile(b, path);
-    }
+    if (s.flags & kImageLoaded) LoadMainObjectFile(b, FixtureDir() + kDemoImageName);
     b.WriteEep = (s.flags & kWriteEep) != 0;
     const int ch = s.channel;
     b.ct.Connected[ch] = 1;
@@ -280,7 +330,10 @@ std::vector<uint8_t> FrameBodies(const uint8_t* data, size_t size) {
     return out;
 }
 
-bool ReceiveEntry(const uint8_t* data, size_t size) {
+namespace {
+
+bool Receive(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     if (size < 4) return false;
     ReceiveSetup s;
     s.action = data[0];
@@ -291,7 +344,6 @@ bool ReceiveEntry(const uint8_t* data, size_t size) {
     data += 4;
     size -= 4;
 
-    Harness h;
     PrepareReceive(h, s);
     std::vector<uint8_t> framed;
     if (s.flags & kFramed) {
@@ -316,12 +368,11 @@ bool ReceiveEntry(const uint8_t* data, size_t size) {
 // ---------------------------------------------------------------------------------------------
 // Object files
 
-namespace {
-
 // Loads the file as the main image and, where the format also serves EEP data, as EEP data.
-bool LoadObject(const uint8_t* data, size_t size, const char* extension, bool alsoEep, bool alsoCustomer) {
+bool LoadObject(Harness& h, const uint8_t* data, size_t size, const char* extension, bool alsoEep,
+                bool alsoCustomer) {
+    h.begin();
     if (size < 1) return false;
-    Harness h;
     h.selectChip(data[0]);
     Bench& b = *h.bench;
     const std::string path = b.AppDir + "input." + extension;
@@ -338,18 +389,16 @@ bool LoadObject(const uint8_t* data, size_t size, const char* extension, bool al
     return clean;
 }
 
-}  // namespace
-
-bool IntelHexEntry(const uint8_t* data, size_t size) { return LoadObject(data, size, "hex", true, false); }
-bool SRecordEntry(const uint8_t* data, size_t size) { return LoadObject(data, size, "s19", true, false); }
-bool BinaryEntry(const uint8_t* data, size_t size) { return LoadObject(data, size, "bin", true, true); }
-bool OpfEntry(const uint8_t* data, size_t size) { return LoadObject(data, size, "opf", false, false); }
+bool IntelHex(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h, data, size, "hex", true, false); }
+bool SRecord(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h, data, size, "s19", true, false); }
+bool Binary(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h, data, size, "bin", true, true); }
+bool Opf(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h, data, size, "opf", false, false); }
 
 // ---------------------------------------------------------------------------------------------
 // Files of the program folder
 
-bool PortListEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool PortList(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
     WriteFile(b.AppDir + "ConfigQlg.ini", data, size);
     FillPortList(b);
@@ -359,8 +408,8 @@ bool PortListEntry(const uint8_t* data, size_t size) {
     return listed;
 }
 
-bool LogConfigEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool LogConfig(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
     WriteFile(b.AppDir + "GenLogX.cfg", data, size);
     const size_t viewsBefore = h.op.viewChanges;
@@ -372,8 +421,8 @@ bool LogConfigEntry(const uint8_t* data, size_t size) {
     return taken;
 }
 
-bool RecordsEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool Records(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
     WriteFile(b.AppDir + kRecordFileName, data, size);
     std::vector<ProgrammerRecord> records;
@@ -388,8 +437,8 @@ bool RecordsEntry(const uint8_t* data, size_t size) {
     return true;
 }
 
-bool FlashDriverEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool FlashDriver(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
     static const int armChip = [] {
         const auto& chips = Chips();
@@ -410,8 +459,8 @@ bool FlashDriverEntry(const uint8_t* data, size_t size) {
     return true;
 }
 
-bool FirmwareEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool Firmware(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
     const std::string path = b.AppDir + kFirmwareFileName;
     WriteFile(path, data, size);
@@ -425,10 +474,8 @@ bool FirmwareEntry(const uint8_t* data, size_t size) {
     return true;
 }
 
-namespace {
-
-bool LoadContainer(const uint8_t* data, size_t size, bool encrypted) {
-    Harness h;
+bool LoadContainer(Harness& h, const uint8_t* data, size_t size, bool encrypted) {
+    h.begin();
     Bench& b = *h.bench;
     b.AutoJob = true;  // no message box
     const std::string path = b.AppDir + (encrypted ? "input.ecf" : "input.ptv");
@@ -440,19 +487,40 @@ bool LoadContainer(const uint8_t* data, size_t size, bool encrypted) {
     }
 }
 
+bool Project(Harness& h, const uint8_t* data, size_t size) { return LoadContainer(h, data, size, false); }
+bool Package(Harness& h, const uint8_t* data, size_t size) { return LoadContainer(h, data, size, true); }
+
 }  // namespace
 
-bool ProjectEntry(const uint8_t* data, size_t size) { return LoadContainer(data, size, false); }
-bool PackageEntry(const uint8_t* data, size_t size) { return LoadContainer(data, size, true); }
+bool ReceiveEntry(const uint8_t* data, size_t size) { return Receive(SharedHarness(), data, size); }
+bool IntelHexEntry(const uint8_t* data, size_t size) { return IntelHex(SharedHarness(), data, size); }
+bool SRecordEntry(const uint8_t* data, size_t size) { return SRecord(SharedHarness(), data, size); }
+bool BinaryEntry(const uint8_t* data, size_t size) { return Binary(SharedHarness(), data, size); }
+bool OpfEntry(const uint8_t* data, size_t size) { return Opf(SharedHarness(), data, size); }
+bool PortListEntry(const uint8_t* data, size_t size) { return PortList(SharedHarness(), data, size); }
+bool LogConfigEntry(const uint8_t* data, size_t size) { return LogConfig(SharedHarness(), data, size); }
+bool FlashDriverEntry(const uint8_t* data, size_t size) { return FlashDriver(SharedHarness(), data, size); }
+bool ProjectEntry(const uint8_t* data, size_t size) { return Project(SharedHarness(), data, size); }
+bool PackageEntry(const uint8_t* data, size_t size) { return Package(SharedHarness(), data, size); }
+bool RecordsEntry(const uint8_t* data, size_t size) { return Records(SharedHarness(), data, size); }
+bool FirmwareEntry(const uint8_t* data, size_t size) { return Firmware(SharedHarness(), data, size); }
 
 // ---------------------------------------------------------------------------------------------
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
-        {"receive", ReceiveEntry},         {"intel_hex", IntelHexEntry},   {"srecord", SRecordEntry},
-        {"binary", BinaryEntry},           {"opf", OpfEntry},              {"port_list", PortListEntry},
-        {"log_config", LogConfigEntry},    {"flash_driver", FlashDriverEntry}, {"project", ProjectEntry},
-        {"package", PackageEntry},         {"records", RecordsEntry},      {"firmware", FirmwareEntry},
+        {"receive", ReceiveEntry, Receive},
+        {"intel_hex", IntelHexEntry, IntelHex},
+        {"srecord", SRecordEntry, SRecord},
+        {"binary", BinaryEntry, Binary},
+        {"opf", OpfEntry, Opf},
+        {"port_list", PortListEntry, PortList},
+        {"log_config", LogConfigEntry, LogConfig},
+        {"flash_driver", FlashDriverEntry, FlashDriver},
+        {"project", ProjectEntry, Project},
+        {"package", PackageEntry, Package},
+        {"records", RecordsEntry, Records},
+        {"firmware", FirmwareEntry, Firmware},
     };
     return targets;
 }
@@ -461,6 +529,26 @@ const Target* FindTarget(const std::string& name) {
     for (const Target& t : Targets())
         if (name == t.name) return &t;
     return nullptr;
+}
+
+uint64_t ResultDigest(const Target& target, Harness& h, const uint8_t* data, size_t size) {
+    Digest d;
+    h.transcript = &d;
+    bool answer = false;
+    bool threw = false;
+    try {
+        answer = target.run(h, data, size);
+    } catch (...) {
+        threw = true;
+    }
+    h.transcript = nullptr;
+    h.ports.transcript = nullptr;
+    h.op.transcript = nullptr;
+    d.add(answer);
+    d.add(threw);
+    AddBenchState(d, *h.bench);
+    AddFolder(d, h.bench->AppDir);
+    return d.value();
 }
 
 }  // namespace quilor::fuzz

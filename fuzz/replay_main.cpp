@@ -1,0 +1,47 @@
+// quilor-fuzz-replay TARGET PATH...: runs every file named, and every file in every folder named,
+// through the target's entry as its fuzzer does (one harness, put back before each input), and
+// prints how many inputs ran and how many the program took as valid. fuzz/coverage.sh replays
+// the kept corpus with it; it also reproduces a fuzzer's finding in a build without libFuzzer.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/entries.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s TARGET FILE-OR-FOLDER...\n", argv[0]);
+        return 2;
+    }
+    const quilor::fuzz::Target* target = quilor::fuzz::FindTarget(argv[1]);
+    if (target == nullptr) {
+        std::fprintf(stderr, "no fuzz target named %s\n", argv[1]);
+        return 2;
+    }
+    std::vector<std::filesystem::path> files;
+    for (int i = 2; i < argc; ++i) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(argv[i], ec)) {
+            for (const auto& e : std::filesystem::directory_iterator(argv[i], ec))
+                if (e.is_regular_file()) files.push_back(e.path());
+        } else if (std::filesystem::is_regular_file(argv[i], ec)) {
+            files.emplace_back(argv[i]);
+        } else {
+            std::fprintf(stderr, "%s: no such file or folder\n", argv[i]);
+            return 2;
+        }
+    }
+    std::sort(files.begin(), files.end());
+    int taken = 0;
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (target->entry(input.data(), input.size())) ++taken;
+    }
+    std::printf("%s: %zu inputs replayed, %d taken as valid\n", target->name, files.size(), taken);
+    return 0;
+}
