@@ -43,6 +43,24 @@ sources_of() {
     esac
 }
 
+# Functions of those files that the target's bytes cannot reach by design (writers, dialog
+# handlers, the upgrade's reply side), as one extended regular expression of unqualified names;
+# "fed" below is the rest.
+not_fed_of() {
+    local writers='CreateOutputFile|FinishOutputFile|ClipRange|OutputBuffer::[A-Za-z_]+'
+    case "$1" in
+        intel_hex) echo "WriteIntelHexFile|WriteRecord|WriteExtendedLinear|$writers" ;;
+        srecord) echo "WriteSRecordFile|WriteRecord|$writers" ;;
+        binary) echo "WriteBinaryFile" ;;
+        port_list) echo "PortListFileText|ReplaceFile|PortNameLess" ;;
+        log_config) echo "CheckBoxLogClick|RadioGrpCreatClick|SpeedButtonOPChosen" ;;
+        records) echo "CheckProgrammerIdentity|HasVisibleCharacter|AllBelow0x80" ;;
+        project|package) echo "BuildContainer|WriteContainer|WriteKeyBlock|WriteSection|WriteIdentityText|Writer::[A-Za-z_]+" ;;
+        firmware) echo "StartFirmwareUpgrade|ContinueFirmwareUpgrade|FirmwareUpgradeTimedOut|DoFirmwareUpgrade1Click|FirmwareWorkPending|VersionIsOlder|VersionNumbers" ;;
+        *) echo '$^' ;;
+    esac
+}
+
 # llvm-profdata and llvm-cov come with Debian's llvm package (scripts/setup.sh installs it).
 scripts/setup.sh --packages-only
 for tool in llvm-profdata llvm-cov; do
@@ -77,19 +95,46 @@ for t in "${targets[@]}"; do
     LLVM_PROFILE_FILE="$profiles/$t.%p.profraw" "$replay" "$t" "${inputs[@]}"
     llvm-profdata merge -sparse "$profiles/$t".*.profraw -o "$profiles/$t.profdata"
     llvm-cov report "$replay" -instr-profile="$profiles/$t.profdata" "${files[@]}" |
-        awk 'NR == 1 || /^-/ || /^(src|TOTAL)/' |
-        awk '{ if ($0 ~ /^-/) print; else printf "%-32s %8s %8s %8s  (regions %s %s %s, functions %s %s %s)\n", $1, $8, $9, $10, $2, $3, $4, $5, $6, $7 }'
+        awk -v root="$PWD/" '
+            BEGIN { printf "%-34s %7s %7s %8s   %s\n", "file", "lines", "missed", "cover", "(functions run of all)" }
+            $1 ~ /^\// || $1 == "TOTAL" {
+                file = $1; sub(root, "", file)
+                printf "%-34s %7s %7s %8s   (%d of %d)\n", file, $8, $9, $10, $5 - $6, $5
+            }'
+    # The same by function: the functions the target cannot reach are set apart, the rest summed.
+    llvm-cov report "$replay" -instr-profile="$profiles/$t.profdata" --show-functions "${files[@]}" |
+        awk '$NF ~ /%$/ && $1 != "TOTAL" && $1 != "Name" { print $1, $(NF-5), $(NF-4) }' |
+        sed 's/^[^ ]*\.\(cpp\|h\)://' | c++filt |
+        awk -v skip="$(not_fed_of "$t")" '
+            {
+                missed = $NF; lines = $(NF - 1); name = $0
+                sub(/ +[0-9]+ +[0-9]+ *$/, "", name); gsub(/\(anonymous namespace\)::/, "", name)
+                short = name; sub(/\(.*/, "", short)
+                if (short ~ ("(^|::)(" skip ")$")) { out[short] = 1; next }
+                fed += lines; miss += missed
+                if (missed > 0) part[short] = part[short] sprintf(" %d of %d lines", lines - missed, lines)
+            }
+            END {
+                printf "%-34s %7d %7d %7.2f%%\n", "fed code", fed, miss, fed ? 100 * (fed - miss) / fed : 0
+                for (f in part) printf "  partly run:      %s:%s\n", f, part[f]
+                for (f in out) printf "  not fed (by design): %s\n", f
+            }'
     if [ "$uncovered" -eq 1 ]; then
-        # Every line with a zero count, as "file:line: text".
-        llvm-cov show "$replay" -instr-profile="$profiles/$t.profdata" "${files[@]}" -show-line-counts \
-            -use-color=false -path-equivalence=/,/ 2>/dev/null |
-            awk -v root="$PWD/" '
-                /^\/.*:$/ { file = substr($0, 1, length($0) - 1); sub(root, "", file); next }
-                /^ *[0-9]+\| *0\|/ {
-                    split($0, p, "|"); line = p[1]; gsub(/ /, "", line)
-                    text = substr($0, index($0, p[3]))
-                    sub(/^ */, "", text)
-                    printf "  not reached  %s:%s: %s\n", file, line, text
-                }'
+        # The lines with a zero count, as ranges "file:first-last: text of the first".
+        for f in "${files[@]}"; do
+            llvm-cov show "$replay" -instr-profile="$profiles/$t.profdata" "$f" -show-line-counts -use-color=false |
+                awk -v file="$f" '
+                    function flush() { if (first) printf "  not reached  %s:%s%s: %s\n", file, first, (last > first ? "-" last : ""), text; first = 0 }
+                    /^ *[0-9]+\| *0\|/ {
+                        split($0, p, "|"); line = p[1] + 0
+                        if (first && line == last + 1) { last = line; next }
+                        flush()
+                        first = last = line
+                        text = substr($0, length(p[1]) + length(p[2]) + 3); sub(/^ */, "", text)
+                        next
+                    }
+                    /^ *[0-9]+\|/ { split($0, p, "|"); c = p[2]; gsub(/ /, "", c); if (c != "") flush() }
+                    END { flush() }'
+        done
     fi
 done

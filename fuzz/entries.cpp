@@ -3,6 +3,8 @@
 // through the same functions the window and the console use.
 #include "fuzz/entries.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -118,10 +120,35 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    /// Empties the folder, so that no file of one input is seen by the next.
+    /// Empties the folder, so that no file of one input is seen by the next. The folder is read
+    /// with getdents64 into a buffer on the stack: a directory stream allocates 32 KiB on every
+    /// call, which under AddressSanitizer costs more than all the rest of this.
     void clear() {
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(path_, ec)) std::filesystem::remove_all(e.path(), ec);
+        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        bool removed = true;
+        for (int pass = 0; removed && pass < 4; ++pass) {  // again until a pass finds nothing
+            removed = false;
+            lseek(fd, 0, SEEK_SET);
+            alignas(8) char buffer[4096];
+            for (ssize_t n; (n = getdents64(fd, buffer, sizeof buffer)) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+                    uint16_t length = 0;
+                    std::memcpy(&length, buffer + at + 16, sizeof length);
+                    const auto type = static_cast<unsigned char>(buffer[at + 18]);
+                    const char* name = buffer + at + 19;
+                    at += length;
+                    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+                    if (type == DT_DIR || unlinkat(fd, name, 0) != 0) {
+                        std::error_code ec;
+                        std::filesystem::remove_all(path_ / name, ec);
+                    }
+                    removed = true;
+                }
+            }
+        }
+        close(fd);
     }
     std::string path() const { return path_.string() + "/"; }
 
@@ -198,13 +225,16 @@ Harness::Harness() : owned_(std::make_unique<Bench>(ports, op, clock, random)), 
 
 Harness::~Harness() = default;
 
+void Harness::reset() {
+    ResetBench(*bench);
+    ports = QuietPorts();
+    op = QuietOperator();
+    random = CountingRandom();
+    used_ = false;
+}
+
 void Harness::begin() {
-    if (used_) {
-        ResetBench(*bench);
-        ports = QuietPorts();
-        op = QuietOperator();
-        random = CountingRandom();
-    }
+    if (used_) reset();
     used_ = true;
     ports.transcript = transcript;
     op.transcript = transcript;
@@ -395,12 +425,13 @@ bool Binary(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h,
 bool Opf(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h, data, size, "opf", false, false); }
 
 // ---------------------------------------------------------------------------------------------
-// Files of the program folder
+// Files of the program folder: an empty input stands for no file at all (the first start), which
+// the program meets as often as a damaged one; an empty file reads as any file without content.
 
 bool PortList(Harness& h, const uint8_t* data, size_t size) {
     h.begin();
     Bench& b = *h.bench;
-    WriteFile(b.AppDir + "ConfigQlg.ini", data, size);
+    if (size > 0) WriteFile(b.AppDir + "ConfigQlg.ini", data, size);
     FillPortList(b);
     const bool listed = !b.PortList.empty();
     SearchDevices(b);
@@ -411,7 +442,7 @@ bool PortList(Harness& h, const uint8_t* data, size_t size) {
 bool LogConfig(Harness& h, const uint8_t* data, size_t size) {
     h.begin();
     Bench& b = *h.bench;
-    WriteFile(b.AppDir + "GenLogX.cfg", data, size);
+    if (size > 0) WriteFile(b.AppDir + "GenLogX.cfg", data, size);
     const size_t viewsBefore = h.op.viewChanges;
     ReadLogConfig(b);
     const bool taken = h.op.viewChanges != viewsBefore;
@@ -424,7 +455,7 @@ bool LogConfig(Harness& h, const uint8_t* data, size_t size) {
 bool Records(Harness& h, const uint8_t* data, size_t size) {
     h.begin();
     Bench& b = *h.bench;
-    WriteFile(b.AppDir + kRecordFileName, data, size);
+    if (size > 0) WriteFile(b.AppDir + kRecordFileName, data, size);
     std::vector<ProgrammerRecord> records;
     if (!LoadProgrammerRecords(b, records)) return false;
     try {
@@ -447,7 +478,7 @@ bool FlashDriver(Harness& h, const uint8_t* data, size_t size) {
         return 0;
     }();
     const ChipRef& c = Chips()[static_cast<size_t>(armChip)];
-    WriteFile(b.AppDir + DriverFileBaseName(c.name), data, size);
+    if (size > 0) WriteFile(b.AppDir + DriverFileBaseName(c.name), data, size);
     ApplyChip(b, c.series, c.name);  // loads the driver of the chosen chip
     if (!b.driver.DriverLoaded) return false;
     std::vector<uint8_t> section(kMaxDriverSection);
@@ -463,7 +494,7 @@ bool Firmware(Harness& h, const uint8_t* data, size_t size) {
     h.begin();
     Bench& b = *h.bench;
     const std::string path = b.AppDir + kFirmwareFileName;
-    WriteFile(path, data, size);
+    if (size > 0) WriteFile(path, data, size);
     LoadFirmwareFile(b, path);
     if (!b.FirmwareValid) return false;
     h.ports.openFlags[0] = true;
@@ -492,18 +523,32 @@ bool Package(Harness& h, const uint8_t* data, size_t size) { return LoadContaine
 
 }  // namespace
 
-bool ReceiveEntry(const uint8_t* data, size_t size) { return Receive(SharedHarness(), data, size); }
-bool IntelHexEntry(const uint8_t* data, size_t size) { return IntelHex(SharedHarness(), data, size); }
-bool SRecordEntry(const uint8_t* data, size_t size) { return SRecord(SharedHarness(), data, size); }
-bool BinaryEntry(const uint8_t* data, size_t size) { return Binary(SharedHarness(), data, size); }
-bool OpfEntry(const uint8_t* data, size_t size) { return Opf(SharedHarness(), data, size); }
-bool PortListEntry(const uint8_t* data, size_t size) { return PortList(SharedHarness(), data, size); }
-bool LogConfigEntry(const uint8_t* data, size_t size) { return LogConfig(SharedHarness(), data, size); }
-bool FlashDriverEntry(const uint8_t* data, size_t size) { return FlashDriver(SharedHarness(), data, size); }
-bool ProjectEntry(const uint8_t* data, size_t size) { return Project(SharedHarness(), data, size); }
-bool PackageEntry(const uint8_t* data, size_t size) { return Package(SharedHarness(), data, size); }
-bool RecordsEntry(const uint8_t* data, size_t size) { return Records(SharedHarness(), data, size); }
-bool FirmwareEntry(const uint8_t* data, size_t size) { return Firmware(SharedHarness(), data, size); }
+namespace {
+
+// An entry on the shared harness, which is put back at once: what the input allocated is freed
+// before it ends, as libFuzzer expects (an input that ends with more allocations than it freed
+// is run again and checked for leaks).
+bool OnSharedHarness(HarnessEntry run, const uint8_t* data, size_t size) {
+    Harness& h = SharedHarness();
+    const bool taken = run(h, data, size);
+    h.reset();
+    return taken;
+}
+
+}  // namespace
+
+bool ReceiveEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Receive, data, size); }
+bool IntelHexEntry(const uint8_t* data, size_t size) { return OnSharedHarness(IntelHex, data, size); }
+bool SRecordEntry(const uint8_t* data, size_t size) { return OnSharedHarness(SRecord, data, size); }
+bool BinaryEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Binary, data, size); }
+bool OpfEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Opf, data, size); }
+bool PortListEntry(const uint8_t* data, size_t size) { return OnSharedHarness(PortList, data, size); }
+bool LogConfigEntry(const uint8_t* data, size_t size) { return OnSharedHarness(LogConfig, data, size); }
+bool FlashDriverEntry(const uint8_t* data, size_t size) { return OnSharedHarness(FlashDriver, data, size); }
+bool ProjectEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Project, data, size); }
+bool PackageEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Package, data, size); }
+bool RecordsEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Records, data, size); }
+bool FirmwareEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Firmware, data, size); }
 
 // ---------------------------------------------------------------------------------------------
 

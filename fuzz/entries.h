@@ -32,7 +32,8 @@ const Target* FindTarget(const std::string& name);
 /// Input layouts (the first bytes select what the rest meets):
 ///   receive:      [action][flags][chip][channel/chunk] then the received bytes; see entries.cpp.
 ///   intel_hex, srecord, binary, opf: [chip] then the file.
-///   port_list, log_config, records, flash_driver, firmware, project, package: the file alone.
+///   port_list, log_config, records, flash_driver, firmware, project, package: the file alone;
+///   for the first five an empty input means that the file is missing.
 bool ReceiveEntry(const uint8_t* data, size_t size);
 bool IntelHexEntry(const uint8_t* data, size_t size);
 bool SRecordEntry(const uint8_t* data, size_t size);

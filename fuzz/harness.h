@@ -109,6 +109,8 @@ struct Harness {
     /// the images' storage), the stand-ins as made; in every case the scratch folder is emptied
     /// and made the program folder.
     void begin();
+    /// Puts the Bench and the stand-ins back now (the next begin() empties the scratch folder).
+    void reset();
     /// Chooses chip `index` (modulo the number of catalogue chips).
     void selectChip(uint8_t index);
 
@@ -125,7 +127,8 @@ private:
     bool used_ = false;
 };
 
-/// The harness of the entries' plain form (Target::entry): one per process.
+/// The harness of the entries' plain form (Target::entry), which puts it back after every
+/// input: one per process.
 Harness& SharedHarness();
 
 /// Adds the Bench's whole state (every field of every part) to `d`.
