@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -171,9 +171,21 @@ const std::vector<ChipRef>& Chips() {
     return chips;
 }
 
+// Plain system calls: a file stream allocates an 8 KiB buffer, which under AddressSanitizer costs
+// more than writing the input.
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot write " + path);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(fd);
+            throw std::runtime_error("cannot write " + path);
+        }
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
 }
 
 // A firmware file the units of the receive entry can be upgraded with.
@@ -312,6 +324,11 @@ constexpr std::array<Arm, 23> kArms = {
 };
 
 constexpr std::array<size_t, 16> kChunkSizes = {0, 1, 2, 3, 4, 5, 7, 8, 11, 16, 31, 64, 127, 256, 1000, 4096};
+// The bytes arrive in at most this many calls: a smaller chunk size is raised to size / calls.
+// Every call scans the frame begun so far again, so a 20 KB input fed a byte at a time would
+// cost seconds where the same input in 256 pieces costs milliseconds; inputs up to 256 bytes
+// keep their chunk size, so frames cut at every byte are still met.
+constexpr size_t kMaxReceiveCalls = 256;
 
 }  // namespace
 
@@ -370,7 +387,7 @@ bool Receive(Harness& h, const uint8_t* data, size_t size) {
     s.flags = data[1];
     s.chip = data[2];
     s.channel = (data[3] >> 4) % kChannels;
-    const size_t chunk = kChunkSizes[data[3] & 15];
+    size_t chunk = kChunkSizes[data[3] & 15];
     data += 4;
     size -= 4;
 
@@ -381,6 +398,7 @@ bool Receive(Harness& h, const uint8_t* data, size_t size) {
         data = framed.data();
         size = framed.size();
     }
+    if (chunk != 0) chunk = std::max(chunk, (size + kMaxReceiveCalls - 1) / kMaxReceiveCalls);
     Bench& b = *h.bench;
     const size_t memoBefore = b.InfoMemo.size();
     const size_t sentBefore = h.ports.sendCount;

@@ -1,9 +1,12 @@
-// quilor-fuzz-replay TARGET PATH...: runs every file named, and every file in every folder named,
-// through the target's entry as its fuzzer does (one harness, put back before each input), and
-// prints how many inputs ran and how many the program took as valid. fuzz/coverage.sh replays
-// the kept corpus with it; it also reproduces a fuzzer's finding in a build without libFuzzer.
+// quilor-fuzz-replay [-v] TARGET PATH...: runs every file named, and every file in every folder
+// named, through the target's entry as its fuzzer does (one harness, put back after each input),
+// and prints how many inputs ran and how many the program took as valid; -v also prints each
+// input's answer and time. fuzz/coverage.sh replays the kept corpus with it; it also reproduces a
+// fuzzer's finding in a build without libFuzzer.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,8 +16,13 @@
 #include "fuzz/entries.h"
 
 int main(int argc, char** argv) {
+    const bool verbose = argc > 1 && std::strcmp(argv[1], "-v") == 0;
+    if (verbose) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s TARGET FILE-OR-FOLDER...\n", argv[0]);
+        std::fprintf(stderr, "usage: quilor-fuzz-replay [-v] TARGET FILE-OR-FOLDER...\n");
         return 2;
     }
     const quilor::fuzz::Target* target = quilor::fuzz::FindTarget(argv[1]);
@@ -40,7 +48,14 @@ int main(int argc, char** argv) {
     for (const auto& f : files) {
         std::ifstream in(f, std::ios::binary);
         const std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (target->entry(input.data(), input.size())) ++taken;
+        const auto start = std::chrono::steady_clock::now();
+        const bool valid = target->entry(input.data(), input.size());
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        if (valid) ++taken;
+        if (verbose)
+            std::printf("%s: %zu bytes, %s, %lld us\n", f.c_str(), input.size(), valid ? "valid" : "refused",
+                        static_cast<long long>(us));
     }
     std::printf("%s: %zu inputs replayed, %d taken as valid\n", target->name, files.size(), taken);
     return 0;

@@ -5,7 +5,7 @@
 # Each target starts from its kept corpus fuzz/corpus/<target>/, the seeds, fuzz/regressions/<target>/
 # and what earlier runs found (DIR/fuzz-corpus/<target>/, where new inputs land), with
 # fuzz/dict/<target>.dict when there is one. --update-corpus merges all of it (-merge=1, smallest
-# inputs first) into a new minimal fuzz/corpus/<target>/ afterwards. A failing input lands in
+# inputs first, by edges) into a new minimal fuzz/corpus/<target>/ afterwards. A failing input lands in
 # DIR/fuzz-artifacts/<target>/ and the run ends non-zero. Logs: DIR/fuzz-logs/<target>.log; a
 # table of executions, speed (per second of wall time and per second of the fuzzer's own CPU
 # time, which is what it gets on an idle core), coverage and corpus size is printed at the end.
@@ -76,13 +76,16 @@ run_one() {
 }
 
 # Merges every input folder of the target into a new minimal corpus and puts it in place of
-# fuzz/corpus/<target>/.
+# fuzz/corpus/<target>/: smallest inputs first, each kept when it reaches an edge no input kept
+# before it reaches (edges only, not hit counts: that keeps every edge in a corpus a tenth the
+# size; the full one stays in DIR/fuzz-corpus/<target>/ on this machine).
 update_corpus() {
     local t="$1" new="$build_dir/fuzz-merge/$1" dirs
     rm -rf "$new"
     mkdir -p "$new"
     mapfile -t dirs < <(input_dirs "$t")
-    "$build_dir/fuzz/fuzz_$t" -merge=1 -timeout=25 "$new" "${dirs[@]}" >"$build_dir/fuzz-logs/$t.merge.log" 2>&1
+    "$build_dir/fuzz/fuzz_$t" -merge=1 -use_counters=0 -timeout=25 "$new" "${dirs[@]}" \
+        >"$build_dir/fuzz-logs/$t.merge.log" 2>&1
     rm -rf "fuzz/corpus/$t"
     mkdir -p fuzz/corpus
     mv "$new" "fuzz/corpus/$t"
