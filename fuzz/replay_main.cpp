@@ -1,6 +1,6 @@
 // quilor-fuzz-replay [-v] TARGET PATH...: runs every file named, and every file in every folder
-// named, through the target's entry as its fuzzer does (one harness, put back after each input),
-// and prints how many inputs ran and how many the program took as valid; -v also prints each
+// named, through the target's entry as its fuzzer does (the empty input first, one harness, put
+// back after each input), and prints how many inputs ran and how many the program took as valid; -v also prints each
 // input's answer and time. fuzz/coverage.sh replays the kept corpus with it; it also reproduces a
 // fuzzer's finding in a build without libFuzzer.
 #include <algorithm>
@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(files.begin(), files.end());
+    // libFuzzer runs the empty input before any other (for the program-folder targets it means a
+    // missing file); so does the replay, so that a replay reaches what a fuzzer run reaches.
+    target->entry(nullptr, 0);
     int taken = 0;
     for (const auto& f : files) {
         std::ifstream in(f, std::ios::binary);
