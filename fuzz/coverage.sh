@@ -47,15 +47,21 @@ sources_of() {
 # handlers, the upgrade's reply side), as one extended regular expression of unqualified names;
 # "fed" below is the rest.
 not_fed_of() {
-    local writers='CreateOutputFile|FinishOutputFile|ClipRange|OutputBuffer::[A-Za-z_]+'
+    local writers='CreateOutputFile|FinishOutputFile|ClipRange|OutputBuffer::[A-Za-z_0-9]+'
+    local container='BuildContainer|WriteContainer|WriteKeyBlock|WriteSection|WriteIdentityText|Writer::[A-Za-z_0-9]+|Cut|SumOf'
     case "$1" in
+        # Operator commands and timers that share the files of the receive path.
+        receive) echo "SearchDevices|RunProbeSchedule|BitBtnFindDevClick|ResearchDevices|EncryptDownLoadClick|ComputeDownloadKey|DoFirmwareUpgrade1Click|FirmwareWorkPending|FirmwareUpgradeTimedOut" ;;
         intel_hex) echo "WriteIntelHexFile|WriteRecord|WriteExtendedLinear|$writers" ;;
         srecord) echo "WriteSRecordFile|WriteRecord|$writers" ;;
         binary) echo "WriteBinaryFile" ;;
         port_list) echo "PortListFileText|ReplaceFile|PortNameLess" ;;
         log_config) echo "CheckBoxLogClick|RadioGrpCreatClick|SpeedButtonOPChosen" ;;
         records) echo "CheckProgrammerIdentity|HasVisibleCharacter|AllBelow0x80" ;;
-        project|package) echo "BuildContainer|WriteContainer|WriteKeyBlock|WriteSection|WriteIdentityText|Writer::[A-Za-z_]+" ;;
+        # The entries end with ReadContainer: the settings a job load restores afterwards
+        # (LoadJobFile) are not fed; a project has no identity block.
+        project) echo "$container|RestoreSettings|ShowSettings|IdentityCheck|ReadIdentityText" ;;
+        package) echo "$container|RestoreSettings|ShowSettings" ;;
         firmware) echo "StartFirmwareUpgrade|ContinueFirmwareUpgrade|FirmwareUpgradeTimedOut|DoFirmwareUpgrade1Click|FirmwareWorkPending|VersionIsOlder|VersionNumbers" ;;
         *) echo '$^' ;;
     esac
@@ -97,7 +103,7 @@ for t in "${targets[@]}"; do
     llvm-cov report "$replay" -instr-profile="$profiles/$t.profdata" "${files[@]}" |
         awk -v root="$PWD/" '
             BEGIN { printf "%-34s %7s %7s %8s   %s\n", "file", "lines", "missed", "cover", "(functions run of all)" }
-            $1 ~ /^\// || $1 == "TOTAL" {
+            $NF ~ /%$/ && $1 != "Filename" {
                 file = $1; sub(root, "", file)
                 printf "%-34s %7s %7s %8s   (%d of %d)\n", file, $8, $9, $10, $5 - $6, $5
             }'

@@ -308,6 +308,15 @@ void ArmFirmware(Bench& b, int ch) {
     LoadFirmwareFile(b, path);
     StartFirmwareUpgrade(b, ch);
 }
+// The search of a program that found its firmware file at start-up: the units' versions are
+// checked against the file's, and a unit with older firmware is upgraded there and then.
+void ArmIdentifyWithFirmware(Bench& b, int ch) {
+    const auto& file = DemoFirmwareFile();
+    const std::string path = b.AppDir + kFirmwareFileName;
+    WriteFile(path, file.data(), file.size());
+    LoadFirmwareFile(b, path);
+    ArmIdentify(b, ch);
+}
 void ArmEncrypted(Bench& b, int ch) {
     b.jobs.EncryptedJob = true;
     b.jobs.ProgrammerName = "Line-7";
@@ -315,12 +324,12 @@ void ArmEncrypted(Bench& b, int ch) {
     StartEncryptedDownload(b, ch);
 }
 
-constexpr std::array<Arm, 23> kArms = {
+constexpr std::array<Arm, 24> kArms = {
     ArmIdentify,    StartDownload,       StartDownloadMain,     StartDownloadEep,   StartFlashDriver,
     StartBlankCheck, StartErase,         StartProgram,          StartWriteEep,      StartWriteUserBlock,
     StartVerify,    StartVerifyEep,      StartReadMain,         StartReadEep,       StartReadCustomer,
     StartReadProduct, StartReadOption,   StartReadPasswordRows, ArmReadAddressRange, ArmEncrypted,
-    ArmNameQuery,   ArmNameWrite,        ArmFirmware,
+    ArmNameQuery,   ArmNameWrite,        ArmFirmware,           ArmIdentifyWithFirmware,
 };
 
 constexpr std::array<size_t, 16> kChunkSizes = {0, 1, 2, 3, 4, 5, 7, 8, 11, 16, 31, 64, 127, 256, 1000, 4096};
