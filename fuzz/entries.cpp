@@ -136,6 +136,7 @@ public:
                     // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
                     uint16_t length = 0;
                     std::memcpy(&length, buffer + at + 16, sizeof length);
+                    if (length == 0) break;
                     const auto type = static_cast<unsigned char>(buffer[at + 18]);
                     const char* name = buffer + at + 19;
                     at += length;
