@@ -115,7 +115,7 @@ for t in "${targets[@]}"; do
             {
                 missed = $NF; lines = $(NF - 1); name = $0
                 sub(/ +[0-9]+ +[0-9]+ *$/, "", name); gsub(/\(anonymous namespace\)::/, "", name)
-                short = name; sub(/\(.*/, "", short)
+                short = name; sub(/\(.*/, "", short); gsub(/\[abi:[a-z0-9]+\]/, "", short)
                 if (short ~ ("(^|::)(" skip ")$")) { out[short] = 1; next }
                 fed += lines; miss += missed
                 if (missed > 0) part[short] = part[short] sprintf(" %d of %d lines", lines - missed, lines)
