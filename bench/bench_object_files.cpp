@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/images/object_files.h"
 
 namespace {

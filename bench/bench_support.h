@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/app/interfaces.h"
+#include "core/bench/interfaces.h"
 
 namespace quilor::bench {
 

@@ -1,13 +1,18 @@
 // A file conversion as a whole process against srec_cat: a 256 KiB Intel HEX file is converted to
 // S-records by `quilor200 --headless --chip SH32F205P --load in.hex --save out.s28` and by
 // `srec_cat in.hex -intel -o out.s28 -motorola -address-length=3`, each started as its own process
-// (start-up, loading of the libraries, the conversion, exit), best and median of several rounds.
-// The two outputs must hold the same data records.
+// (start-up, loading of the libraries, the conversion, exit). The rounds are paired: each round
+// runs both, in turns which one goes first, so that the load of a shared machine weighs on both
+// alike; the figures are the best and median wall-clock time, the median CPU time (user and
+// system, from the process's own accounting) and the median of the rounds' ratios. The two
+// outputs must hold the same data records. `quilor200 --version` is timed the same way, for the
+// start-up alone.
 //
-// Usage: bench_conversion_process [rounds] [program]   (default 15 rounds, the quilor200 built
+// Usage: bench_conversion_process [rounds] [program]   (default 21 rounds, the quilor200 built
 // with this benchmark; another program, e.g. an older build, can be timed the same way)
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -22,7 +27,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/images/object_files.h"
 
 extern char** environ;
@@ -39,8 +44,13 @@ public:
     bool send(int, const uint8_t*, size_t) override { return false; }
 };
 
-// Runs a program with its output sent to /dev/null; the wall-clock milliseconds, or -1 on failure.
-double TimeProcess(const std::vector<std::string>& argv) {
+struct Run {
+    double wallMs = -1;  // -1: the program failed
+    double cpuMs = 0;
+};
+
+// Runs a program with its output sent to /dev/null: its wall-clock and CPU milliseconds.
+Run TimeProcess(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -52,30 +62,55 @@ double TimeProcess(const std::vector<std::string>& argv) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    if (rc != 0) return {};
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     const std::chrono::duration<double, std::milli> ms = Clock::now() - t0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms.count() : -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    const auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + t.tv_usec / 1000.0; };
+    return {ms.count(), cpu(usage.ru_utime) + cpu(usage.ru_stime)};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Figures {
-    double best = 1e30;
-    double median = 0;
+    std::vector<double> wall, cpu;
+    double best() const { return *std::min_element(wall.begin(), wall.end()); }
+    double median() const { return Median(wall); }
+    double cpuMedian() const { return Median(cpu); }
 };
 
-Figures Rounds(int rounds, const std::vector<std::string>& argv) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const double ms = TimeProcess(argv);
-        if (ms < 0) {
-            std::fprintf(stderr, "failed: %s\n", argv[0].c_str());
-            std::exit(1);
-        }
-        times.push_back(ms);
+void Add(Figures& f, const Run& run, const std::vector<std::string>& argv) {
+    if (run.wallMs < 0) {
+        std::fprintf(stderr, "failed: %s\n", argv[0].c_str());
+        std::exit(1);
     }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
+    f.wall.push_back(run.wallMs);
+    f.cpu.push_back(run.cpuMs);
+}
+
+// Paired rounds of two commands, taking turns to go first; `ratios` gets a / b of each round.
+void PairedRounds(int rounds, const std::vector<std::string>& a, const std::vector<std::string>& b, Figures& fa,
+                  Figures& fb, std::vector<double>& ratios, std::vector<double>& cpuRatios) {
+    for (int i = 0; i < rounds; ++i) {
+        Run ra, rb;
+        if (i % 2 == 0) {
+            ra = TimeProcess(a);
+            rb = TimeProcess(b);
+        } else {
+            rb = TimeProcess(b);
+            ra = TimeProcess(a);
+        }
+        Add(fa, ra, a);
+        Add(fb, rb, b);
+        ratios.push_back(ra.wallMs / rb.wallMs);
+        cpuRatios.push_back(rb.cpuMs > 0 ? ra.cpuMs / rb.cpuMs : 0);
+    }
 }
 
 // The S2 data records of a file, line ends dropped.
@@ -93,7 +128,7 @@ std::vector<std::string> DataRecords(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const std::string program = argc > 2 ? argv[2] : QUILOR_APP_EXE;
     if (std::system("srec_cat -VERSion > /dev/null 2>&1") != 0) {
         std::fprintf(stderr, "srec_cat (Debian package srecord) is needed for the comparison\n");
@@ -117,24 +152,37 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < 0x40000; ++i) main[i] = static_cast<uint8_t>(gen());
     quilor::WriteIntelHexFile(input, quilor::ImageRef{main.data(), main.size()}, 0, 0x3FFFF);
 
-    const Figures quilor = Rounds(rounds, {program, "--headless", "--app-dir", (dir / "app").string(),
-                                           "--chip", "SH32F205P", "--load", input, "--save", ours});
-    const Figures cat =
-        Rounds(rounds, {"srec_cat", input, "-intel", "-o", theirs, "-motorola", "-address-length=3"});
+    const std::vector<std::string> ourCommand{program, "--headless", "--app-dir", (dir / "app").string(),
+                                              "--chip", "SH32F205P", "--load", input, "--save", ours};
+    const std::vector<std::string> catCommand{"srec_cat", input, "-intel", "-o", theirs, "-motorola",
+                                              "-address-length=3"};
+    // One round of each first, so that neither pays for a cold page cache.
+    TimeProcess(ourCommand);
+    TimeProcess(catCommand);
+    Figures quilor, cat, version, catAgain;
+    std::vector<double> ratios, cpuRatios, versionRatios, versionCpuRatios;
+    PairedRounds(rounds, ourCommand, catCommand, quilor, cat, ratios, cpuRatios);
+    PairedRounds(rounds, {program, "--version"}, catCommand, version, catAgain, versionRatios, versionCpuRatios);
     const std::vector<std::string> a = DataRecords(ours), b = DataRecords(theirs);
     if (a.empty() || a != b) {
         std::fprintf(stderr, "the two conversions differ (%zu and %zu data records)\n", a.size(), b.size());
         return 1;
     }
 
-    std::printf("input: %s, %llu bytes (256 KiB of data), %d rounds each, %zu S2 records alike\n",
+    std::printf("input: %s, %llu bytes (256 KiB of data), %d paired rounds, %zu S2 records alike\n",
                 input.c_str(), static_cast<unsigned long long>(std::filesystem::file_size(input)), rounds,
                 a.size());
-    std::printf("%-44s %9s %9s\n", "whole process", "best ms", "median ms");
-    std::printf("%-44s %9.1f %9.1f\n", "quilor200 --load in.hex --save out.s28", quilor.best, quilor.median);
-    std::printf("%-44s %9.1f %9.1f\n", "srec_cat in.hex -intel -o out.s28 -motorola", cat.best, cat.median);
-    std::printf("srec_cat / quilor200: best %.2fx, median %.2fx\n", cat.best / quilor.best,
-                cat.median / quilor.median);
+    std::printf("%-44s %9s %10s %11s\n", "whole process", "best ms", "median ms", "CPU med ms");
+    std::printf("%-44s %9.1f %10.1f %11.1f\n", "quilor200 --load in.hex --save out.s28", quilor.best(),
+                quilor.median(), quilor.cpuMedian());
+    std::printf("%-44s %9.1f %10.1f %11.1f\n", "srec_cat in.hex -intel -o out.s28 -motorola", cat.best(),
+                cat.median(), cat.cpuMedian());
+    std::printf("%-44s %9.1f %10.1f %11.1f\n", "quilor200 --version", version.best(), version.median(),
+                version.cpuMedian());
+    std::printf("quilor200 / srec_cat, median of the paired rounds: wall %.2fx, CPU %.2fx\n", Median(ratios),
+                Median(cpuRatios));
+    std::printf("quilor200 --version / srec_cat conversion, median of the paired rounds: wall %.2fx, CPU %.2fx\n",
+                Median(versionRatios), Median(versionCpuRatios));
 
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/views.h"
-#include "core/link/checksums.h"
-#include "core/link/frame_codec.h"
-#include "core/link/receive.h"
+#include "core/wire/checksums.h"
+#include "core/wire/frame_codec.h"
+#include "core/app/receive.h"
 
 namespace {
 

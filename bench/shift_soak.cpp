@@ -28,13 +28,13 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
-#include "core/app/status_log.h"
+#include "core/bench/status_log.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/views.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 #include "platform/bench_host.h"
 
 namespace {

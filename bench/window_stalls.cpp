@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "driver_file.h"
 #include "firmware_file.h"
 #include "gui/main_window.h"

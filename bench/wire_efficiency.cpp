@@ -17,7 +17,7 @@
 #include <fstream>
 
 #include "bench_support.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"

@@ -27,8 +27,8 @@ fi
 # handling), relative to src/core/.
 sources_of() {
     case "$1" in
-        receive) echo link/receive.cpp link/frame_codec.cpp link/replies.cpp link/identify.cpp maint/firmware.cpp \
-                      jobs/encrypted_download.cpp ;;
+        receive) echo app/receive.cpp bench/channels.cpp wire/frame_codec.cpp link/replies.cpp link/identify.cpp \
+                      maint/firmware.cpp jobs/encrypted_download.cpp ;;
         intel_hex) echo images/intel_hex.cpp images/text_io.h ;;
         srecord) echo images/srecord.cpp images/text_io.h ;;
         binary) echo images/binary_file.cpp ;;
@@ -36,7 +36,7 @@ sources_of() {
         port_list) echo link/port_list.cpp ;;
         log_config) echo app/log_config.cpp ;;
         flash_driver) echo maint/flash_driver.cpp ;;
-        project|package) echo jobs/container.cpp ;;
+        project|package) echo jobs/container.cpp jobs/projects.cpp ;;
         records) echo jobs/records.cpp ;;
         firmware) echo maint/firmware.cpp ;;
         *) echo "no such fuzz target: $1" >&2; return 1 ;;
@@ -48,21 +48,24 @@ sources_of() {
 # "fed" below is the rest.
 not_fed_of() {
     local writers='CreateOutputFile|FinishOutputFile|ClipRange|OutputBuffer::[A-Za-z_0-9]+'
-    local container='BuildContainer|WriteContainer|WriteKeyBlock|WriteSection|WriteIdentityText|Writer::[A-Za-z_0-9]+|Cut|SumOf'
+    local jobs='RunUnattendedDownload|UpgradeFailed|SaveProjectCheck|CreatePackageCheck|Refuse'
     case "$1" in
         # Operator commands and timers that share the files of the receive path.
-        receive) echo "SearchDevices|RunProbeSchedule|BitBtnFindDevClick|ResearchDevices|EncryptDownLoadClick|ComputeDownloadKey|DoFirmwareUpgrade1Click|FirmwareWorkPending|FirmwareUpgradeTimedOut" ;;
+        # (The search's wait for silent units, a search that cuts off an upgrade, and the refusals
+        # of the firmware file, which the firmware target feeds, as well.)
+        receive) echo "SearchDevices|RunProbeSchedule|BitBtnFindDevClick|ResearchDevices|EncryptDownLoadClick|ComputeDownloadKey|DoFirmwareUpgrade1Click|FirmwareWorkPending|FirmwareUpgradeTimedOut|RunSearchGiveUp|MarkChannelsWithoutUnit|FirmwareUpgradeCutOff|Refuse" ;;
         intel_hex) echo "WriteIntelHexFile|WriteRecord|WriteExtendedLinear|$writers" ;;
         srecord) echo "WriteSRecordFile|WriteRecord|$writers" ;;
         binary) echo "WriteBinaryFile" ;;
         port_list) echo "PortListFileText|ReplaceFile|PortNameLess" ;;
         log_config) echo "CheckBoxLogClick|RadioGrpCreatClick|SpeedButtonOPChosen" ;;
         records) echo "CheckProgrammerIdentity|HasVisibleCharacter|AllBelow0x80" ;;
-        # The entries end with ReadContainer: the settings a job load restores afterwards
-        # (LoadJobFile) are not fed; a project has no identity block.
-        project) echo "$container|RestoreSettings|ShowSettings|IdentityCheck|ReadIdentityText" ;;
-        package) echo "$container|RestoreSettings|ShowSettings" ;;
-        firmware) echo "StartFirmwareUpgrade|ContinueFirmwareUpgrade|FirmwareUpgradeTimedOut|DoFirmwareUpgrade1Click|FirmwareWorkPending|VersionIsOlder|VersionNumbers" ;;
+        # The entries load the job and save it as its own kind (read, write, read): the operator
+        # commands' checks and the unattended download are not fed, nor the other kind's writer; a
+        # project has no identity block.
+        project) echo "$jobs|CreatePackageFile|WriteKeyBlock|WriteIdentityText|IdentityCheck|ReadIdentityText|IdentityIsUsable" ;;
+        package) echo "$jobs|SaveProjectFile" ;;
+        firmware) echo "StartFirmwareUpgrade|ContinueFirmwareUpgrade|FirmwareUpgradeTimedOut|FirmwareUpgradeCutOff|DoFirmwareUpgrade1Click|FirmwareWorkPending|VersionIsOlder|VersionNumbers|SplitVersion|TextIsOlder" ;;
         *) echo '$^' ;;
     esac
 }
@@ -86,9 +89,25 @@ replay="$build_dir/fuzz/quilor-fuzz-replay"
 profiles="$build_dir/fuzz-profiles"
 mkdir -p "$profiles"
 
+# The paths under which the coverage data knows the files `src/core/F...`: a header is compiled
+# from the include root of the layer that includes it (a link to its folder in the build tree), so
+# its path there is not the one under src/.
+mapped_files() {
+    local profdata=$1 path real wanted
+    shift
+    llvm-cov export "$replay" -instr-profile="$profdata" -summary-only |
+        grep -o '"filename":"[^"]*"' | sed 's/^"filename":"//; s/"$//' | sort -u |
+        while read -r path; do
+            real=$(realpath -m "$path")
+            for wanted in "$@"; do
+                if [ "$real" = "$PWD/$wanted" ]; then echo "$path"; fi
+            done
+        done
+}
+
 for t in "${targets[@]}"; do
-    files=()
-    for f in $(sources_of "$t"); do files+=("src/core/$f"); done
+    sources=()
+    for f in $(sources_of "$t"); do sources+=("src/core/$f"); done
     inputs=()
     for d in "fuzz/corpus/$t" "fuzz/regressions/$t"; do [ -d "$d" ] && inputs+=("$d"); done
     echo
@@ -100,11 +119,13 @@ for t in "${targets[@]}"; do
     rm -f "$profiles/$t".*
     LLVM_PROFILE_FILE="$profiles/$t.%p.profraw" "$replay" "$t" "${inputs[@]}"
     llvm-profdata merge -sparse "$profiles/$t".*.profraw -o "$profiles/$t.profdata"
+    mapfile -t files < <(mapped_files "$profiles/$t.profdata" "${sources[@]}")
+    [ ${#files[@]} -gt 0 ] || files=("${sources[@]}")
     llvm-cov report "$replay" -instr-profile="$profiles/$t.profdata" "${files[@]}" |
         awk -v root="$PWD/" '
             BEGIN { printf "%-34s %7s %7s %8s   %s\n", "file", "lines", "missed", "cover", "(functions run of all)" }
             $NF ~ /%$/ && $1 != "Filename" {
-                file = $1; sub(root, "", file)
+                file = $1; sub(root, "", file); sub(/^.*include_roots\/[^\/]*\//, "src/", file)
                 printf "%-34s %7s %7s %8s   (%d of %d)\n", file, $8, $9, $10, $5 - $6, $5
             }'
     # The same by function: the functions the target cannot reach are set apart, the rest summed.
@@ -129,7 +150,7 @@ for t in "${targets[@]}"; do
         # The lines with a zero count, as ranges "file:first-last: text of the first".
         for f in "${files[@]}"; do
             llvm-cov show "$replay" -instr-profile="$profiles/$t.profdata" "$f" -show-line-counts -use-color=false |
-                awk -v file="$f" '
+                awk -v file="$(echo "${f#"$PWD"/}" | sed 's|^.*include_roots/[^/]*/|src/|')" '
                     function flush() { if (first) printf "  not reached  %s:%s%s: %s\n", file, first, (last > first ? "-" last : ""), text; first = 0 }
                     /^ *[0-9]+\| *0\|/ {
                         split($0, p, "|"); line = p[1] + 0

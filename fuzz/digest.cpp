@@ -28,6 +28,7 @@ void Add(Digest& d, const FillDataWizard& w);
 void Add(Digest& d, const Images& i);
 void Add(Digest& d, const FlashDriverState& f);
 void Add(Digest& d, const ProgrammerRecord& r);
+void Add(Digest& d, const UnitProgrammer& u);
 void Add(Digest& d, const JobState& j);
 void Add(Digest& d, const FirmwareFile& f);
 void Add(Digest& d, const FirmwareChannel& f);
@@ -129,25 +130,28 @@ void Add(Digest& d, const Images& i) {
            i.FileEndAddress, i.FileChecksum, i.EepFileChecksum, i.ChipChecksum32, i.ChipAcc16, i.ChipCrc16,
            i.ChipCrc16Copy, i.ChipAcc16Copy, i.EepAcc16, i.EepCrc16, i.AllDataCrc16, i.AllDataAcc32);
     AddAll(d, i.mainView, i.eepView, i.customerView, i.readView, i.readTabVisible, i.customerArmLayout,
-           i.optionBlockLabelBase, i.fillWizard);
+           i.optionBlockLabelBase, i.fillWizard, i.ReadBackBytes);
 }
 
 void Add(Digest& d, const FlashDriverState& f) { AddAll(d, f.FlashDriver, f.DriverLength, f.DriverLoaded); }
 
 void Add(Digest& d, const ProgrammerRecord& r) { AddAll(d, r.version, r.name, r.description); }
 
+void Add(Digest& d, const UnitProgrammer& u) { AddAll(d, u.known, u.name, u.description); }
+
 void Add(Digest& d, const JobState& j) {
     AddAll(d, j.EncryptedJob, j.ProgrammerName, j.ProgrammerDescription, j.PackagePassword, j.PackageVersion,
-           j.DownloadKey, j.StoredJobHeader, j.ContainerFlags, j.autoJob);
+           j.DownloadKey, j.StoredJobHeader, j.ContainerFlags, j.RecordFileReadWhole, j.unitProgrammers,
+           j.autoJob);
     const ProgrammerSetupState& s = j.setup;
     AddAll(d, s.open, s.records, s.selected, s.VerEditEptX, s.EditPgNm, s.EditPgDs, s.MemoPG, s.pendingName,
-           s.pendingDescription, s.queryValue);
+           s.pendingDescription, s.queryValue, s.changed);
     const PasswordDialogState& p = j.password;
     AddAll(d, p.records, p.selected, p.VerEditEptS, p.CheckBoxVer, p.focus);
 }
 
 void Add(Digest& d, const FirmwareFile& f) {
-    AddAll(d, f.FileBuffer, f.FirmwareImage, f.FirmwareTable, f.ImageEnd, f.PayloadLength);
+    AddAll(d, f.FileBuffer, f.FirmwareImage, f.FirmwareTable, f.ImageEnd, f.PayloadLength, f.Refusal);
 }
 
 void Add(Digest& d, const FirmwareChannel& f) {
@@ -169,6 +173,8 @@ void Add(Digest& d, const LogConfig& l) {
 void AddBenchState(Digest& d, const Bench& b) {
     d.add(reinterpret_cast<uintptr_t>(&b.ports));
     d.add(reinterpret_cast<uintptr_t>(&b.op));
+    d.add(reinterpret_cast<uintptr_t>(&b.clock));
+    d.add(reinterpret_cast<uintptr_t>(&b.random));
     d.add(reinterpret_cast<uintptr_t>(b.portScanner));
     d.add(reinterpret_cast<uintptr_t>(b.recorder));
     AddAll(d, b.ct, b.gauges);
@@ -181,7 +187,7 @@ void AddBenchState(Digest& d, const Bench& b) {
            b.upgrade);
     AddAll(d, b.ReadAddress, b.ReadLength, b.StationName, b.records, b.SerialBase, b.SerialStep, b.SerialsIssued);
     AddAll(d, b.InfoMemo, b.logConfig, b.probeSchedule.delayTicks, b.probeSchedule.nextChannel, b.IdentifyAnswered,
-           b.researchDelayTicks, b.ChannelsHeld);
+           b.researchDelayTicks, b.SearchGiveUpTicks, b.searchGiveUpLeft, b.silentChannelsMarked, b.ChannelsHeld);
 }
 
 void AddFolder(Digest& d, const std::string& folder) {

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,25 +20,27 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
 #include "core/app/log_config.h"
+#include "core/app/receive.h"
 #include "core/app/sequencing.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/errors.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/object_files.h"
 #include "core/jobs/container.h"
 #include "core/jobs/encrypted_download.h"
 #include "core/jobs/programmers.h"
+#include "core/jobs/projects.h"
 #include "core/jobs/records.h"
-#include "core/link/checksums.h"
 #include "core/link/commands.h"
-#include "core/link/frame_codec.h"
 #include "core/link/identify.h"
 #include "core/link/port_list.h"
-#include "core/link/receive.h"
 #include "core/maint/firmware.h"
 #include "core/maint/flash_driver.h"
+#include "core/wire/checksums.h"
+#include "core/wire/frame_codec.h"
 #include "driver_file.h"
 #include "firmware_file.h"
 #include "fuzz/harness.h"
@@ -187,6 +191,24 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
         done += static_cast<size_t>(n);
     }
     close(fd);
+}
+
+// The bytes of a file (empty when it cannot be read), by plain system calls as above.
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    uint8_t buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            bytes.clear();
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    close(fd);
+    return bytes;
 }
 
 // A firmware file the units of the receive entry can be upgraded with.
@@ -533,17 +555,70 @@ bool Firmware(Harness& h, const uint8_t* data, size_t size) {
     return true;
 }
 
-bool LoadContainer(Harness& h, const uint8_t* data, size_t size, bool encrypted) {
-    h.begin();
+[[noreturn]] void InvariantBroken(const char* what) {
+    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    std::abort();
+}
+
+// Loads a project or package as the load commands do; true when the job was taken.
+bool LoadJob(Harness& h, const uint8_t* data, size_t size, bool encrypted) {
     Bench& b = *h.bench;
     b.AutoJob = true;  // no message box
     const std::string path = b.AppDir + (encrypted ? "input.ecf" : "input.ptv");
     WriteFile(path, data, size);
     try {
-        return ReadContainer(b, path, encrypted) == containercode::kOk;
+        return LoadJobFile(b, path, encrypted);
     } catch (const CoreError&) {
         return false;
     }
+}
+
+// Saves the loaded job again as its own kind, the random source started afresh, and returns the
+// file's bytes; empty when the save failed.
+std::vector<uint8_t> SaveJob(Harness& h, bool encrypted) {
+    Bench& b = *h.bench;
+    const std::string path = b.AppDir + (encrypted ? "again.ecf" : "again.ptv");
+    h.random.next = 1;
+    try {
+        if (encrypted)
+            CreatePackageFile(b, path);
+        else
+            SaveProjectFile(b, path);
+    } catch (const CoreError&) {
+        return {};
+    }
+    return ReadFile(path);
+}
+
+// Whatever the reader takes, its writer writes back into a file the reader takes with the same
+// state: read, write, read, write, and the two written files are equal byte for byte. The second
+// load runs on the harness put back (begin()), so that it starts from the state the first did.
+bool LoadAndSaveTwice(Harness& h, const uint8_t* data, size_t size, bool encrypted) {
+    h.begin();
+    if (!LoadJob(h, data, size, encrypted)) return false;
+    const std::vector<uint8_t> first = SaveJob(h, encrypted);
+    if (first.empty()) InvariantBroken("a loaded job cannot be saved");
+    h.begin();
+    if (!LoadJob(h, first.data(), first.size(), encrypted)) InvariantBroken("the saved copy of a job is refused");
+    if (SaveJob(h, encrypted) != first) InvariantBroken("the saved copy of a job loads into another state");
+    return true;
+}
+
+// The file as it is, and, when it is refused, once more with its running sum made right where a
+// file of its length keeps it (before the 256 trailing bytes): most mutations break the sum, and
+// values with a valid sum are what the checks of the reader and the invariant are about.
+bool LoadContainer(Harness& h, const uint8_t* data, size_t size, bool encrypted) {
+    if (LoadAndSaveTwice(h, data, size, encrypted)) return true;
+    constexpr size_t kSumAndTrailer = 4 + containerformat::kTrailerSize;
+    if (size < kSumAndTrailer) return false;
+    std::vector<uint8_t> fixed(data, data + size);
+    const size_t at = size - kSumAndTrailer;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < at; ++i) sum += fixed[i];
+    for (size_t i = 0; i < 4; ++i) fixed[at + i] = static_cast<uint8_t>(sum >> (8 * i));
+    if (std::equal(fixed.begin(), fixed.end(), data)) return false;
+    LoadAndSaveTwice(h, fixed.data(), fixed.size(), encrypted);
+    return false;
 }
 
 bool Project(Harness& h, const uint8_t* data, size_t size) { return LoadContainer(h, data, size, false); }

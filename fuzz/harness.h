@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 
 namespace quilor::fuzz {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/log_config.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
@@ -13,7 +13,7 @@
 #include "core/jobs/projects.h"
 #include "core/jobs/records.h"
 #include "core/link/port_list.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 #include "driver_file.h"
 #include "firmware_file.h"
 #include "fuzz/entries.h"

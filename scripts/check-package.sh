@@ -5,7 +5,8 @@
 # installed files: the AppStream metadata (appstreamcli validate --no-net), the desktop entry
 # (desktop-file-validate), a manual page for every program in /usr/bin that man renders without a
 # warning (man -l, and `man quilor200` by name); then runs the installed program: --version,
-# --help (the folders), and a device search against two units of the installed simulator.
+# --help (the folders), a device search against two units of the installed simulator, and the
+# window (offscreen, from its module).
 # Non-zero on any failure; every step is bounded. Prints how long lintian took.
 # Usage: scripts/check-package.sh [build-dir]   (default: build-package)
 set -euo pipefail
@@ -37,7 +38,7 @@ for path in ./usr/bin/quilor200 ./usr/bin/quilor200-sim ./usr/bin/quilor-mkdrive
             ./usr/bin/quilor200-demo ./usr/share/applications/quilor200.desktop \
             ./usr/share/icons/hicolor/scalable/apps/quilor200.svg ./usr/lib/udev/rules.d/70-quilor200.rules \
             ./usr/share/doc/quilor200/README.md ./usr/share/doc/quilor200/install.md \
-            ./usr/share/quilor200/demo/QLorSHX.FWR; do
+            ./usr/share/quilor200/demo/QLorSHX.FWR ./usr/lib/quilor200/quilor200-window.so; do
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 # Whatever the programs are called: a manual page for each, and the package's own documents.
@@ -128,4 +129,9 @@ grep -q "C2 找到设备" "$tmp/search.out" || fail "unit 2 was not found"
 grep -q "Program folder: $tmp/" "$tmp/search.out" || fail "the memo does not name the program folder"
 grep -q "Installed data folder: /usr/share/quilor200/" "$tmp/search.out" ||
     fail "the memo does not name the installed data folder"
+
+step "The installed window finds its module (offscreen, a picture of the window)"
+QT_QPA_PLATFORM=offscreen timeout 60 /usr/bin/quilor200 --app-dir "$tmp" --screenshot "$tmp/window.png" \
+    >"$tmp/window.out" 2>&1 || { cat "$tmp/window.out" >&2; fail "the installed window did not open"; }
+[ -s "$tmp/window.png" ] || fail "the installed window made no picture"
 echo "check-package: the package builds, passes lintian, installs and runs."

@@ -1,11 +1,12 @@
 // Builder of flash-driver files and the demo drivers.
 #include "driver_file.h"
+#include "firmware_file.h"
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 
-#include "core/link/checksums.h"
+#include "core/wire/checksums.h"
 
 namespace quilor::tools {
 
@@ -104,13 +105,7 @@ bool WriteDemoDrivers(const std::string& dir, std::string& error) {
         std::vector<uint8_t> file;
         if (!MakeDriverFile(body, sections, RandomDriverKey(), file, error)) return false;
         const auto path = std::filesystem::path(dir) / demo.file;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-        out.close();
-        if (!out) {
-            error = "cannot write " + path.string();
-            return false;
-        }
+        if (!WriteFileSafely(path.string(), file, error)) return false;
     }
     return true;
 }

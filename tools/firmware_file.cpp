@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "core/bench/replacing_file.h"
 #include "core/maint/firmware.h"
 
 namespace quilor::tools {
@@ -58,6 +59,22 @@ bool MakeFirmwareFile(const std::vector<uint8_t>& image, const std::string& vers
             "the version must be \"V\" and up to seven further printable characters, without blank or comma";
         return false;
     }
+    // The fourth byte of every 4-byte group never reaches a unit: an image that puts data there
+    // would lose it without a word.
+    std::vector<size_t> lost;
+    for (size_t i = 3; i < image.size(); i += 4)
+        if (image[i] != 0) lost.push_back(i);
+    if (!lost.empty()) {
+        char at[16];
+        error = "the fourth byte of every 4-byte group must be 0 (a unit is never sent it); it is not at offset";
+        error += lost.size() > 1 ? "s" : "";
+        for (size_t k = 0; k < lost.size() && k < 8; ++k) {
+            std::snprintf(at, sizeof at, "%s 0x%zX", k == 0 ? "" : ",", lost[k]);
+            error += at;
+        }
+        if (lost.size() > 8) error += " and " + std::to_string(lost.size() - 8) + " more";
+        return false;
+    }
     std::vector<uint8_t> plain(image);
     plain.resize(blocks * kFirmwareBlockBytes, 0xFF);
     const size_t n = plain.size();  // a multiple of 16
@@ -104,25 +121,11 @@ std::vector<uint8_t> SimulatedUnitImage(const std::string& unitName, size_t bloc
 }
 
 bool WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // The program's own kept-file writer: an unguessable temporary file, flushed, then renamed.
+    std::string why;
+    if (ReplaceFileContents(path, bytes.data(), bytes.size(), FileAccess::Shared, why)) return true;
+    error = "cannot write " + path + ": " + why;
+    return false;
 }
 
 bool WriteDemoFirmware(const std::string& dir, const std::string& version, std::string& error) {

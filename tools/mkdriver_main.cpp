@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver_file.h"
+#include "firmware_file.h"
 
 namespace {
 
@@ -96,9 +97,6 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<uint8_t> file;
     if (!MakeDriverFile(body, sections, RandomDriverKey(), file, error)) return Fail(error);
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) return Fail(std::string("cannot write ") + argv[2]);
+    if (!WriteFileSafely(argv[2], file, error)) return Fail(error);
     return 0;
 }

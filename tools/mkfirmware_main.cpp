@@ -32,7 +32,12 @@ void Usage(FILE* out) {
         "  -h, --help         show this help and end\n"
         "\n"
         "IMAGE_FILE is the plain image, at most 59392 bytes (29 blocks of 2048); it is padded with\n"
-        "0xFF to whole blocks. The program reads the file as QLorSHX.FWR in its program folder.\n",
+        "0xFF to whole blocks. The program reads the file as QLorSHX.FWR in its program folder.\n"
+        "\n"
+        "Image layout: 4-byte groups from offset 0; a unit receives the first three bytes of every\n"
+        "group and never the fourth, which must be 0 (an image with another value there is refused,\n"
+        "its offsets named). Block N (from 0) holds image bytes N*2048 .. N*2048+2047, which the unit\n"
+        "counts as 1024 addresses from 0x1000 + N*0x400.\n",
         out);
 }
 

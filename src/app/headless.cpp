@@ -9,7 +9,9 @@
 #include <cstdio>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
+#include "core/app/sequencing.h"
+#include "core/link/identify.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "platform/quit_signals.h"
@@ -28,6 +30,8 @@ void Say(const std::string& text) {
 HeadlessSession::HeadlessSession(const ProgramOptions& options)
     : options_(options), operator_(options.yes), host_(operator_) {
     operator_.attach(&host_.bench());
+    // The console gives up on the units at its own --wait (MarkChannelsWithoutUnit in poll()).
+    host_.bench().SearchGiveUpTicks = -1;
     poller_.setInterval(20);
     connect(&poller_, &QTimer::timeout, this, &HeadlessSession::poll);
 }
@@ -73,7 +77,7 @@ bool HeadlessSession::prepare(int& exitCode) {
         Say(ChecksumSummary(host_.bench()));
     if (options_.showOptions) {
         if (!host_.bench().ChipSelected) {
-            Say("--show-options needs a chip (--chip NAME).");
+            Say("--show-options needs a chip (--chip NAME; --show-chips lists the chips).");
             exitCode = 2;
             return false;
         }
@@ -89,7 +93,11 @@ bool HeadlessSession::prepare(int& exitCode) {
 int HeadlessSession::exec() {
     int code = 0;
     if (!prepare(code)) {
-        host_.shutDown();
+        // No unit was contacted: the closing log is kept only when the run wrote a file the user
+        // keeps (an object file, a project, a package), not for a listing, a plain load or bad input.
+        const bool wroteFile = code == 0 && (!options_.save.isEmpty() || !options_.saveProject.isEmpty() ||
+                                             !options_.savePackage.isEmpty());
+        host_.shutDown(wroteFile);
         return code;
     }
     deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
@@ -123,7 +131,8 @@ void HeadlessSession::poll() {
     if (phase_ == Phase::Done || phase_ == Phase::Monitoring) return;
     if (operator_.wasCloseRequested()) {
         // Asked by the unattended download with OFF once every unit has its job.
-        if (phase_ == Phase::Unattended) Say("Download completed on every unit.");
+        // (The poll may first see it after the download, while it still counts as searching.)
+        if (phase_ == Phase::Unattended || !options_.positional.isEmpty()) Say("Download completed on every unit.");
         finish(0);
         return;
     }
@@ -145,6 +154,7 @@ void HeadlessSession::poll() {
             if (!taken) {
                 MarkChannelsWithoutUnit(bench);
                 Say("Not every configured unit answered.");
+                for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
                 finish(1);
                 return;
             }
@@ -156,11 +166,14 @@ void HeadlessSession::poll() {
         if (!allFound) MarkChannelsWithoutUnit(bench);
         if (options_.run == "search") {
             Say(allFound ? "All units found." : "Not every configured unit answered.");
+            if (!allFound)
+                for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
             finish(allFound ? 0 : 1);
             return;
         }
         if (bench.FoundCount == 0) {
             Say("No unit answered.");
+            for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
             finish(1);
             return;
         }
@@ -178,6 +191,7 @@ void HeadlessSession::poll() {
         const std::string run = options_.run.toStdString();
         if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
         bool ok = CommandSucceeded(bench, run, started_);
+        // A read that failed saves nothing: its buffer holds an earlier read, or nothing.
         std::string message;
         if (ok && !options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
             Say(message);
@@ -192,17 +206,17 @@ void HeadlessSession::poll() {
 void HeadlessSession::startUnattended() {
     // Every configured unit answered: the core has loaded the project and started the download.
     Bench& bench = host_.bench();
-    if (bench.jobs.autoJob != AutoJobOutcome::Started) {
+    // The poll may come only after a short download has ended (and ResDW.Txt was tried): what
+    // counts is that the download started, not that a channel is still busy.
+    const AutoJobOutcome outcome = bench.jobs.autoJob;
+    if (outcome != AutoJobOutcome::Started && outcome != AutoJobOutcome::ResultNotWritten) {
         Say("The project was not downloaded.");
         finish(2);
         return;
     }
-    started_ = BusyChannels(bench);
-    if (started_.empty()) {
-        Say("The download started on no unit.");
-        finish(1);
-        return;
-    }
+    // Every channel takes part: a unit whose firmware upgrade failed ended red without a download.
+    started_.clear();
+    for (int ch = 0; ch < bench.ChannelCount; ++ch) started_.push_back(ch);
     phase_ = Phase::Unattended;
 }
 
@@ -212,6 +226,12 @@ void HeadlessSession::followUnattended() {
     bool ok = bench.DownloadDoneCount >= started_.size();
     for (int ch : started_)
         if (bench.gauges[ch].colour == GaugeColour::Red) ok = false;
+    if (ok && bench.jobs.autoJob == AutoJobOutcome::ResultNotWritten) {
+        // Every unit has the job, but a caller waiting for the result file would never see it.
+        Say("Download completed on every unit, but " + bench.AppDir + kDownloadResultFile + " could not be written.");
+        finish(2);
+        return;
+    }
     if (ok && bench.AutoClose) {
         // With OFF the core writes ResDW.Txt and asks to close on one of its next ticks.
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -225,12 +245,20 @@ void HeadlessSession::followUnattended() {
 
 void HeadlessSession::startCommand() {
     Bench& bench = host_.bench();
-    RunNamedCommand(bench, options_.run.toStdString());
+    // The console upgrades only the units whose firmware is older than the file's, unless --force.
+    const int upToDate = options_.run == "upgrade" ? RunConsoleUpgrade(bench, options_.force) : 0;
+    if (options_.run != "upgrade") RunNamedCommand(bench, options_.run.toStdString());
     if (options_.run == "reset") {  // a packet to every unit, nothing to wait for
         finish(0);
         return;
     }
     started_ = BusyChannels(bench);
+    if (started_.empty() && upToDate > 0) {
+        Say("Every unit already runs firmware not older than the file's: none was upgraded (--force "
+            "upgrades them anyway).");
+        finish(0);
+        return;
+    }
     if (started_.empty()) {
         Say("The command started on no unit.");
         finish(1);

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/app/interfaces.h"
+#include "core/bench/interfaces.h"
 
 namespace quilor {
 

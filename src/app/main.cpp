@@ -1,10 +1,12 @@
-// quilor200: the bench controller. Opens the main window, or with --headless runs on the console.
+// quilor200: the bench controller. Opens the main window (from the window module, loaded only
+// then), or with --headless runs on the console.
 #include <QCoreApplication>
 
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 
+#include "app/console_heap.h"
 #include "app/headless.h"
 #include "platform/adapter_ports.h"
 #include "platform/app_folder.h"
@@ -12,7 +14,7 @@
 #include "platform/record_store.h"
 
 #ifdef QUILOR_WITH_GUI
-#include "gui/gui_main.h"
+#include "app/window_module.h"
 #endif
 
 int main(int argc, char* argv[]) {
@@ -20,29 +22,28 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     quilor::ProgramOptions options;
     int exitCode = 0;
-    {
-        // The parser needs an application object for its help and version texts.
-        QCoreApplication probe(argc, argv);
-        QCoreApplication::setApplicationName("quilor200");  // names the per-user folder --help shows
-        if (!quilor::ParseProgramOptions(arguments, options, exitCode)) return exitCode;
-    }
+    // The console's application object; the parser needs one for its help and version texts. The
+    // window makes its own (a QApplication), so for the window this one goes first.
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName("quilor200");  // names the per-user folder --help shows
+    quilor::RemoveDownloadResult(arguments);
+    if (!quilor::ParseProgramOptions(arguments, options, exitCode)) return exitCode;
     if (options.writePortList) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName("quilor200");
         const std::string dir = quilor::ResolveAppDir(options.appDir).toStdString();
         return quilor::WritePortList(dir, "/dev", "/sys", std::cout);
     }
     if (!options.exportRecords.isEmpty()) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName("quilor200");
         const QString dir = quilor::ResolveAppDir(options.appDir);
         return quilor::ExportRecords(dir + quilor::kRecordsFileName, options.exportRecords, options.since);
     }
 #ifdef QUILOR_WITH_GUI
-    if (!options.headless) return quilor::RunWindow(argc, argv, options);
+    if (!options.headless) {
+        app.reset();
+        return quilor::RunWindowModule(argc, argv, options);
+    }
 #endif
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("quilor200");
+    auto heap = std::make_unique<quilor::BenchHeap>();
     quilor::HeadlessSession session(options);
+    heap.reset();
     return session.exec();
 }

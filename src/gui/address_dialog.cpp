@@ -9,7 +9,7 @@
 #include <QStyle>
 
 #include "core/app/dispatch.h"
-#include "core/app/errors.h"
+#include "core/bench/errors.h"
 
 namespace quilor {
 

@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QStyle>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/bench/text.h"
 #include "core/images/fill_data.h"
 
 namespace quilor {

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "core/app/interfaces.h"
+#include "core/bench/interfaces.h"
 
 namespace quilor {
 

@@ -3,7 +3,7 @@
 
 #include <QBrush>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 
 namespace quilor {
 

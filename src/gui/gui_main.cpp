@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/jobs/programmers.h"
+#include "core/link/identify.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "gui/main_window.h"
@@ -59,6 +60,8 @@ private:
         if (phase_ == Phase::Searching) {
             const bool allFound = UnitsSettled(bench);
             if (!allFound && now < deadline_) return;
+            // The wait is over: the channels still without a unit say so (once a search).
+            if (!allFound) MarkChannelsWithoutUnit(bench);
             if (options_.run.isEmpty() || options_.run == "search" || options_.run == "monitor") {
                 finish();
                 return;
@@ -76,10 +79,13 @@ private:
             if (!ChannelsIdle(bench, started_)) return;
             const std::string run = options_.run.toStdString();
             if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
-            if (!CommandSucceeded(bench, run, started_)) exitCode_ = 1;
+            const bool succeeded = CommandSucceeded(bench, run, started_);
+            if (!succeeded) exitCode_ = 1;
             FinishNamedCommand(bench, run);
             std::string message;
-            if (!options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
+            // A read that failed saves nothing: its buffer holds an earlier read, or nothing.
+            if (succeeded && !options_.saveRead.isEmpty() &&
+                !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
                 Say(QString::fromStdString(message));
                 exitCode_ = 1;
             }
@@ -212,6 +218,8 @@ int RunWindow(int argc, char** argv, const ProgramOptions& options) {
     QTimer::singleShot(0, &window, [&] {
         std::vector<std::string> args;
         for (const QString& a : options.positional) args.push_back(a.toStdString());
+        // The window gives up on silent units as the console does, after --wait seconds.
+        window.bench().SearchGiveUpTicks = std::max(1, options.waitSeconds) * 100;
         window.FormShow(options.appDir, args);
         window.host().startRecords(options.station, options.recordsServer);
         if (!Prepare(window, options, exitCode)) {

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/log_config.h"
 
 namespace quilor {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/images/views.h"
 #include "gui/file_dialogs.h"
 #include "platform/bench_host.h"
@@ -267,6 +267,8 @@ private:
     QWidget* buildIdPage();
     QWidget* buildProgrammerPage();
     QWidget* buildSecureCodePage();
+    /// The right column of the "Chip Setting" page: the memo, the unit line and the ten bars.
+    void buildMemoColumn(QWidget* page);
     QTableView* buildGrid(Grid grid, QColor colour);
     void buildStatusBar();
 

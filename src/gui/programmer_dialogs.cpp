@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
 #include "core/jobs/programmers.h"
 
 namespace quilor {
@@ -270,6 +270,7 @@ void TFormPSW::BitBtnOKClick() {
             EditPSW1->setFocus();
             return;
         case PasswordAnswer::NoProgrammer:
+        case PasswordAnswer::VersionExhausted:
             return;
     }
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <ostream>
 
-#include "core/app/text.h"
+#include "core/bench/text.h"
 #include "core/link/port_list.h"
 
 namespace quilor {

@@ -6,8 +6,8 @@
 
 #include "core/app/sequencing.h"
 #include "core/app/startup.h"
-#include "core/app/status_log.h"
-#include "core/link/receive.h"
+#include "core/bench/status_log.h"
+#include "core/app/receive.h"
 #include "platform/app_folder.h"
 
 namespace quilor {
@@ -75,9 +75,9 @@ void BenchHost::startUp(const std::vector<std::string>& args) { FormShow(*bench_
 
 void BenchHost::startTimers() { ticks_->start(); }
 
-void BenchHost::shutDown() {
+void BenchHost::shutDown(bool closingLog) {
     ticks_->stop();
-    FormClose(*bench_);
+    FormClose(*bench_, closingLog);
     // What waits is tried once more; rows still waiting are sent by the next run.
     if (forwarding_) forwarding_->stop();
 }

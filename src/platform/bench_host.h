@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "platform/port_scanner.h"
 #include "platform/record_server.h"
 #include "platform/record_store.h"
@@ -43,8 +43,9 @@ public:
     RecordStore& records() { return store_; }
     /// Starts the 10 ms and 1 s timers.
     void startTimers();
-    /// Stops the timers, closes the ports and writes the closing log (once).
-    void shutDown();
+    /// Stops the timers, closes the ports and writes the closing log (once; not with `closingLog`
+    /// false).
+    void shutDown(bool closingLog = true);
 
 private:
     SerialChannels ports_;

@@ -3,9 +3,11 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdio>
 
+#include "core/app/sequencing.h"
 #include "platform/app_folder.h"
 #include "platform/record_store.h"
 
@@ -51,8 +53,28 @@ bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::s
             return false;
         }
         request.password = line.toStdString();
+        // The package keeps this password in a form anyone with the file can undo; the file it
+        // comes from should not be open to everybody either.
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if ((file.permissions() & others) != 0)
+            request.passwordWarning = "Warning: the password file \"" + options.passwordFile.toStdString() +
+                                      "\" can be read by other users; keep it readable by its owner alone "
+                                      "(chmod 600).";
     }
     return true;
+}
+
+void RemoveDownloadResult(const QStringList& arguments) {
+    QString appDir;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--") break;
+        if (a == "--app-dir" && i + 1 < arguments.size())
+            appDir = arguments[i + 1];
+        else if (a.startsWith("--app-dir="))
+            appDir = a.mid(10);
+    }
+    QFile::remove(ProgramFolderOfThisRun(appDir).dir + kDownloadResultFile);
 }
 
 namespace {
@@ -75,6 +97,9 @@ QString CheckOptionCombination(const ProgramOptions& o) {
         return "--run set-programmer needs --programmer and --description";
     if (!o.description.isEmpty() && o.run != "set-programmer")
         return "--description goes with --run set-programmer";
+    if (!o.saveRead.isEmpty() && !o.run.startsWith("read-"))
+        return "--save-read goes with a read command: --run " + RunCommands().filter(QRegularExpression("^read-")).join(", ");
+    if (o.force && o.run != "upgrade") return "--force goes with --run upgrade";
     if (!o.dialog.isEmpty() && !QStringList{"setup", "password", "records"}.contains(o.dialog))
         return "unknown dialog '" + o.dialog + "' for --dialog";
     return {};
@@ -96,10 +121,15 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
             "the console ends after --chip, --set, --load and --save.",
         "CMD");
     const QCommandLineOption wait("wait", "Seconds to wait for the units to answer (default 5).", "SECONDS");
-    const QCommandLineOption chip("chip", "Target chip name.", "NAME");
+    const QCommandLineOption chip("chip", "Target chip name (--show-chips lists them).", "NAME");
+    const QCommandLineOption showChips("show-chips", "List the chips --chip takes, by series, and end.");
     const QCommandLineOption load("load", "Object file to load into the main image.", "FILE");
     const QCommandLineOption save("save", "Write the main image to FILE (format by extension).", "FILE");
-    const QCommandLineOption saveRead("save-read", "Write the image read back by a read command to FILE.", "FILE");
+    const QCommandLineOption saveRead("save-read",
+                                      "With --run read-...: write what the read command read back to FILE (format "
+                                      "by extension; option bytes, product block and password/row lines as the "
+                                      "bytes the unit sent).",
+                                      "FILE");
     const QCommandLineOption set("set", "Set an operation setting by its control name.", "KEY=VALUE");
     const QCommandLineOption option("option", "Set an option field of the chip's option dialog by its name and binary code.",
                                     "NAME=CODE");
@@ -136,11 +166,14 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                           "FILE");
     const QCommandLineOption keepCount("keep-count",
                                        "The package keeps the programmer's version (the units keep their count).");
+    const QCommandLineOption force("force",
+                                   "With --run upgrade on the console: upgrade every unit, also one whose firmware "
+                                   "is not older than the firmware file's (without it such units are left alone).");
     const QCommandLineOption dialog("dialog", "Dialog the --screenshot picture shows: setup, password, records.", "NAME");
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
                        screenshot, page, project, package, saveProject, savePackage, programmer, description,
                        passwordFile, keepCount, dialog});
-    parser.addOption(writePortList);
+    parser.addOptions({writePortList, showChips, force});
     const QCommandLineOption station("station", "The bench's name in the result records (default: Records.ini's "
                                                 "Station, else the host name).",
                                      "NAME");
@@ -156,8 +189,14 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                             "2025-02-14 or 2025-02-14T08:00:00).",
                                    "DATE");
     parser.addOptions({station, recordsServer, exportRecords, since});
-    parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
-                                 "[project [OFF]]");
+    parser.addPositionalArgument("project",
+                                 "Project file (*.ptv) to download to every unit once all units of the port list "
+                                 "have answered (unattended download; no other job option goes with it).",
+                                 "[project");
+    parser.addPositionalArgument("OFF",
+                                 "After the project: write ResDW.Txt (\"Download Success\") into the program "
+                                 "folder when every unit has the job, and close.",
+                                 "[OFF]]");
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         exitCode = 2;
@@ -170,6 +209,11 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     }
     if (parser.isSet("version")) {
         std::printf("quilor200 %s\n", QUILOR_VERSION);
+        exitCode = 0;
+        return false;
+    }
+    if (parser.isSet(showChips)) {
+        for (const std::string& line : DescribeChips()) std::printf("%s\n", line.c_str());
         exitCode = 0;
         return false;
     }
@@ -197,6 +241,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.description = parser.value(description);
     options.passwordFile = parser.value(passwordFile);
     options.keepCount = parser.isSet(keepCount);
+    options.force = parser.isSet(force);
     options.dialog = parser.value(dialog);
     options.station = parser.value(station);
     options.exportRecords = parser.value(exportRecords);

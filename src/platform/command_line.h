@@ -36,6 +36,7 @@ struct ProgramOptions {
     QString description;      // --description TEXT
     QString passwordFile;     // the package password is read from this file, never from the line
     bool keepCount = false;
+    bool force = false;       // --force: --run upgrade on the console also upgrades up-to-date units
     QString dialog;           // dialog the picture shows: setup, password
     bool writePortList = false;  // --write-port-list
     QString station;          // --station NAME: the bench's name in the result records
@@ -48,6 +49,11 @@ struct ProgramOptions {
 /// Parses the arguments; on an error prints it and sets `exitCode` (2), on --help/--version 0.
 /// Returns false when the program should end.
 bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, int& exitCode);
+
+/// Deletes ResDW.Txt in the program folder the arguments name (--app-dir, else this run's folder)
+/// before anything else of the command line is looked at: a run that ends early, whatever its
+/// command line, never leaves a caller polling the file the previous run's "Download Success".
+void RemoveDownloadResult(const QStringList& arguments);
 
 /// The commands --run accepts.
 QStringList RunCommands();

@@ -15,7 +15,7 @@
 #include <sys/ioctl.h>
 #endif
 
-#include "core/app/text.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

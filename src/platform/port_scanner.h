@@ -2,7 +2,7 @@
 // and Silicon Labs, vendor 0x10C4), used when no port list file exists.
 #pragma once
 
-#include "core/app/interfaces.h"
+#include "core/bench/interfaces.h"
 
 namespace quilor {
 

@@ -218,6 +218,21 @@ int ExportRecords(const QString& dbFile, const QString& csvPath, const QString& 
         return 2;
     }
     std::printf("%s\n", qPrintable(QString("%1 result record(s) written to %2.").arg(rows.size()).arg(csvPath)));
+    // The yield the window's records view shows, so that nobody has to work it out of the rows.
+    std::vector<YieldLine> units, jobs;
+    std::vector<RecordRow> last;
+    if (!ReadYield(dbFile, since.isEmpty() ? QString() : SinceBound(since), units, jobs, last, 0, message)) {
+        std::printf("%s\n", qPrintable(message));
+        return 2;
+    }
+    auto print = [](const char* heading, const std::vector<YieldLine>& lines) {
+        std::printf("%s\n", heading);
+        if (lines.empty()) std::printf("  (none)\n");
+        for (const YieldLine& y : lines)
+            std::printf("  %s: OK %d, NG %d, yield %.1f %%\n", qPrintable(y.key), y.ok, y.ng, y.yieldPercent());
+    };
+    print("Yield per unit (automatic runs, program commands and the units' own reports):", units);
+    print("Yield per job:", jobs);
     return 0;
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/interfaces.h"
+#include "core/bench/interfaces.h"
 
 namespace quilor {
 

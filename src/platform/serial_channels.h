@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/app/interfaces.h"
+#include "core/bench/interfaces.h"
 #include "platform/low_latency.h"
 
 namespace quilor {

@@ -1,7 +1,7 @@
 // The clock texts and random numbers of the platform.
 #pragma once
 
-#include "core/app/interfaces.h"
+#include "core/bench/interfaces.h"
 
 namespace quilor {
 

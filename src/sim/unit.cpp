@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/link/checksums.h"
-#include "core/link/frame_codec.h"
+#include "core/wire/checksums.h"
+#include "core/wire/frame_codec.h"
 
 namespace quilor::sim {
 

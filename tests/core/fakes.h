@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/bench.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/text.h"
 
 namespace quilor::test {
 

@@ -48,7 +48,8 @@ TEST_F(Firmware, OnlyTheOlderUnitIsUpgradedThenAllThreeAreFoundWithTheNewVersion
 TEST_F(Firmware, RunUpgradeUpgradesExactlyTheFoundUnits) {
     SimProcess sim;
     ASSERT_TRUE(sim.start(3, dir.path(), {"--fault", "2:silent"}));
-    const RunResult r = run({"--run", "upgrade", "--wait", "1"});
+    // --force: the units run the file's version already, which the console's upgrade leaves alone.
+    const RunResult r = run({"--run", "upgrade", "--force", "--wait", "1"});
     ASSERT_TRUE(r.finished) << r.dump();
     EXPECT_EQ(r.exitCode, 0) << r.dump();
     EXPECT_TRUE(r.has("C1 Firmware 1 Upgrade Completed!")) << r.dump();
@@ -84,6 +85,11 @@ TEST_F(Firmware, RejectedBlockFailsTheUpgradeAndTheUnitIsNotUpgradedAgain) {
         "C2 Firmware 1 Upgrade Failed! 1 of 4 blocks not accepted, the first (block 1): Flash Memory错误！"))
         << r.dump();
     EXPECT_FALSE(r.has("Upgrade Completed")) << r.dump();
+    // The upgrade's own end: C2's bar full and red (the re-search after it starts the bars anew).
+    const int failed = IndexOf(r, "C2 Firmware 1 Upgrade Failed!");
+    const int bar = IndexOf(r, "[gauge C2]", failed);
+    ASSERT_GT(bar, failed) << r.dump();
+    EXPECT_TRUE(r.lines[bar].endsWith("4/4 red")) << r.lines[bar].toStdString() << "\n" << r.dump();
     EXPECT_TRUE(r.has("C2 Quilor200XXX-XX still waits for its firmware after the upgrade!")) << r.dump();
     EXPECT_EQ(r.count("C2 开始升级编程器固件"), 1) << r.dump();
 }

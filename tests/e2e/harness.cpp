@@ -34,11 +34,23 @@ SimProcess::~SimProcess() {
     }
 }
 
-bool SimProcess::start(int units, const QString& dir, const QStringList& extra) {
+namespace {
+
+// The program and its arguments, run as `user` through runuser when one is given.
+void StartAs(QProcess& process, const QString& user, const QString& program, const QStringList& args) {
+    if (user.isEmpty())
+        process.start(program, args);
+    else
+        process.start("runuser", QStringList{"-u", user, "--", program} + args);
+}
+
+}  // namespace
+
+bool SimProcess::start(int units, const QString& dir, const QStringList& extra, const QString& user) {
     QStringList args{"--units", QString::number(units), "--dir", dir};
     args += extra;
     process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(QUILOR_SIM_EXE, args);
+    StartAs(process_, user, QUILOR_SIM_EXE, args);
     if (!process_.waitForStarted(5000)) return false;
     QDeadlineTimer deadline(10000);
     QByteArray buffer;
@@ -224,10 +236,10 @@ int RunResult::count(const QString& text) const {
     return n;
 }
 
-RunResult RunProgram(const QString& dir, const QStringList& args, int timeoutMs) {
+RunResult RunProgram(const QString& dir, const QStringList& args, int timeoutMs, const QString& user) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QUILOR_APP_EXE, QStringList{"--headless", "--app-dir", dir} + args);
+    StartAs(p, user, QUILOR_APP_EXE, QStringList{"--headless", "--app-dir", dir} + args);
     RunResult r;
     p.waitForStarted(5000);
     r.finished = p.waitForFinished(timeoutMs);

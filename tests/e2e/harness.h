@@ -17,11 +17,12 @@ namespace quilor::e2e {
 /// True when this machine can open pseudo-terminals (else the tests skip, saying why).
 bool PtysAvailable();
 
-/// The simulator, started with `--units N --dir <folder>` plus extra arguments.
+/// The simulator, started with `--units N --dir <folder>` plus extra arguments; with `user`, as
+/// that user (through runuser; the test runs as root).
 class SimProcess {
 public:
     ~SimProcess();
-    bool start(int units, const QString& dir, const QStringList& extra = {});
+    bool start(int units, const QString& dir, const QStringList& extra = {}, const QString& user = {});
     /// A control line on the simulator's standard input ("hangup 2", "report ...").
     void control(const QString& line);
     QStringList devices;
@@ -74,8 +75,9 @@ int ChannelOf(const QString& device, const QStringList& devices);
 /// The lines of the one closing log in <dir>/Log (empty when there is none or more than one).
 QStringList ClosingLogLines(const QString& dir);
 
-/// Runs `quilor200 --headless --app-dir <dir> <args>` to its end (or kills it after timeoutMs).
-RunResult RunProgram(const QString& dir, const QStringList& args, int timeoutMs = 60000);
+/// Runs `quilor200 --headless --app-dir <dir> <args>` to its end (or kills it after timeoutMs);
+/// with `user`, as that user (through runuser; the test runs as root).
+RunResult RunProgram(const QString& dir, const QStringList& args, int timeoutMs = 60000, const QString& user = {});
 
 /// A program run that the test stops itself once it has seen what it waits for.
 class RunningProgram {

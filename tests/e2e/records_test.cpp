@@ -8,9 +8,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QVariant>
 
 #include <functional>
+
+#include <pwd.h>
 #include <unistd.h>
 
 #include "harness.h"
@@ -182,7 +185,7 @@ TEST_F(Records, ExportWithoutARecordsFileIsBadInput) {
 
 struct BadFileCase {
     const char* name;
-    std::function<bool(const QString& path)> make;  // false: the case cannot be made here (skipped)
+    std::function<bool(const QString& path)> make;
     const char* message;
 };
 
@@ -208,28 +211,12 @@ TEST_F(Records, AFileThatCannotServeIsNamedAndProgrammingGoesOn) {
              return true;
          },
          "it was written by a newer program (schema version 99; this program knows up to 1)"},
-        {"read-only",
-         [](const QString& path) {
-             if (geteuid() == 0) return false;  // root writes read-only files all the same
-             {
-                 QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "ro");
-                 d.setDatabaseName(path);
-                 if (!d.open()) return false;
-                 QSqlQuery(d).exec("CREATE TABLE t (x)");
-             }
-             QSqlDatabase::removeDatabase("ro");
-             return QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-         },
-         "it is read-only"},
     };
     WriteIntelHex(file("code.hex"), 0, Pattern(0x800));
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(db());
-        if (!c.make(db())) {
-            std::printf("[ skipped case ] %s: cannot be made as this user\n", c.name);
-            continue;
-        }
+        ASSERT_TRUE(c.make(db()));
         SimProcess sim;
         ASSERT_TRUE(sim.start(2, dir.path()));
         const RunResult r = run({"--chip", "SH79F161", "--load", file("code.hex"), "--run", "auto"});
@@ -237,6 +224,46 @@ TEST_F(Records, AFileThatCannotServeIsNamedAndProgrammingGoesOn) {
         EXPECT_TRUE(r.has("The records file \"" + db() + "\" cannot be used: " + c.message)) << r.dump();
         EXPECT_EQ(r.count("Chip Config Setting write success!"), 2) << r.dump();
     }
+}
+
+// A read-only records file: root writes it all the same, so as root the simulator and the program
+// run as the unprivileged user "nobody" in a folder of that user's.
+TEST_F(Records, AReadOnlyFileIsNamedAndProgrammingGoesOn) {
+    QString user;
+    QTemporaryDir own;
+    QString folder = dir.path();
+    if (geteuid() == 0) {
+        const passwd* pw = getpwnam("nobody");
+        if (!pw || QStandardPaths::findExecutable("runuser").isEmpty())
+            GTEST_SKIP() << "running as root without a user \"nobody\" or runuser to run the program as";
+        ASSERT_TRUE(own.isValid());
+        ASSERT_EQ(chown(QFile::encodeName(own.path()).constData(), pw->pw_uid, pw->pw_gid), 0);
+        user = "nobody";
+        folder = own.path();
+        if (RunProgram(folder, {"--version"}, 10000, user).exitCode != 0)
+            GTEST_SKIP() << "the user \"nobody\" cannot run the program from this build tree";
+    }
+    const QString records = folder + "/results.sqlite";
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "ro");
+        d.setDatabaseName(records);
+        ASSERT_TRUE(d.open());
+        QSqlQuery(d).exec("CREATE TABLE t (x)");
+    }
+    QSqlDatabase::removeDatabase("ro");
+    ASSERT_TRUE(QFile::setPermissions(records, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (!user.isEmpty()) {
+        const passwd* pw = getpwnam("nobody");
+        ASSERT_EQ(chown(QFile::encodeName(records).constData(), pw->pw_uid, pw->pw_gid), 0);
+    }
+    WriteIntelHex(folder + "/code.hex", 0, Pattern(0x800));
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(2, folder, {}, user));
+    const RunResult r =
+        RunProgram(folder, {"--chip", "SH79F161", "--load", folder + "/code.hex", "--run", "auto"}, 60000, user);
+    EXPECT_EQ(r.exitCode, 0) << r.dump();
+    EXPECT_TRUE(r.has("The records file \"" + records + "\" cannot be used: it is read-only")) << r.dump();
+    EXPECT_EQ(r.count("Chip Config Setting write success!"), 2) << r.dump();
 }
 
 // Another program holding the file locked: said once, programming goes on.

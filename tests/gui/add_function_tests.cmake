@@ -1,5 +1,7 @@
 # Run after a window test executable is built: asks it for its test functions (-functions) and
 # writes one ctest per function, so that each runs in a process of its own and can be run alone.
+# A function that QSKIPs exits 0 like one that passed: its "SKIP   :" line makes ctest count it
+# as skipped.
 # Inputs: EXE (the executable), NAME (the ctest name prefix), OUT (the file to write).
 execute_process(COMMAND "${EXE}" -functions
                 OUTPUT_VARIABLE listing
@@ -19,7 +21,7 @@ foreach(line IN LISTS lines)
     string(APPEND content
         "add_test(\"${NAME}.${function}\" \"${EXE}\" \"${function}\")\n"
         "set_tests_properties(\"${NAME}.${function}\" PROPERTIES LABELS gui TIMEOUT 120 "
-        "ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+        "ENVIRONMENT QT_QPA_PLATFORM=offscreen SKIP_REGULAR_EXPRESSION \"SKIP   : \")\n")
 endforeach()
 if(content STREQUAL "")
     message(FATAL_ERROR "${EXE} listed no test functions")

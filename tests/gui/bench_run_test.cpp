@@ -7,7 +7,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/views.h"
 #include "gui/gauge.h"

@@ -2,7 +2,7 @@
 // its image is shown, and shows exactly the core's cell texts, header included.
 #include <QAbstractItemModelTester>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/views.h"

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/chips/chip_selection.h"
 #include "core/jobs/programmers.h"
 #include "core/jobs/records.h"

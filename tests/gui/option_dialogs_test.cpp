@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/options/option_commands.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
-#include "core/app/interfaces.h"
+#include "core/bench/interfaces.h"
 #include "gui/records_dialog.h"
 #include "gui_test_support.h"
 #include "platform/record_store.h"

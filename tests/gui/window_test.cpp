@@ -20,7 +20,7 @@
 
 #include <functional>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/chips/catalogue.h"
 #include "gui/chip_select_dialog.h"
 #include "gui/fill_data_dialog.h"

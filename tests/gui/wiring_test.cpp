@@ -11,7 +11,7 @@
 
 #include <map>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "gui_test_support.h"

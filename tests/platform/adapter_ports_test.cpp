@@ -86,6 +86,13 @@ public:
 
 }  // namespace
 
+// No temporary file of the port list is left in `folder`.
+bool noTemporaryFile(const std::string& folder) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind("ConfigQlg.ini.", 0) == 0) return false;
+    return true;
+}
+
 class AdapterPortsTest : public QObject {
     Q_OBJECT
 
@@ -117,7 +124,7 @@ private slots:
         QVERIFY2(text.contains("(ttyUSB1, Silicon Labs 10C4)"), qPrintable(text));
         QVERIFY2(text.contains(QString::fromStdString("Not listed: " + byPath + FakeSystem::ByPath("1.4"))),
                  qPrintable(text));
-        QVERIFY(!fs::exists(sys.app() + "/ConfigQlg.ini.tmp"));
+        QVERIFY(noTemporaryFile(sys.app()));
     }
 
     // An adapter without a by-path name keeps its by-id name; the others keep their USB path.
@@ -161,7 +168,7 @@ private slots:
         QCOMPARE(sys.run(shown), 2);
         QVERIFY2(QString::fromStdString(shown).contains("Cannot write the port list"), shown.c_str());
         QVERIFY(fs::is_directory(sys.app() + "/ConfigQlg.ini"));
-        QVERIFY(!fs::exists(sys.app() + "/ConfigQlg.ini.tmp"));
+        QVERIFY(noTemporaryFile(sys.app()));
     }
 };
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <set>
 
-#include "core/app/bench.h"
-#include "core/app/status_log.h"
+#include "core/bench/bench.h"
+#include "core/bench/status_log.h"
 #include "core/fakes.h"
 #include "core/link/identify.h"
 #include "platform/serial_channels.h"

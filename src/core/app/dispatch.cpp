@@ -3,16 +3,15 @@
 
 #include <algorithm>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
-#include "core/app/result_records.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/settings/gather.h"
+#include "core/bench/result_records.h"
+#include "core/bench/channels.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/images/views.h"
 #include "core/link/commands.h"
-#include "core/link/receive.h"
 
 namespace quilor {
 
@@ -155,6 +154,17 @@ void ReadAddressMemory(Bench& bench) {
     bench.ct.ChannelState[0] = state::ReadAddressRange;
     StartChannelOperation(bench, bench.chip.RomSizeKiB, false, 0);
     SendReadAddressRange(bench, 0);
+}
+
+void SpeedButton2Click(Bench& bench) {
+    try {
+        GatherSettings(bench);
+    } catch (const CoreError& e) {
+        bench.op.errorBox(e.what());
+        return;
+    }
+    ComputeAllDataChecksums(bench);
+    StartWriteEep(bench, 0);
 }
 
 }  // namespace quilor

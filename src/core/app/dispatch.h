@@ -35,6 +35,9 @@ void SetAddressOKClick(Bench& bench, const std::string& addressText, int length)
 /// "Read Address Memory" after its dialog has closed (by OK or by its frame).
 void ReadAddressMemory(Bench& bench);
 
+/// The hidden "Test" button: gathers, sums and writes the EEPROM/OTP data on channel 0.
+void SpeedButton2Click(Bench& bench);
+
 /// True when channel `ch` takes part in a multi-channel command.
 bool IsEligibleChannel(const Bench& bench, int ch);
 

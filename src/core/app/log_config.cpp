@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 
 namespace quilor {
 

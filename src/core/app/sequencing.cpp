@@ -1,16 +1,17 @@
-// Channel arming, time-outs and the timers.
+// Time-outs and the timers.
 #include "core/app/sequencing.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/result_records.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/replacing_file.h"
+#include "core/bench/result_records.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/jobs/projects.h"
 #include "core/link/identify.h"
-#include "core/link/receive.h"
 #include "core/maint/firmware.h"
 
 namespace quilor {
@@ -21,13 +22,16 @@ constexpr int16_t kRetryPeriod = 500;   // a retry gets the identification time-
 constexpr int kResearchDelayTicks = 50;  // 500 ms before the re-search after firmware upgrades
 
 void WriteDownloadResultAndClose(Bench& bench) {
-    const std::string path = bench.AppDir + "ResDW.Txt";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << "Download Success\r\n";
-    out.flush();
-    if (!out) {
+    // Written whole under a temporary name and renamed: a caller polling for the file never
+    // reads it empty or half-written.
+    const std::string path = bench.AppDir + kDownloadResultFile;
+    const std::string text = "Download Success\r\n";
+    std::string error;
+    if (!ReplaceFileContents(path, text.data(), text.size(), FileAccess::Shared, error)) {
+        AddInfoLine(bench, "Cannot create file \"" + path + "\": " + error + ".");
         bench.op.errorBox("Cannot create file \"" + path + "\".");
         bench.AutoClose = false;  // the window stays open; do not retry every tick
+        bench.jobs.autoJob = AutoJobOutcome::ResultNotWritten;
         return;
     }
     bench.AutoClose = false;
@@ -35,35 +39,6 @@ void WriteDownloadResultAndClose(Bench& bench) {
 }
 
 }  // namespace
-
-void StartChannelOperation(Bench& bench, uint16_t max, bool timed, int ch) {
-    ChannelTable& ct = bench.ct;
-    BeginChannelRecord(bench, ch, OperationOfState(ct.ChannelState[ch]));
-    ct.BlockDone[ch] = 0;
-    ct.Watchdog[ch] = 600;
-    ct.Busy[ch] = 1;
-    ct.RetryUsed[ch] = 0;
-    if (timed) {
-        ct.TimedGauge[ch] = 1;
-        SetGaugePosition(bench, ch, 50);
-    } else {
-        ct.TimedGauge[ch] = 0;
-        ct.BlockTotal[ch] = max;
-        SetGaugePosition(bench, ch, 4);
-    }
-    SetGaugeMaximum(bench, ch, max);
-    SetGaugeColour(bench, ch, GaugeColour::Blue);
-}
-
-void FinishChannel(Bench& bench, bool failed, int ch) {
-    bench.ct.Busy[ch] = 0;
-    bench.ct.RetryUsed[ch] = 0;
-    SetGaugeColour(bench, ch, failed ? GaugeColour::Red : GaugeColour::Blue);
-    SetGaugeFull(bench, ch);
-    bench.ct.ChannelState[ch] = state::StateFinished;
-    const uint8_t code = failed ? bench.records[ch].lastStatus : 0;
-    EndChannelRecord(bench, ch, code, ResultText(code), !failed);
-}
 
 void HandleTimeout(Bench& bench, int ch) {
     ChannelTable& ct = bench.ct;
@@ -85,15 +60,6 @@ void HandleTimeout(Bench& bench, int ch) {
     FinishChannel(bench, true, ch);
 }
 
-bool AskYesAbortHoldingChannels(Bench& bench, const std::string& text) {
-    struct Hold {
-        explicit Hold(Bench& b) : bench(b) { ++bench.ChannelsHeld; }
-        ~Hold() { --bench.ChannelsHeld; }
-        Bench& bench;
-    } hold(bench);
-    return bench.op.askYesAbort(text);
-}
-
 void Timer1Timer(Bench& bench) {
     if (bench.ChannelsHeld > 0) return;
     ChannelTable& ct = bench.ct;
@@ -109,6 +75,7 @@ void Timer1Timer(Bench& bench) {
         }
     }
     RunProbeSchedule(bench);
+    RunSearchGiveUp(bench);
     if (bench.researchDelayTicks >= 0 && --bench.researchDelayTicks < 0) ResearchDevices(bench);
     if (bench.AutoClose && bench.DownloadDoneCount != 0 && bench.DownloadDoneCount == bench.FoundCount)
         WriteDownloadResultAndClose(bench);
@@ -121,7 +88,10 @@ void Timer2Timer(Bench& bench) {
             bench.SearchPending = false;
             SearchDevices(bench);
         }
-        if (bench.FoundCount >= bench.ChannelCount) {
+        // The unattended download waits until every firmware upgrade has ended and the re-search
+        // after them has found the units again: started earlier, it would cut into an upgrade.
+        const bool held = bench.AutoJob && FirmwareWorkPending(bench);
+        if (bench.FoundCount >= bench.ChannelCount && !held) {
             bench.Timer2Enabled = false;
             if (bench.AutoJob) RunUnattendedDownload(bench);
             return;

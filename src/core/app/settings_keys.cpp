@@ -6,9 +6,9 @@
 #include <functional>
 #include <map>
 
-#include "core/app/errors.h"
-#include "core/app/settings.h"
-#include "core/app/text.h"
+#include "core/bench/errors.h"
+#include "core/bench/settings.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

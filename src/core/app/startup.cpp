@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/app/bench.h"
-#include "core/app/program_files.h"
+#include "core/bench/bench.h"
+#include "core/bench/program_files.h"
+#include "core/app/sequencing.h"
 #include "core/app/log_config.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/link/port_list.h"
 #include "core/maint/firmware.h"
 
@@ -55,7 +56,7 @@ GaugeLayout GaugeLayoutFor(int channelCount) {
 
 void FormShow(Bench& bench, const std::vector<std::string>& args) {
     std::error_code ec;
-    std::filesystem::remove(bench.AppDir + "ResDW.Txt", ec);
+    std::filesystem::remove(bench.AppDir + kDownloadResultFile, ec);
     std::filesystem::create_directories(bench.AppDir + "Log", ec);
     bench.chipView.EepPageVisible = false;
     bench.FoundCount = 0;
@@ -97,8 +98,16 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     if (std::filesystem::exists(firmwareFile, ec)) {
         LoadFirmwareFile(bench, firmwareFile);
     } else {
+        // The design's line and box, each followed by what to do; the box's folder stands on a line
+        // of its own, so that its path does not run into the text.
+        const std::string advice =
+            Format("Without it the units keep the firmware they run and none is upgraded (nothing to do "
+                   "when they are up to date). To upgrade them, put their firmware file into %s (for "
+                   "simulated units: quilor-mkfirmware --demo %s).",
+                   bench.AppDir.c_str(), bench.AppDir.c_str());
         AddInfoLine(bench, std::string("File of \"") + kFirmwareFileName + "\" not Found!");
-        bench.op.infoBox(bench.AppDir + "文件\"" + kFirmwareFileName + "\"没有找到，请确认！");
+        AddInfoLine(bench, advice);
+        bench.op.infoBox(bench.AppDir + "\n文件\"" + kFirmwareFileName + "\"没有找到，请确认！\n" + advice);
     }
 
     bench.AutoClose = false;
@@ -114,12 +123,12 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     bench.Timer2Enabled = true;
 }
 
-void FormClose(Bench& bench) {
+void FormClose(Bench& bench, bool writeLog) {
     if (bench.Closed) return;
     bench.Closed = true;
     for (int ch = 0; ch < kChannels; ++ch)
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
-    WriteClosingLog(bench);
+    if (writeLog) WriteClosingLog(bench);
 }
 
 void SpdBtnExitClick(Bench& bench) {

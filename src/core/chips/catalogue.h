@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/chips/chip_descriptor.h"
-#include "core/images/images.h"
+#include "core/bench/chip_descriptor.h"
+#include "core/bench/images.h"
 
 namespace quilor {
 

@@ -1,7 +1,7 @@
 // Behaviour of the chip selection dialog, and the check that refuses names it cannot take.
 #include "core/chips/chip_select_model.h"
 
-#include "core/app/text.h"
+#include "core/bench/text.h"
 #include "core/chips/catalogue.h"
 
 namespace quilor {

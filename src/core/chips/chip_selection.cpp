@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "core/app/bench.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/chips/catalogue.h"
 #include "core/images/views.h"
 #include "core/maint/flash_driver.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/app/bench.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/text.h"
 #include "core/images/views.h"
 
 namespace quilor {

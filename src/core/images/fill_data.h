@@ -9,32 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bench/images.h"
+
 namespace quilor {
 
 struct Bench;
-
-/// What the wizard did, read by the main window after the dialog closes.
-namespace fillresult {
-inline constexpr uint8_t kNothing = 0;
-inline constexpr uint8_t kMainFilled = 3;
-inline constexpr uint8_t kCustomerHandled = 5;
-}  // namespace fillresult
-
-/// The dialog's controls, as the operator sees them.
-struct FillDataWizard {
-    std::string Caption = "Fill Data Wizard";
-    std::string Label6 = "数据存储偏移地址：   ";
-    std::string AddrEditSN = "0x0000";  // at most 7 characters
-    std::string RadioGrpSNCaption = "填充地址区域 ";
-    std::array<std::string, 2> RadioGrpSNItems{"MainFalsh数据地址区", "Customer数据地址区"};
-    int RadioGrpSN = 0;  // 0 main-flash image, 1 customer image
-    std::string RadioGroupFMCaption = "数据格式";
-    std::array<std::string, 2> RadioGroupFMItems{"字符串数据", "16进制数据"};
-    int RadioGroupFM = 0;  // 0 text, 1 hexadecimal values
-    std::string Label2 = "数据内容(16进制格式以空格分隔）：   ";
-    std::string EditDataSN;  // at most 255 characters, letters upper-cased as typed
-    uint8_t FillResult = fillresult::kNothing;
-};
 
 /// The dialog is being shown: FillResult 0, offset back at "0x0000", labels and captions reset;
 /// the data text and both choices keep their last values.

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/images/opf.h"
 #include "core/images/views.h"
 
@@ -241,9 +241,25 @@ void LoadDataFromFile1Click(Bench& bench, ViewPage activePage, const std::string
         case ViewPage::MainFlash: LoadMainObjectFile(bench, path); return;
         case ViewPage::EepData: LoadEepFile(bench, path); return;
         default: {
+            // The block is read by the file's format, as the main loads choose it, so that what
+            // "Save Data To File" wrote as HEX or S-records loads back; only the block's bytes
+            // are taken (records addressed beyond it are dropped).
             CheckFileReadable(path);
-            auto limit = static_cast<uint32_t>(CustomerFileBytes(bench));
-            ReadBinaryFileLimited(path, Ref(bench.img.CustomerBuffer), limit);
+            const ImageRef block{bench.img.CustomerBuffer.data(), CustomerFileBytes(bench)};
+            uint32_t checksum = 0, highest = 0, lowest = 0;
+            switch (MainReaderForPath(path)) {
+                case ObjectFormat::IntelHex:
+                    ReadIntelHexFile(bench.op, path, block, checksum, highest, lowest);
+                    break;
+                case ObjectFormat::SRecord:
+                    ReadSRecordFile(bench.op, path, block, checksum, highest, lowest);
+                    break;
+                default: {
+                    auto limit = static_cast<uint32_t>(CustomerFileBytes(bench));
+                    ReadBinaryFileLimited(path, Ref(bench.img.CustomerBuffer), limit);
+                    break;
+                }
+            }
             ShowCustomerView(bench);
             return;
         }

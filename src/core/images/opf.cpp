@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

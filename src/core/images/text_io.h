@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/errors.h"
-#include "core/app/interfaces.h"
-#include "core/app/text.h"
+#include "core/bench/errors.h"
+#include "core/bench/interfaces.h"
+#include "core/bench/text.h"
 #include "core/images/object_files.h"
 
 namespace quilor::textio {

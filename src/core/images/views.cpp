@@ -7,11 +7,10 @@
 
 #include <algorithm>
 
-#include "core/app/bench.h"
-#include "core/app/gather.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
-#include "core/link/checksums.h"
+#include "core/bench/bench.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
+#include "core/wire/checksums.h"
 
 namespace quilor {
 
@@ -250,19 +249,6 @@ void ExtractCustomerFromMain(Bench& bench) {
     const auto& c = img.CustomerBuffer;
     bench.settings.CustIDEdit = Format("0x%.4x%.4x", c[3] * 256 + c[2], c[1] * 256 + c[0]);
     Notify(bench, View::Settings);
-}
-
-void ShowCustomerInformation1Click(Bench& bench) {
-    if (!bench.ChipSelected) return;
-    GatherSettings(bench);
-    AddPlainLine(bench, ">---------Show Chip Customer Block Data---------");
-    for (int line = 0; line < 16; ++line) {
-        std::string text;
-        text.reserve(48);
-        for (int i = 0; i < 16; ++i) text += HexCell(bench.img.CustomerBuffer[static_cast<size_t>(line * 16 + i)]) + " ";
-        AddPlainLine(bench, text);
-    }
-    AddPlainLine(bench, ">-----------------------------------------------");
 }
 
 int GridRowCount(const Bench& bench, Grid grid) {

@@ -23,8 +23,6 @@ void ShowCustomerView(Bench& bench);
 void ShowReadView(Bench& bench);
 /// Copies the customer block out of the top of the main image.
 void ExtractCustomerFromMain(Bench& bench);
-/// "Show Customer Information".
-void ShowCustomerInformation1Click(Bench& bench);
 
 /// The grids, for the table models: 18 columns, row 0 is the header row.
 enum class Grid : uint8_t { Main, Eep, Customer, Read };

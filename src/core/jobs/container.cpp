@@ -8,16 +8,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/chips/catalogue.h"
 #include "core/jobs/file_io.h"
-#include "core/link/checksums.h"
+#include "core/jobs/records.h"
+#include "core/wire/checksums.h"
 #include "core/link/commands.h"
-#include "core/link/le_bytes.h"
+#include "core/wire/le_bytes.h"
 
 namespace quilor {
 
@@ -251,7 +253,91 @@ struct Parsed {
     size_t mainOffset = 0;
     size_t eepOffset = 0;
     uint16_t eepCount = 0;
+    /// What made the file fail the checks of its values (not of its structure), for the memo.
+    std::vector<std::string> why;
 };
+
+// The catalogue's description of the chip a job names: the row of a listed name, or for a name
+// typed in the selection dialog the rules of the series whose family code the job carries.
+std::optional<ChipDescriptor> JobChip(const std::string& name, uint8_t family) {
+    if (const auto series = FindSeriesOfChip(name)) return LookupChip(*series, name);
+    for (uint8_t s = 0; s + 1 < kSeriesCount; ++s) {  // the last series takes no typed names
+        const ChipDescriptor d = LookupChip(s, name);
+        if (d.familyCode == family) return d;
+    }
+    return std::nullopt;
+}
+
+// The ROM size of an SH77P job by the block layout its stored settings chose (Byte31 bits 0..1).
+uint32_t Sh77pLayoutRomSize(uint8_t byte31) {
+    const uint8_t layout = byte31 & 0x03;
+    return layout == 0 ? 16384 : layout == 1 ? 8192 : 4096;
+}
+
+// The main image of a job: its ROM size must be the chip's (an SH77P's that of its block
+// layout), agree with the KiB of the stored settings, and the section must start at 0, the one
+// offset that keeps it inside the chip. False with the reason in `p.why`.
+bool MainSizesAgree(Parsed& p, const std::optional<ChipDescriptor>& chip, bool haveSettings) {
+    const uint8_t* cb = p.jobHeader.data() + 4;
+    if (!chip) {
+        p.why.push_back(Format("The job's chip %s (family code 0x%.2x) is not in the catalogue.",
+                               p.chipName.c_str(), p.family));
+        return false;
+    }
+    uint32_t rom = chip->romSize;
+    if (chip->familyCode == 0xE0) {
+        // An SH77P job's ROM is that of the block layout its stored settings chose; without
+        // them (a damaged settings section, refused anyway) it cannot be told.
+        rom = haveSettings ? std::min(rom, Sh77pLayoutRomSize(cb[31])) : p.romSize;
+    }
+    if (p.romSize != rom) {
+        p.why.push_back(Format("The job's ROM size %u differs from the %u bytes of chip %s.", p.romSize, rom,
+                               p.chipName.c_str()));
+        return false;
+    }
+    if (haveSettings && Get16(cb + 16) != p.romSize / 1024) {
+        p.why.push_back(Format("The job's ROM size %u and the %u KiB of its stored settings disagree.",
+                               p.romSize, static_cast<unsigned>(Get16(cb + 16))));
+        return false;
+    }
+    if (p.imageStart != 0) {
+        p.why.push_back(
+            Format("The job's main image at offset 0x%x lies outside the chip's ROM 0x0000..0x%x.",
+                   p.imageStart, p.romSize - 1));
+        return false;
+    }
+    return true;
+}
+
+// The EEP image of a job: the header, the stored settings and the section count all give the
+// chip's EEP size. False with the reason in `p.why`.
+bool EepSizesAgree(Parsed& p, const std::optional<ChipDescriptor>& chip, bool haveSettings) {
+    if (!chip) return true;  // the main check has named the chip already
+    const uint16_t stored = haveSettings ? Get16(p.jobHeader.data() + 4 + 22) : p.eepSize;
+    if (p.eepSize == chip->eepSize && stored == chip->eepSize && p.eepCount == chip->eepSize) return true;
+    p.why.push_back(Format(
+        "The job's EEP sizes disagree: %u in its header, %u in its stored settings, %u bytes in its EEP "
+        "section; chip %s has %u.",
+        static_cast<unsigned>(p.eepSize), static_cast<unsigned>(stored), static_cast<unsigned>(p.eepCount),
+        p.chipName.c_str(), static_cast<unsigned>(chip->eepSize)));
+    return false;
+}
+
+// A package is bound to a unit by texts the unit holds (the name in 16 bytes, the description in
+// 48) and by a version it counts; what a unit could never match is refused, by the same rule as
+// a programmer record.
+bool IdentityIsUsable(Parsed& p) {
+    if (const auto refusal = CheckProgrammerIdentity(p.name, p.description)) {
+        p.why.push_back("The package's programmer name or description cannot be matched by a unit: " +
+                        *refusal);
+        return false;
+    }
+    if (p.version == 0xFFFF) {
+        p.why.push_back("The package's version 65535 cannot be counted by a unit.");
+        return false;
+    }
+    return true;
+}
 
 int Parse(const std::vector<uint8_t>& file, bool encrypted, size_t mainImageSize, size_t eepImageSize, Parsed& p) {
     Reader r(file);
@@ -318,12 +404,17 @@ int Parse(const std::vector<uint8_t>& file, bool encrypted, size_t mainImageSize
         r.skip(uint64_t{p.name.size()} + p.password.size() + extra);
     }
 
+    // A wrong tag fails its section, which is then stepped over unread, so that the following
+    // sections are still found where they lie; the last failing check gives the result. Values
+    // that disagree fail the section they describe: the package binding the stored settings (10),
+    // the main sizes the main section (13), the EEP sizes the EEP section (15).
+    int result = containercode::kOk;
+    if (encrypted && !IdentityIsUsable(p)) result = containercode::kBadConfigTag;
+
     p.maskOffset = r.pos();
     r.skip(encrypted ? kPackageMaskSize : kProjectMaskSize);
 
-    // A wrong tag fails its section, which is then stepped over unread, so that the following
-    // sections are still found where they lie; the last failing check gives the result.
-    int result = containercode::kOk;
+    bool haveSettings = false;
     if (r.tag("CFG", kConfigTagKey)) {
         const uint8_t b = r.u8();
         const size_t at = r.pos();
@@ -331,6 +422,7 @@ int Parse(const std::vector<uint8_t>& file, bool encrypted, size_t mainImageSize
         if (!r.exhausted()) {
             const uint8_t* mask = file.data() + p.maskOffset;
             for (size_t i = 0; i < kJobHeaderBytes; ++i) p.jobHeader[i] = file[at + i] ^ mask[i] ^ b;
+            haveSettings = true;
         }
     } else {
         result = containercode::kBadConfigTag;
@@ -342,12 +434,15 @@ int Parse(const std::vector<uint8_t>& file, bool encrypted, size_t mainImageSize
     p.mainOffset = r.pos();
     r.skip(SectionLength(p.romSize));
     if (!mainTag || uint64_t{p.imageStart} + p.romSize > mainImageSize) result = containercode::kBadMainTag;
+    const std::optional<ChipDescriptor> chip = JobChip(p.chipName, p.family);
+    if (mainTag && !MainSizesAgree(p, chip, haveSettings)) result = containercode::kBadMainTag;
 
     if (r.tag("EEP", kEepTagKey)) {
         p.eepCount = r.u16();
         p.eepOffset = r.pos();
         if (p.eepCount > 0) r.skip(SectionLength(p.eepCount));
         if (p.eepCount > eepImageSize) result = containercode::kBadEepTag;
+        if (!EepSizesAgree(p, chip, haveSettings)) result = containercode::kBadEepTag;
     } else {
         result = containercode::kBadEepTag;
     }
@@ -540,12 +635,16 @@ std::vector<uint8_t> BuildContainer(Bench& bench, uint8_t productCode, uint8_t f
 }
 
 void WriteContainer(Bench& bench, const std::string& path, uint8_t productCode, uint8_t flags) {
-    WriteFileReplacing(path, BuildContainer(bench, productCode, flags));
+    // A package holds its password in a form anyone can undo: only its owner may read it.
+    WriteFileReplacing(path, BuildContainer(bench, productCode, flags),
+                       (flags & containerformat::kFlagEncrypted) != 0 ? FileAccess::OwnerOnly : FileAccess::Shared);
 }
 
-int ReadContainerBytes(Bench& bench, const std::vector<uint8_t>& file, bool encrypted) {
+int ReadContainerBytes(Bench& bench, const std::vector<uint8_t>& file, bool encrypted,
+                       std::vector<std::string>* why) {
     Parsed parsed;
     const int result = Parse(file, encrypted, bench.img.MainBuffer.size(), bench.img.EepBuffer.size(), parsed);
+    if (why) *why = parsed.why;
     if (result == containercode::kOk) Commit(bench, file, parsed, encrypted);
     return result;
 }
@@ -553,7 +652,9 @@ int ReadContainerBytes(Bench& bench, const std::vector<uint8_t>& file, bool encr
 int ReadContainer(Bench& bench, const std::string& path, bool encrypted) {
     std::vector<uint8_t> file;
     if (!ReadWholeFile(path, file, kMaxContainerSize)) throw CoreError("Cannot open file \"" + path + "\".");
-    const int result = ReadContainerBytes(bench, file, encrypted);
+    std::vector<std::string> why;
+    const int result = ReadContainerBytes(bench, file, encrypted, &why);
+    for (const std::string& line : why) AddInfoLine(bench, line);
     const char* message = result == containercode::kOk           ? kContainerOpenSuccess
                           : result == containercode::kWrongMagic ? kContainerWrongMagic
                                                                  : kContainerCorrupted;

@@ -76,13 +76,17 @@ std::vector<uint8_t> BuildContainer(Bench& bench, uint8_t productCode, uint8_t f
 void WriteContainer(Bench& bench, const std::string& path, uint8_t productCode, uint8_t flags);
 
 /// Reads a container of the kind `EncryptedJob` selects (`encrypted`) and returns its result
-/// code, with the code's message in the memo (and in a box unless the unattended download runs).
+/// code, with the code's message in the memo (and in a box unless the unattended download runs),
+/// after a memo line for each value it was refused for.
 /// Only a file that passes every check changes the program: its header values, identity, stored
 /// job header and images are then taken over. A damaged file leaves everything as it was. Throws
 /// CoreError when the file cannot be read.
 int ReadContainer(Bench& bench, const std::string& path, bool encrypted);
-/// ReadContainer over bytes already read (no message, no exception).
-int ReadContainerBytes(Bench& bench, const std::vector<uint8_t>& file, bool encrypted);
+/// ReadContainer over bytes already read (no message, no exception). `why` gets a line for every
+/// value the file was refused for (sizes that disagree with each other or with the chip, a
+/// package binding no unit could match); structural damage (magic, tags, sum) gives none.
+int ReadContainerBytes(Bench& bench, const std::vector<uint8_t>& file, bool encrypted,
+                       std::vector<std::string>* why = nullptr);
 
 /// Puts the control block of the stored job header back into the program's values, and its
 /// customer bytes into CustomerBuffer.

@@ -5,39 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/errors.h"
+#include "core/bench/errors.h"
 
 namespace quilor {
 
 namespace fs = std::filesystem;
 
-void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes, bool readOnly) {
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".~tmp";
-    std::error_code ec;
-    fs::remove(temp, ec);
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            written = static_cast<bool>(out);
-            out.close();
-            written = written && !out.fail();
-        }
-    }
-    if (written && readOnly)
-        fs::permissions(temp, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove, ec);
-    if (written) {
-        // A read-only file in a writable folder can still be replaced by renaming over it.
-        fs::rename(temp, target, ec);
-        if (!ec) return;
-    }
-    fs::remove(temp, ec);
-    throw CoreError("Cannot create file \"" + path + "\".");
+void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes, FileAccess access) {
+    std::string error;
+    if (!ReplaceFileContents(path, bytes.data(), bytes.size(), access, error))
+        throw CoreError("Cannot create file \"" + path + "\".");
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/jobs/records.h"
-#include "core/link/le_bytes.h"
-#include "core/link/receive.h"
+#include "core/wire/le_bytes.h"
 
 namespace quilor {
 
@@ -90,6 +89,7 @@ bool ProgramSetupClick(Bench& bench) {
     }
     ProgrammerSetupState& s = bench.jobs.setup;
     s.open = true;
+    s.changed = false;
     LoadProgrammerRecords(bench, s.records);
     s.selected = s.records.empty() ? -1 : 0;
     ShowSelectedVersion(s);
@@ -132,6 +132,7 @@ void PrgSetBitBtnDelPrgClick(Bench& bench) {
     if (s.selected < 0 || s.selected >= static_cast<int>(s.records.size())) return;
     if (!bench.op.askYesNo("确定删除该编程器名称？")) return;
     s.records.erase(s.records.begin() + s.selected);
+    s.changed = true;
     s.selected = s.records.empty() ? -1 : 0;
     ShowSelectedVersion(s);
     bench.op.viewChanged(View::ProgrammerSetup);
@@ -145,6 +146,8 @@ void PrgSetButton1Click(Bench& bench) {
 void PrgSetFormClose(Bench& bench) {
     ProgrammerSetupState& s = bench.jobs.setup;
     s.open = false;
+    // A file with lines the list does not hold is rewritten only for a change the operator made.
+    if (!bench.jobs.RecordFileReadWhole && !s.changed) return;
     try {
         SaveProgrammerRecords(bench, s.records);
     } catch (const CoreError& e) {
@@ -158,6 +161,7 @@ void OnNameWriteReply(Bench& bench, uint8_t s, int ch) {
         return;
     }
     ++bench.DownloadDoneCount;
+    bench.jobs.unitProgrammers[ch] = {true, bench.jobs.setup.pendingName, bench.jobs.setup.pendingDescription};
     FinishChannel(bench, false, ch);
     ChannelLog(bench, "烧写器信息写入操作成功！", ch);
     MemoPG(bench, ch, "烧写器信息写入操作成功！");
@@ -172,6 +176,7 @@ void OnNameWriteReply(Bench& bench, uint8_t s, int ch) {
     }
     if (setup.records.size() >= kMaxProgrammerRecords) return;
     setup.records.push_back({0, setup.pendingName, setup.pendingDescription});
+    setup.changed = true;
     setup.selected = static_cast<int>(setup.records.size()) - 1;
     setup.VerEditEptX = "0";
     setup.EditPgNm.clear();
@@ -191,6 +196,7 @@ void OnNameQueryReply(Bench& bench, uint8_t s, int ch) {
         return;
     }
     FinishChannel(bench, false, ch);
+    bench.jobs.unitProgrammers[ch] = {true, FieldText(data + 2, 16), FieldText(data + 18, 48)};
     const std::string text = "烧写器名称：" + FieldText(data + 2, 16) + "，说明：" + FieldText(data + 18, 48);
     ChannelLog(bench, text, ch);
     MemoPG(bench, ch, text);
@@ -235,6 +241,13 @@ PasswordAnswer FormPSWOkClick(Bench& bench, const std::string& password1, const 
     }
     const ProgrammerRecord record = p.records[static_cast<size_t>(p.selected)];
     const auto version = static_cast<uint16_t>(IntegerValue(p.VerEditEptS));
+    // A unit cannot count the version 65535 (and the record's next one would wrap to 0).
+    if (version == 0xFFFF) {
+        bench.op.infoBox(Format("Programmer \"%s\" has reached the package version 65535, which a unit cannot "
+                                "count: no further package can be bound to it.",
+                                record.name.c_str()));
+        return PasswordAnswer::VersionExhausted;
+    }
     if (!p.CheckBoxVer) {
         // The record keeps the next version to use; the package takes the one shown.
         std::vector<ProgrammerRecord> updated = p.records;

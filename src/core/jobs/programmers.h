@@ -44,7 +44,8 @@ void PrgSetSpeedButton1Click(Bench& bench);
 void PrgSetBitBtnDelPrgClick(Bench& bench);
 /// "清除信息显示": empties MemoPG.
 void PrgSetButton1Click(Bench& bench);
-/// The dialog closes: the record file is rewritten from its lists.
+/// The dialog closes: the record file is rewritten from its lists (a file that was not read whole
+/// only when a record was added or removed).
 void PrgSetFormClose(Bench& bench);
 
 /// Replies of the name write (state 85) and the name query (state 89).
@@ -62,6 +63,7 @@ enum class PasswordAnswer : uint8_t {
     EmptySecond,     // the same, focus on the second field
     Mismatch,        // "两次输入的数据不相同，请重新输入！", both fields cleared, focus on the first
     NoProgrammer,    // no recorded programmer to bind the package to
+    VersionExhausted,  // the record's version is 65535, which a unit cannot count
 };
 /// OK with the two password texts: on acceptance the package identity is set (password,
 /// version, name and description of the selected record) and, unless the keep-count box is

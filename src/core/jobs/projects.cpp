@@ -3,16 +3,16 @@
 
 #include <filesystem>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/views.h"
 #include "core/jobs/container.h"
 #include "core/link/commands.h"
-#include "core/link/receive.h"
+#include "core/settings/gather.h"
 
 namespace quilor {
 
@@ -34,6 +34,13 @@ uint8_t FlagByte(const Bench& bench, bool encrypted) {
 bool Refuse(Bench& bench, const char* text) {
     bench.op.infoBox(text);
     return false;
+}
+
+// The unit's firmware upgrade since the last search failed, or left it with firmware older than
+// the file's: it does not take part in the unattended download.
+bool UpgradeFailed(const Bench& bench, int ch) {
+    const FirmwareChannel& u = bench.upgrade[ch];
+    return u.attempted && (u.outcome != UpgradeOutcome::Completed || u.olderFirmware);
 }
 
 }  // namespace
@@ -158,6 +165,11 @@ void RunUnattendedDownload(Bench& bench) {
     bench.jobs.DownloadKey = 0;
     for (int ch = 0; ch < bench.ChannelCount; ++ch) {
         ClearReceiveBuffer(bench, ch);
+        if (UpgradeFailed(bench, ch)) {
+            ChannelLog(bench, "The firmware upgrade of this unit failed: the project is not downloaded to it!", ch);
+            FinishChannel(bench, true, ch);
+            continue;
+        }
         StartDownload(bench, ch);
     }
     bench.jobs.autoJob = AutoJobOutcome::Started;

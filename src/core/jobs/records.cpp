@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/jobs/file_io.h"
 
 namespace quilor {
@@ -41,6 +42,23 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+bool OnlyBlanks(std::string_view text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+// Keeps a record file that was not read whole beside it before it is written anew: the first
+// free name of "….Rcd.bad", "….Rcd.bad2", …
+std::string KeepUnreadFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string kept = path + ".bad";
+    for (int n = 2; fs::exists(kept, ec) && n < 1000; ++n) kept = path + ".bad" + std::to_string(n);
+    if (!fs::exists(kept, ec) && fs::copy_file(path, kept, ec) && !ec) return kept;
+    throw CoreError("Cannot keep the record file \"" + path + "\" as \"" + kept + "\".");
+}
+
 void WriteHeaderOnly(const std::string& path) {
     const std::string text = std::string(kRecordHeaderLine) + "\r\n";
     WriteFileReplacing(path, std::vector<uint8_t>(text.begin(), text.end()), true);
@@ -69,28 +87,46 @@ std::string RecordLine(const ProgrammerRecord& record) {
 }
 
 std::optional<ProgrammerRecord> ParseRecordLine(std::string_view line) {
+    // Three quoted fields with only blanks around them and the closing full stop after them:
+    // anything else on the line would be lost when the file is written again from the list.
     std::string fields[3];
     size_t at = 0;
     for (std::string& field : fields) {
         const size_t open = line.find('"', at);
-        if (open == std::string_view::npos) return std::nullopt;
+        if (open == std::string_view::npos || !OnlyBlanks(line.substr(at, open - at))) return std::nullopt;
         const size_t close = line.find('"', open + 1);
         if (close == std::string_view::npos) return std::nullopt;
         field = std::string(line.substr(open + 1, close - open - 1));
         at = close + 1;
     }
+    std::string_view rest = line.substr(at);
+    if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+    if (!OnlyBlanks(rest)) return std::nullopt;
+    // The version as the writer writes it: plain decimal digits, within 16 bits.
+    const std::string& digits = fields[0];
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    uint32_t version = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        version = version * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (version > 0xFFFF) return std::nullopt;
     ProgrammerRecord record;
-    record.version = static_cast<uint16_t>(IntegerValue(fields[0]));
+    record.version = static_cast<uint16_t>(version);
     record.name = DecodeRecordText(fields[1]);
     record.description = DecodeRecordText(fields[2]);
+    // A record the set-up could not have made (empty, too long) could not be matched by a unit.
+    if (CheckProgrammerIdentity(record.name, record.description)) return std::nullopt;
     return record;
 }
 
 bool LoadProgrammerRecords(Bench& bench, std::vector<ProgrammerRecord>& records) {
     records.clear();
     const std::string path = bench.AppDir + kRecordFileName;
+    bench.jobs.RecordFileReadWhole = false;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
+        bench.jobs.RecordFileReadWhole = true;
         try {
             WriteHeaderOnly(path);
         } catch (const CoreError& e) {
@@ -104,23 +140,44 @@ bool LoadProgrammerRecords(Bench& bench, std::vector<ProgrammerRecord>& records)
         bench.op.errorBox("Cannot open file \"" + path + "\".");
         return false;
     }
-    const std::string text(bytes.begin(), bytes.end());
+    const bool cut = bytes.size() > kMaxRecordFileSize;
+    if (cut) bytes.resize(kMaxRecordFileSize);
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // an editor's byte-order mark
     const std::vector<std::string_view> lines = SplitLines(text);
     if (lines.empty() || lines[0] != kRecordHeaderLine) {
         bench.op.infoBox("系统记录文件格式错误！");
         return false;
     }
-    for (size_t i = 1; i < lines.size() && records.size() < kMaxProgrammerRecords; ++i) {
+    // A line that is not a record (a version that is no 16-bit number, a name or description
+    // that is empty or too long, other text on the line) is left out of the list but stays in
+    // the file, which is then not rewritten unless the list changes.
+    size_t unread = 0, firstUnread = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (OnlyBlanks(lines[i])) continue;
         std::optional<ProgrammerRecord> record;
-        try {
-            record = ParseRecordLine(lines[i]);
-        } catch (const CoreError& e) {
-            bench.op.errorBox(e.what());
-            break;
+        if (records.size() < kMaxProgrammerRecords) record = ParseRecordLine(lines[i]);
+        if (!record || (cut && i + 1 == lines.size())) {
+            if (unread++ == 0) firstUnread = i + 1;
+            continue;
         }
-        // A record without a name or a description would pair the texts of different units.
-        if (!record || record->name.empty() || record->description.empty()) continue;
         records.push_back(*record);
+    }
+    bench.jobs.RecordFileReadWhole = unread == 0 && !cut;
+    if (unread > 0) {
+        const std::string message = Format(
+            "The record file \"%s\" holds %d line(s) it cannot take as records (the first is line %d): it is not "
+            "rewritten unless the list changes, and then it is kept beside it as \"%s.bad\".",
+            path.c_str(), static_cast<int>(unread), static_cast<int>(firstUnread), kRecordFileName);
+        AddInfoLine(bench, message);
+        bench.op.errorBox(message);
+    } else if (cut) {
+        const std::string message = Format(
+            "The record file \"%s\" is longer than %d bytes and was read only in part: it is not rewritten "
+            "unless the list changes, and then it is kept beside it as \"%s.bad\".",
+            path.c_str(), static_cast<int>(kMaxRecordFileSize), kRecordFileName);
+        AddInfoLine(bench, message);
+        bench.op.errorBox(message);
     }
     bench.jobs.ProgrammerName = records.empty() ? std::string() : records.front().name;
     return true;
@@ -135,9 +192,16 @@ void SaveProgrammerRecords(Bench& bench, const std::vector<ProgrammerRecord>& re
         std::vector<uint8_t> old;
         if (ReadWholeFile(path, old, kMaxRecordFileSize)) WriteFileReplacing(backup, old, true);
     }
+    // A file that was not read whole holds lines the list does not: it is kept beside the new one.
+    if (!bench.jobs.RecordFileReadWhole && std::filesystem::exists(path, ec)) {
+        const std::string kept = KeepUnreadFile(path);
+        AddInfoLine(bench, "The record file \"" + path + "\" was not read whole: it is kept as \"" + kept +
+                               "\", and the file is written anew from the list.");
+    }
     std::string text = std::string(kRecordHeaderLine) + "\r\n";
     for (const ProgrammerRecord& record : records) text += RecordLine(record) + "\r\n";
     WriteFileReplacing(path, std::vector<uint8_t>(text.begin(), text.end()), true);
+    bench.jobs.RecordFileReadWhole = true;
 }
 
 std::optional<std::string> CheckProgrammerIdentity(const std::string& name, const std::string& description) {

@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/result_records.h"
-#include "core/app/gather.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/link/checksums.h"
-#include "core/link/le_bytes.h"
-#include "core/link/receive.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/result_records.h"
+#include "core/bench/status_log.h"
 #include "core/maint/flash_driver.h"
+#include "core/settings/gather.h"
+#include "core/wire/checksums.h"
+#include "core/wire/le_bytes.h"
 
 namespace quilor {
 

@@ -1,15 +1,16 @@
 // Device search and identification.
 #include "core/link/identify.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
-#include "core/link/frame_codec.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/link/port_list.h"
-#include "core/link/receive.h"
 #include "core/maint/firmware.h"
+#include "core/wire/frame_codec.h"
 
 namespace quilor {
 
@@ -49,17 +50,6 @@ int MatchUnitName(const uint8_t* body, size_t n, const std::string& expected, si
         return 31;
     }
     return 0;
-}
-
-std::string VersionOfUnitName(const std::string& name) {
-    for (size_t i = 1; i < name.size(); ++i) {
-        if (name[i] != 'V' || name[i - 1] != ' ') continue;
-        std::string version;
-        for (size_t j = i; j < name.size() && version.size() < 8 && name[j] != ' ' && name[j] != ','; ++j)
-            version.push_back(name[j]);
-        return version;
-    }
-    return {};
 }
 
 int CheckUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset,
@@ -106,6 +96,8 @@ void SearchDevices(Bench& bench) {
     }
     bench.probeSchedule.delayTicks = kTicksBeforeFirstProbe;
     bench.probeSchedule.nextChannel = 0;
+    bench.searchGiveUpLeft = bench.SearchGiveUpTicks;
+    bench.silentChannelsMarked = false;
     if (!failures.empty()) bench.op.errorBox(failures);
 }
 
@@ -124,6 +116,26 @@ void RunProbeSchedule(Bench& bench) {
     if (s.nextChannel >= bench.ChannelCount) s.delayTicks = -1;
 }
 
+void RunSearchGiveUp(Bench& bench) {
+    if (bench.searchGiveUpLeft < 0) return;
+    if (bench.searchGiveUpLeft-- > 0) return;
+    MarkChannelsWithoutUnit(bench);
+}
+
+void MarkChannelsWithoutUnit(Bench& bench) {
+    if (bench.silentChannelsMarked) return;  // once a search, whoever ends the wait first
+    bench.silentChannelsMarked = true;
+    bench.searchGiveUpLeft = -1;
+    const int configured = std::min<int>(bench.ChannelCount, static_cast<int>(bench.PortList.size()));
+    for (int ch = 0; ch < configured && ch < kChannels; ++ch) {
+        if (bench.ct.Connected[ch] || bench.ct.Busy[ch]) continue;
+        if (bench.ports.isOpen(ch) && !bench.IdentifyAnswered[ch])
+            ChannelLog(bench, Format("No unit answered on port %s!", bench.PortList[ch].c_str()), ch);
+        SetGaugeColour(bench, ch, GaugeColour::Red);
+        SetGaugeFull(bench, ch);
+    }
+}
+
 void BitBtnFindDevClick(Bench& bench) {
     // The operator's search: a unit found with older firmware is upgraded again.
     for (FirmwareChannel& u : bench.upgrade) u.attempted = false;
@@ -132,12 +144,16 @@ void BitBtnFindDevClick(Bench& bench) {
 
 void ResearchDevices(Bench& bench) {
     for (int ch = 0; ch < kChannels; ++ch) {
+        // An upgrade the search cuts off ends as a failure, so that it no longer counts as running
+        // and the re-search after the upgrades is not held up for good.
+        if (bench.ct.FirmwareBusy[ch] && bench.ct.Busy[ch]) FirmwareUpgradeCutOff(bench, ch);
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
         bench.ct.ChannelState[ch] = state::StateIdle;
         bench.ct.Connected[ch] = 0;
         bench.ct.Busy[ch] = 0;
         bench.ct.RetryUsed[ch] = 0;
         bench.records[ch].active = false;  // a command cut short by the search leaves no row
+        bench.jobs.unitProgrammers[ch] = {};  // the port may hold another unit now
         Gauge& g = bench.gauges[ch];
         g.position = 0;
         g.maximum = 100;

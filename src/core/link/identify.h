@@ -26,6 +26,14 @@ void SearchDevices(Bench& bench);
 void SendIdentifyProbe(Bench& bench, int ch);
 /// Sends the probes that SearchDevices scheduled; called on every 10 ms tick.
 void RunProbeSchedule(Bench& bench);
+/// Counts down the wait of the last search (SearchGiveUpTicks) on every 10 ms tick; when it ends,
+/// MarkChannelsWithoutUnit.
+void RunSearchGiveUp(Bench& bench);
+/// Ends the wait for the units: every configured channel without a unit gets a red, full gauge,
+/// and the line "No unit answered on port PORT!" when nothing at all came back on its port (a
+/// unit of another name and a port that could not be opened have their lines already). Once a
+/// search: later calls until the next search do nothing.
+void MarkChannelsWithoutUnit(Bench& bench);
 /// Handles a frame received on a channel that is not connected.
 void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch);
 
@@ -33,10 +41,8 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch);
 /// 31 another name. `received` gets the unit's name text on a match.
 int CheckUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset,
                   const std::string& minimumVersion, std::string& received);
-/// Steps 1 to 4 of CheckUnitName: 0, 15 or 31.
+/// Steps 1 to 4 of CheckUnitName: 0, 15 or 31. (The version word of a unit name:
+/// VersionOfUnitName in core/bench/text.h.)
 int MatchUnitName(const uint8_t* body, size_t n, const std::string& expected, size_t offset, std::string& received);
-/// The firmware version word of a unit name: from the first "V" after a space up to the next space
-/// or comma, at most 8 characters.
-std::string VersionOfUnitName(const std::string& name);
 
 }  // namespace quilor

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/replacing_file.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 
@@ -49,25 +50,10 @@ std::string PortListFileText(const std::vector<std::string>& ports, const std::s
 }
 
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error) {
-    const std::string temp = path + ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            error = "cannot write " + temp;
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        error = "cannot replace " + path + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (ReplaceFileContents(path, text.data(), text.size(), FileAccess::Shared, why)) return true;
+    error = "cannot replace " + path + ": " + why;
+    return false;
 }
 
 void ReadPortConfig(Bench& bench, const std::string& path) {

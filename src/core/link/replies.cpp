@@ -1,20 +1,15 @@
-// Reply continuations of every step, the blank-check outcomes, verification and read displays.
+// Reply continuations of the link's steps, the blank-check outcomes, verification and read displays.
 #include "core/link/replies.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/images/views.h"
-#include "core/jobs/encrypted_download.h"
-#include "core/jobs/programmers.h"
 #include "core/link/commands.h"
-#include "core/link/frame_codec.h"
-#include "core/link/receive.h"
-#include "core/maint/firmware.h"
 
 namespace quilor {
 
@@ -181,6 +176,7 @@ void OnReadProduct(Bench& bench, int ch) {
     const size_t needed = chip.isArm ? 2048 + 256 : rows * 16;
     if (!HasData(bench, ch, needed)) return;
     const uint8_t* data = ReplyData(bench, ch);
+    bench.img.ReadBackBytes.assign(data, data + needed);
     AddPlainLine(bench, "");
     ChannelLog(bench, "-------Show Chip Product Block Data --------", ch);
     for (size_t r = 0; r < rows; ++r) {
@@ -207,8 +203,10 @@ void OnReadProduct(Bench& bench, int ch) {
 
 void OnReadOption(Bench& bench, int ch) {
     const ChipDescriptor& chip = bench.chip.d;
-    if (!HasData(bench, ch, chip.isArm ? 64 : 8)) return;
+    const size_t needed = chip.isArm ? 64 : 8;
+    if (!HasData(bench, ch, needed)) return;
     const uint8_t* data = ReplyData(bench, ch);
+    bench.img.ReadBackBytes.assign(data, data + needed);
     ChannelLog(bench, "--------Show Read Chip Option Byte ---------", ch);
     if (chip.isArm) {
         for (size_t r = 0; r < 4; ++r)
@@ -224,6 +222,7 @@ void OnReadOption(Bench& bench, int ch) {
 void OnReadPasswordRows(Bench& bench, int ch) {
     if (!HasData(bench, ch, 34)) return;
     const uint8_t* data = ReplyData(bench, ch);
+    bench.img.ReadBackBytes.assign(data, data + 34);
     ChannelLog(bench, "----- Show Chip Password/Row Line Data -----", ch);
     AddPlainLine(bench, "> Password Data : " + ByteRow(data, 2, false));
     AddPlainLine(bench, "> Row Line Data 0 : " + ByteRow(data + 2, 16, false));
@@ -246,16 +245,10 @@ void OnReadAddressRange(Bench& bench, int ch) {
 
 }  // namespace
 
-void HandleReply(Bench& bench, size_t frameLength, int ch) {
-    if (!DecodeChannelFrame(bench, frameLength, ch)) return;
-    DispatchReply(bench, CheckFrame(bench.ct.PacketBuffer[ch].data(), bench.ct.PacketLength[ch]), ch);
-}
-
-void DispatchReply(Bench& bench, uint8_t s, int ch) {
+void ContinueStep(Bench& bench, uint8_t s, int ch) {
     ChannelTable& ct = bench.ct;
     const uint8_t stateValue = ct.ChannelState[ch];
     const bool ok = Success(s);
-    bench.records[ch].lastStatus = s;
     switch (stateValue) {
         case state::DownloadStart:
             if (!ok) return ReportResult(bench, s, ch);
@@ -373,20 +366,6 @@ void DispatchReply(Bench& bench, uint8_t s, int ch) {
         case state::ReadAddressRange:
             if (!ok) return ReportResult(bench, s, ch);
             OnReadAddressRange(bench, ch);
-            return;
-        case state::RecordDownloadStart:
-        case state::RecordDownloadMain:
-        case state::RecordDownloadEep:
-            OnEncryptedDownloadReply(bench, s, ch);
-            return;
-        case state::WriteProgrammerInfo:
-            OnNameWriteReply(bench, s, ch);
-            return;
-        case state::ReadProgrammerInfo:
-            OnNameQueryReply(bench, s, ch);
-            return;
-        case state::StateFirmware:
-            ContinueFirmwareUpgrade(bench, s, ch);
             return;
         default:
             HandleStatusReport(bench, ch);

@@ -1,5 +1,6 @@
-// Reply handling: each complete frame of a connected channel is decoded, checked and handed to
-// the continuation of the channel's current step.
+// The continuations of the link's steps: each reply of a download, blank check, erase,
+// programming, EEP write, verification, user block write or read goes on to the step's next packet,
+// the next step of the chain or the step's end.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,8 @@ namespace quilor {
 
 struct Bench;
 
-/// Handles one complete frame received on a connected channel.
-void HandleReply(Bench& bench, size_t frameLength, int ch);
-/// Runs the continuation of the channel's state with the reply status `s`.
-void DispatchReply(Bench& bench, uint8_t s, int ch);
+/// Runs the continuation of the channel's step with the reply status `s`. In a state that is no
+/// step (idle, finished) the packet is a unit's status report.
+void ContinueStep(Bench& bench, uint8_t s, int ch);
 
 }  // namespace quilor

@@ -4,16 +4,14 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <vector>
 
-#include "core/app/bench.h"
-#include "core/app/program_files.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
-#include "core/link/checksums.h"
-#include "core/link/le_bytes.h"
-#include "core/link/receive.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/program_files.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
+#include "core/wire/checksums.h"
+#include "core/wire/le_bytes.h"
 
 namespace quilor {
 
@@ -45,25 +43,47 @@ std::string VersionText(const uint8_t* d) {
     return text;
 }
 
-void Refuse(Bench& bench, const std::string& path, const std::string& why) {
-    AddInfoLine(bench, "Firmware file \"" + path + "\" refused: " + why);
+// A version text a unit's version word can be compared with: "V" and at least one printable
+// character without blank or comma (a unit's version word ends at a blank or a comma).
+bool UsableVersion(const std::string& text) {
+    if (text.size() < 2) return false;
+    for (char c : text)
+        if (c < 0x21 || c > 0x7E || c == ',') return false;
+    return true;
 }
 
-// The numbers a version text carries, in order ("V1.20b3" gives 1, 20, 3).
-std::vector<uint32_t> VersionNumbers(const std::string& text) {
-    std::vector<uint32_t> numbers;
-    bool inNumber = false;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            inNumber = false;
-            continue;
-        }
-        if (!inNumber) numbers.push_back(0);
-        inNumber = true;
-        uint32_t& n = numbers.back();
-        n = n > 99999999u ? n : n * 10 + static_cast<uint32_t>(c - '0');  // versions are short
+void Refuse(Bench& bench, const std::string& path, const std::string& why) {
+    bench.firmware.Refusal = "Firmware file \"" + path + "\" refused: " + why;
+    AddInfoLine(bench, bench.firmware.Refusal);
+}
+
+// A version text taken apart for the comparison: the number right after the "V" (when there is
+// one) and the text after it.
+struct VersionParts {
+    bool numbered = false;
+    uint32_t number = 0;
+    std::string rest;
+};
+
+VersionParts SplitVersion(const std::string& text) {
+    VersionParts v;
+    size_t i = text.empty() || text[0] != 'V' ? 0 : 1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v.numbered = true;
+        if (v.number <= 99999999u) v.number = v.number * 10 + static_cast<uint32_t>(text[i] - '0');
     }
-    return numbers;
+    v.rest = text.substr(i);
+    return v;
+}
+
+// The text rule: byte by byte over the length of the unit's text, the minimum zero-padded.
+bool TextIsOlder(const std::string& version, const std::string& minimum) {
+    for (size_t i = 0; i < version.size(); ++i) {
+        const auto a = static_cast<unsigned char>(version[i]);
+        const auto b = static_cast<unsigned char>(i < minimum.size() ? minimum[i] : 0);
+        if (a != b) return a < b;
+    }
+    return false;
 }
 
 }  // namespace
@@ -76,6 +96,7 @@ void LoadFirmwareFile(Bench& bench, const std::string& path) {
     FirmwareFile& fw = bench.firmware;
     bench.FirmwareValid = false;
     bench.MinimumFirmwareVersion.clear();
+    fw.Refusal.clear();
 
     // The file goes into a buffer of its own first: a refused file leaves the image that running
     // upgrades read untouched.
@@ -85,12 +106,11 @@ void LoadFirmwareFile(Bench& bench, const std::string& path) {
         std::ifstream in;
         in.rdbuf()->pubsetbuf(nullptr, 0);  // read in one piece: no stream buffer is allocated
         in.open(path, std::ios::binary);
-        if (in) {
-            in.read(reinterpret_cast<char*>(d), static_cast<std::streamsize>(fw.FileBuffer.size()));
-            length = static_cast<size_t>(in.gcount());
-        }
+        if (!in) return;  // a missing file is reported by the start-up
+        in.read(reinterpret_cast<char*>(d), static_cast<std::streamsize>(fw.FileBuffer.size()));
+        length = static_cast<size_t>(in.gcount());
     }
-    if (length < kSignatureSize || !SignatureMatches(d)) return;
+    if (length < kSignatureSize || !SignatureMatches(d)) return Refuse(bench, path, "its signature is wrong!");
     if (length < kFirmwarePayloadOffset) return Refuse(bench, path, "it is shorter than its header!");
 
     const uint16_t k = Get16(d + 15);
@@ -99,13 +119,26 @@ void LoadFirmwareFile(Bench& bench, const std::string& path) {
     const size_t scrambled = (size_t{payloadLength} + 15) / 16 * 16;
     const size_t trailerEnd = kFirmwarePayloadOffset + scrambled + kFirmwareTrailerSize;
     if (trailerEnd + 4 > length) return Refuse(bench, path, "it is shorter than its payload!");
-    if (Sum32(d, 0, static_cast<uint32_t>(trailerEnd - 1)) != Get32(d + trailerEnd)) return;
+    if (Sum32(d, 0, static_cast<uint32_t>(trailerEnd - 1)) != Get32(d + trailerEnd))
+        return Refuse(bench, path, "its sum is wrong!");
     const int blocks = FirmwareBlockCount(imageEnd);
     if (imageEnd < kFirmwareImageBase || blocks > static_cast<int>(kFirmwareMaxBlocks))
         return Refuse(
             bench, path,
             Format("its ImageEnd 0x%.4x gives %d blocks, the image holds %d!", imageEnd,
                    imageEnd < kFirmwareImageBase ? 0 : blocks, static_cast<int>(kFirmwareMaxBlocks)));
+    // Every block sent must carry payload, and every payload byte must be sent: a last block
+    // beyond the payload would send the file's own tail and zeros, a payload beyond the last
+    // block a partial firmware reported as complete.
+    if (size_t{payloadLength} <= (size_t(blocks) - 1) * kFirmwareBlockBytes ||
+        size_t{payloadLength} > size_t(blocks) * kFirmwareBlockBytes)
+        return Refuse(bench, path,
+                      Format("its ImageEnd 0x%.4x gives %d blocks of %d bytes, its payload holds %d bytes!",
+                             imageEnd, blocks, static_cast<int>(kFirmwareBlockBytes),
+                             static_cast<int>(payloadLength)));
+    const std::string version = VersionText(d + kVersionOffset);
+    if (d[kVersionOffset] == 'V' && !UsableVersion(version))
+        return Refuse(bench, path, "its version text is not \"V\" followed by printable characters!");
 
     // Accepted: the table, then the image descrambled over the file's own bytes from offset 0
     // (every output position lies below the input position it is made from).
@@ -129,7 +162,7 @@ void LoadFirmwareFile(Bench& bench, const std::string& path) {
     }
     fw.ImageEnd = imageEnd;
     fw.PayloadLength = payloadLength;
-    bench.MinimumFirmwareVersion = VersionText(d + kVersionOffset);
+    bench.MinimumFirmwareVersion = version;
     bench.FirmwareValid = true;
 }
 
@@ -235,8 +268,21 @@ void FirmwareUpgradeTimedOut(Bench& bench, int ch) {
     bench.upgrade[ch].outcome = UpgradeOutcome::Failed;
 }
 
+void FirmwareUpgradeCutOff(Bench& bench, int ch) {
+    ChannelTable& ct = bench.ct;
+    ct.FirmwareBusy[ch] = 0;
+    bench.upgrade[ch].outcome = UpgradeOutcome::Failed;
+    ChannelLog(bench,
+               Format("Firmware 1 Upgrade Failed! The device search cut it off at block %d of %d.",
+                      static_cast<int>(ct.BlockDone[ch]), static_cast<int>(ct.BlockTotal[ch])),
+               ch);
+    FinishChannel(bench, true, ch);
+}
+
 void DoFirmwareUpgrade1Click(Bench& bench) {
     if (!bench.FirmwareValid || bench.FoundCount == 0) {
+        // The box names no file: the memo says which file was refused, and why.
+        if (!bench.FirmwareValid && !bench.firmware.Refusal.empty()) AddInfoLine(bench, bench.firmware.Refusal);
         bench.op.infoBox("No Device is Connected!");
         return;
     }
@@ -260,24 +306,13 @@ bool FirmwareWorkPending(const Bench& bench) {
 }
 
 bool VersionIsOlder(const std::string& version, const std::string& minimum) {
-    const std::vector<uint32_t> v = VersionNumbers(version);
-    const std::vector<uint32_t> m = VersionNumbers(minimum);
-    if (!v.empty() && !m.empty()) {
-        for (size_t i = 0; i < std::max(v.size(), m.size()); ++i) {
-            const uint32_t a = i < v.size() ? v[i] : 0;
-            const uint32_t b = i < m.size() ? m[i] : 0;
-            if (a != b) return a < b;
-        }
-        return false;
+    const VersionParts v = SplitVersion(version);
+    const VersionParts m = SplitVersion(minimum);
+    if (v.numbered && m.numbered) {
+        if (v.number != m.number) return v.number < m.number;
+        return TextIsOlder(v.rest, m.rest);
     }
-    // Texts without numbers: byte by byte over the length of the unit's text; the minimum is
-    // zero-padded.
-    for (size_t i = 0; i < version.size(); ++i) {
-        const auto a = static_cast<unsigned char>(version[i]);
-        const auto b = static_cast<unsigned char>(i < minimum.size() ? minimum[i] : 0);
-        if (a != b) return a < b;
-    }
-    return false;
+    return TextIsOlder(version, minimum);
 }
 
 }  // namespace quilor

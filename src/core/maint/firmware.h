@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/bench/firmware_state.h"
+
 namespace quilor {
 
 struct Bench;
@@ -20,52 +22,15 @@ inline constexpr uint8_t kFirmwareEndGuard[5] = {'Q', 'F', 'W', 'E', 0x5A};
 inline constexpr uint8_t kCmdFirmwareBlock = 0xB7;
 inline constexpr uint8_t kCmdFirmwareEnd = 0xBD;
 
-/// File layout: header, table, scrambled payload, trailer, 32-bit sum.
-inline constexpr size_t kFirmwareImageSize = 65536;
-inline constexpr size_t kFirmwareTableOffset = 25;
-inline constexpr size_t kFirmwareTableSize = 3290;
-inline constexpr size_t kFirmwareTableSpan = 4096;  // the table is addressed as 4096 entries
-inline constexpr size_t kFirmwarePayloadOffset = kFirmwareTableOffset + kFirmwareTableSize;  // 3315
-inline constexpr size_t kFirmwareTrailerSize = 876;
-inline constexpr uint32_t kFirmwareImageBase = 4096;
-/// One block carries 2048 image bytes, which the unit counts as 1024 addresses.
-inline constexpr size_t kFirmwareBlockBytes = 2048;
-inline constexpr size_t kFirmwareMaxBlocks = kFirmwareImageSize / kFirmwareBlockBytes;  // 32
-inline constexpr uint16_t kFirmwareBlockLength = 4128;  // L of the block command
-
-/// The firmware file as loaded and checked.
-struct FirmwareFile {
-    /// The file as read, checked before anything of it is taken over.
-    std::array<uint8_t, kFirmwareImageSize> FileBuffer{};
-    /// The accepted file, then (from offset 0) the descrambled image; zeros past the file's end.
-    std::array<uint8_t, kFirmwareImageSize> FirmwareImage{};
-    std::array<uint8_t, kFirmwareTableSpan> FirmwareTable{};
-    uint16_t ImageEnd = 0;
-    uint16_t PayloadLength = 0;
-};
-
-/// How the last upgrade of a channel went.
-enum class UpgradeOutcome : uint8_t { None, Running, Completed, Failed };
-
-/// Per-channel bookkeeping of an upgrade beyond the channel table.
-struct FirmwareChannel {
-    UpgradeOutcome outcome = UpgradeOutcome::None;
-    uint16_t failedBlocks = 0;      // blocks answered with a failure status or a bad checksum
-    uint16_t firstFailedBlock = 0;  // the first of them
-    uint8_t firstFailure = 0;       // and its status
-    bool olderFirmware = false;     // the last identification found firmware older than the file's
-    /// An upgrade was started since the operator's last search: the re-search after the upgrades
-    /// does not start another one by itself, so a unit that keeps old firmware is not upgraded
-    /// over and over.
-    bool attempted = false;
-};
-
 /// The number of blocks an upgrade sends for `imageEnd`: (imageEnd - 4096) / 1024 + 1.
 int FirmwareBlockCount(uint16_t imageEnd);
 
 /// Reads and checks a firmware file; sets FirmwareValid, MinimumFirmwareVersion, ImageEnd and the
-/// image. A file that is too short for its own contents, or whose ImageEnd gives no block or more
-/// blocks than the image holds, is refused with a memo line; a wrong signature or sum silently.
+/// image. A file that cannot be opened is invalid without a word (the start-up reports it); any
+/// other refused file gets a memo line naming it and why: a wrong signature or sum, a file too
+/// short for its own contents, an ImageEnd that gives no block or more than the image holds, a
+/// block count that disagrees with PayloadLength ((BlockTotal − 1) × 2048 < PayloadLength ≤
+/// BlockTotal × 2048), a version text of "V" without printable characters after it.
 void LoadFirmwareFile(Bench& bench, const std::string& path);
 
 /// Starts (or restarts from block 0) the upgrade of channel `ch`; nothing without a valid file.
@@ -80,15 +45,21 @@ void SendFirmwareEnd(Bench& bench, int ch);
 /// running, so the re-search after the other upgrades is not held up.
 void FirmwareUpgradeTimedOut(Bench& bench, int ch);
 
+/// The device search cuts off the upgrade running on channel `ch`: it ends as a failure, with the
+/// memo line "Firmware 1 Upgrade Failed! The device search cut it off at block N of M.".
+void FirmwareUpgradeCutOff(Bench& bench, int ch);
+
 /// "Do Firmware Upgrade": reloads the file and upgrades every connected unit.
 void DoFirmwareUpgrade1Click(Bench& bench);
 
 /// True while an upgrade runs or the re-search after the upgrades is still to come.
 bool FirmwareWorkPending(const Bench& bench);
 
-/// True when the unit's version text `version` is older than `minimum`. Both are compared by the
-/// numbers they carry ("V9.0" < "V10.0" < "V10.1"), missing numbers counting as 0; when either
-/// carries no number, byte by byte over the length of `version`.
+/// True when the unit's version text `version` is older than `minimum`. The number right after the
+/// "V" is compared as a number ("V9.9" < "V10.0"); when both carry the same one, the texts after
+/// it are compared byte by byte over the length of the unit's text, the minimum zero-padded
+/// ("V1.05" < "V1.1", "V1.0" is not older than "V1.05"). When either carries no such number, the
+/// whole texts are compared that way.
 bool VersionIsOlder(const std::string& version, const std::string& minimum);
 
 }  // namespace quilor

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
-#include "core/app/program_files.h"
-#include "core/link/checksums.h"
-#include "core/link/le_bytes.h"
+#include "core/bench/bench.h"
+#include "core/bench/program_files.h"
+#include "core/wire/checksums.h"
+#include "core/wire/le_bytes.h"
 
 namespace quilor {
 

@@ -7,21 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "core/bench/flash_driver_state.h"
+
 namespace quilor {
 
 struct Bench;
 
-inline constexpr size_t kFlashDriverImageSize = 16384;
 inline constexpr uint8_t kDriverMask = 0x6B;
 /// The longest section a command can carry: the largest command (96-byte short control block and
 /// 4096 data bytes) must still fit the packet buffer with its header and checksum.
 inline constexpr size_t kMaxDriverSection = 8192 - 8 - 96 - 4096 - 2;
-
-struct FlashDriverState {
-    std::array<uint8_t, kFlashDriverImageSize> FlashDriver{};
-    uint16_t DriverLength = 0;
-    bool DriverLoaded = false;
-};
 
 /// The driver file for a chip name ("" when none matches), without folder.
 std::string DriverFileBaseName(const std::string& chipName);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/images/images.h"
+#include "core/bench/images.h"
 #include "core/options/option_editor.h"
 #include "core/options/option_fields.h"
 

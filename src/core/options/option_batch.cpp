@@ -3,10 +3,10 @@
 
 #include <optional>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/images/views.h"
 #include "core/options/option_commands.h"
 
@@ -14,7 +14,8 @@ namespace quilor {
 
 namespace {
 
-constexpr const char* kNoChip = "--option, --security and --show-options need a chip (--chip NAME).";
+constexpr const char* kNoChip =
+    "--option, --security and --show-options need a chip (--chip NAME; --show-chips lists the chips).";
 
 struct KeyValue {
     std::string key;
@@ -166,12 +167,16 @@ bool ApplyOtp(OtpSecurityModel& m, const std::string& chip, const KeyValue& kv, 
     if (key == "ENCRYPT") return ParseBit(kv, m.encrypt, message);
     if (m.rowsVisible() && (key == "ROW1" || key == "ROW2")) {
         const size_t limit = key == "ROW1" ? OtpSecurityModel::kRow1MaxLength : OtpSecurityModel::kRow2MaxLength;
-        if (kv.value.size() > limit) {
+        // Blanks beyond the field's length are dropped, as the field cuts them: the row text
+        // --show-options prints ("00 " eight times, 24 characters) is taken back as it is.
+        std::string value = kv.value;
+        while (value.size() > limit && value.back() == ' ') value.pop_back();
+        if (value.size() > limit) {
             message = key + " holds at most " + std::to_string(limit) + " characters; \"" + kv.value + "\" has " +
                       std::to_string(kv.value.size()) + ".";
             return false;
         }
-        (key == "ROW1" ? m.row1 : m.row2) = kv.value;
+        (key == "ROW1" ? m.row1 : m.row2) = value;
         return true;
     }
     message = chip + " has no security key \"" + kv.key + "\"; its keys: " +
@@ -271,8 +276,14 @@ void DescribeOptionDialog(const Bench& bench, std::vector<std::string>& out) {
         const bool matches = model->choiceWithCode(i, model->code(i)) >= 0;
         out.push_back("  " + f.name + " (" + LabelName(f.label) + ", " + BitsText(f.byte, f.high, f.low) +
                       ") = " + f.CodeText(model->code(i)) + (matches ? "" : " (no choice has this code)"));
-        for (size_t c = 0; c < f.choices.size(); ++c)
-            out.push_back(std::string(static_cast<int>(c) == shown ? "    * " : "      ") + f.choices[c].text);
+        // A text that does not begin with the code --option takes ("0 : Enable..." for 0000) is
+        // followed by it.
+        for (size_t c = 0; c < f.choices.size(); ++c) {
+            const std::string& text = f.choices[c].text;
+            const std::string code = f.CodeText(f.choices[c].code);
+            out.push_back(std::string(static_cast<int>(c) == shown ? "    * " : "      ") + text +
+                          (text.compare(0, code.size(), code) == 0 ? "" : " (code " + code + ")"));
+        }
     }
     if (!m.note.empty()) out.push_back("  Note: " + m.note + ".");
     const auto bytes = model->result();

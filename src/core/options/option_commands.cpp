@@ -1,7 +1,7 @@
 // "Option Set" and "Security Bits".
 #include "core/options/option_commands.h"
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/images/views.h"
 
 namespace quilor {

@@ -1,7 +1,7 @@
 // Option dialog model.
 #include "core/options/option_editor.h"
 
-#include "core/app/text.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/images/images.h"
+#include "core/bench/images.h"
 #include "core/options/option_fields.h"
 
 namespace quilor {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/chips/catalogue.h"
-#include "core/chips/chip_descriptor.h"
+#include "core/bench/chip_descriptor.h"
 
 namespace quilor {
 

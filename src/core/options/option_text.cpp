@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/app/bench.h"
-#include "core/app/status_log.h"
+#include "core/bench/bench.h"
+#include "core/bench/status_log.h"
 #include "core/images/views.h"
 
 namespace quilor {

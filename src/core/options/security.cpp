@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/app/text.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

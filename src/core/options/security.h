@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/chips/chip_descriptor.h"
+#include "core/bench/chip_descriptor.h"
 #include "core/options/option_editor.h"
 
 namespace quilor {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/fakes.h"
 
 namespace quilor {

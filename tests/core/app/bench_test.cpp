@@ -6,12 +6,12 @@
 #include <fstream>
 #include <vector>
 
-#include "core/app/bench.h"
+#include "core/app/receive.h"
+#include "core/bench/bench.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"
 #include "core/images/object_files.h"
-#include "core/link/receive.h"
 #include "fuzz/harness.h"
 
 namespace quilor {

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"

@@ -1,13 +1,13 @@
 // Gathering the settings into the control block: the 128 bytes of a packed block written out, the
 // control line, each settings rule, the customer fields and secure codes, the class differences,
 // the refusal of texts that are not numbers, and the settings handlers.
-#include "core/app/gather.h"
+#include "core/settings/gather.h"
 
 #include <gtest/gtest.h>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/bench/text.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"

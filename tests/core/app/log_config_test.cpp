@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/file_lines.h"
 #include "core/fakes.h"
 

@@ -1,13 +1,13 @@
 // Where flash drivers and the firmware file are found: the program folder first, then the
 // installed data folder; a file in neither is named in the program folder.
-#include "core/app/program_files.h"
+#include "core/bench/program_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/startup.h"
 #include "core/fakes.h"
 

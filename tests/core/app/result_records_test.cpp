@@ -1,20 +1,20 @@
 // Result records: every kind of channel result (each command's end, a unit's failure code, a
 // time-out, a lost port, the stand-alone OK and NG reports) reaches the recorder once, with the
 // fields a factory asks for.
-#include "core/app/result_records.h"
+#include "core/bench/result_records.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
-#include "core/app/gather.h"
+#include "core/settings/gather.h"
 #include "core/app/sequencing.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"
 #include "core/link/identify.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 #include "core/link/wire_helpers.h"
 
 namespace quilor {

@@ -7,12 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/app/file_lines.h"
 #include "core/app/startup.h"
 #include "core/fakes.h"
 #include "core/link/identify.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 #include "core/link/wire_helpers.h"
 
 namespace quilor {

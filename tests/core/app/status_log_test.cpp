@@ -1,6 +1,6 @@
 // Status messages and result tallies: the unit result codes, the status reports of units working
 // alone with their OK/NG counts, the totals line with its periodic log, and the closing log.
-#include "core/app/status_log.h"
+#include "core/bench/status_log.h"
 
 #include <gtest/gtest.h>
 

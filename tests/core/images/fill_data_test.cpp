@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/app/errors.h"
+#include "core/bench/errors.h"
 #include "core/fakes.h"
 #include "core/images/image_test_util.h"
 #include "core/images/views.h"

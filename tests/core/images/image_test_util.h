@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/images/object_files.h"
 
 namespace quilor::test {

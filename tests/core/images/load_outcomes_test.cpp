@@ -2,8 +2,8 @@
 // files that cannot be opened, and a second load without choosing the chip again.
 #include <gtest/gtest.h>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/app/errors.h"
+#include "core/bench/errors.h"
 #include "core/fakes.h"
 #include "core/images/image_test_util.h"
 #include "core/images/views.h"
@@ -347,6 +347,37 @@ TEST(GridPopup, CustomerBlockLoadAndSaveWholeBlocks) {
         EXPECT_EQ(highest, block - 1);
         EXPECT_TRUE(std::equal(back.begin(), back.begin() + static_cast<long>(block), cust.begin()));
         EXPECT_TRUE(f.op.okAbortBoxes.empty());
+    }
+}
+
+// Catches a pop-up that saves HEX and S-records but loads every file as binary: the block it saved
+// in each of its formats loads back as the bytes it saved, and nothing beyond the block changes.
+TEST(GridPopup, CustomerBlockSavedInEachFormatLoadsBack) {
+    const struct {
+        const char* name;
+        int filter;
+    } formats[] = {{"c.bin", 1}, {"c.hex", 2}, {"c.s19", 3}};
+    for (bool arm : {false, true}) {
+        for (const auto& format : formats) {
+            SCOPED_TRACE(std::string(arm ? "ARM " : "8051 ") + format.name);
+            BenchFixture f;
+            ChipDescriptor d = Plain8051Chip();
+            d.isArm = arm;
+            d.customerBlockSize = arm ? 1024 : 256;
+            SelectChip(f.b(), d);
+            auto& cust = f.b().img.CustomerBuffer;
+            const size_t block = arm ? 1024 : 512;
+            for (size_t i = 0; i < cust.size(); ++i) cust[i] = static_cast<uint8_t>(i * 7 + 3);
+            const std::vector<uint8_t> saved(cust.begin(), cust.end());
+            const std::string path = f.dir.file(format.name).string();
+            SaveDataToFile1Click(f.b(), ViewPage::CustomerBlock, path, format.filter);
+
+            cust.fill(0xEE);
+            LoadDataFromFile1Click(f.b(), ViewPage::CustomerBlock, path);
+            EXPECT_TRUE(std::equal(cust.begin(), cust.begin() + static_cast<long>(block), saved.begin()));
+            EXPECT_EQ(cust[block], 0xEE);
+            EXPECT_TRUE(f.op.okAbortBoxes.empty()) << "no line of the saved file is in error";
+        }
     }
 }
 

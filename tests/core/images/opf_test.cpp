@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "core/app/errors.h"
-#include "core/app/text.h"
+#include "core/bench/errors.h"
+#include "core/bench/text.h"
 #include "core/images/object_files.h"
 #include "core/fakes.h"
 #include "core/images/image_test_util.h"

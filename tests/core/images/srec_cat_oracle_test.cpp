@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/app/text.h"
+#include "core/bench/text.h"
 
 #include "core/fakes.h"
 #include "core/images/object_files.h"

@@ -2,7 +2,7 @@
 // and the exact record layout of the writers.
 #include <gtest/gtest.h>
 
-#include "core/app/errors.h"
+#include "core/bench/errors.h"
 #include "core/fakes.h"
 #include "core/images/object_files.h"
 #include "core/images/image_test_util.h"

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-#include "core/app/status_log.h"
+#include "core/bench/status_log.h"
 #include "core/fakes.h"
 #include "core/images/image_test_util.h"
+#include "core/settings/gather.h"
 
 namespace quilor::test {
 namespace {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/gather.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/settings/gather.h"
 #include "core/jobs/job_fixture.h"
 #include "core/jobs/projects.h"
 #include "core/link/commands.h"
@@ -371,8 +374,7 @@ class DamagedProject : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(DamagedProject, GivesItsCodeAndMessageAndChangesNothing) {
     // A 512-byte EEPROM chip, so the EEP section has a known length.
     Saved saved;
-    saved.a.Choose("SH79F161");
-    saved.a.b().chip.d.eepSize = 512;
+    saved.a.Choose("SH79F1612");
     saved.a.LoadBinary(test::PatternBytes(0x1800, 9));
     saved.file = saved.a.path("job.ptv");
     SaveProjectFile(saved.a.b(), saved.file);
@@ -422,8 +424,10 @@ TEST(DamagedProject, EveryByteFlippedBeforeTheSumIsRefused) {
     EXPECT_TRUE(other.b().ChipName.empty());
 }
 
-// A file whose sum was fixed after its header or stored job header was changed passes every
-// check: whatever values it then brings, loading it and using the job must stay inside the images.
+// A file whose sum was fixed after its header or stored job header was changed passes the sum
+// check: whatever values it then brings, each one is either refused with nothing changed, or loaded
+// with every size and address inside the images, and using the job (gathering, saving, the
+// download header) stays inside them too.
 TEST(DamagedProject, AnyHeaderValueWithAMatchingSumIsLoadedAndUsedSafely) {
     Saved saved;
     saved.Make("SH79F3283", 0x8000 + 0x100, true);
@@ -446,15 +450,36 @@ TEST(DamagedProject, AnyHeaderValueWithAMatchingSumIsLoadedAndUsedSafely) {
         FixSum(f);
         b.op.memo.clear();
         test::WriteBytes(b.path("fuzz.ptv"), f);
-        LoadJobFile(b.b(), b.path("fuzz.ptv"), false);
-        if (!b.b().ChipSelected) continue;
+        const Fingerprint before(b.b());
+        const bool loaded = LoadJobFile(b.b(), b.path("fuzz.ptv"), false);
+        SCOPED_TRACE("round " + std::to_string(round));
+        const Bench& bench = b.b();
+        if (!b.op.hasLineContaining("Project File Open Success!")) {
+            EXPECT_FALSE(loaded);
+            Fingerprint(bench).ExpectSame(before);
+            continue;
+        }
+        const Images& img = bench.img;
+        const ChipDescriptor& d = bench.chip.d;
+        EXPECT_EQ(loaded, bench.ImageLoaded);
+        EXPECT_LE(uint64_t{img.TargetStartAddress} + d.romSize, img.MainBuffer.size());
+        EXPECT_LE(img.TargetStartAddress, img.TargetEndAddress);
+        EXPECT_LT(img.TargetEndAddress, img.MainBuffer.size());
+        EXPECT_LE(d.eepSize, img.EepBuffer.size());
+        EXPECT_LE(img.ActualDataSize, img.MainBuffer.size());
+        EXPECT_LE(size_t{img.DataSizeKiB} * 1024, img.MainBuffer.size());
+        if (!bench.ChipSelected) continue;
         b.b().ImageLoaded = true;
         try {
             GatherSettings(b.b());
             SaveProjectFile(b.b(), b.path("again.ptv"));
         } catch (const CoreError&) {
         }
+        EXPECT_LE(size_t{img.DataSizeKiB} * 1024, img.MainBuffer.size());
+        b.ports.sent.clear();
         StartDownload(b.b(), 0);
+        ASSERT_EQ(b.ports.sent.size(), 1u) << "one download header";
+        EXPECT_EQ(test::LastSent(b.ports, 0).command(), 0x53);
     }
 }
 
@@ -592,11 +617,18 @@ TEST(ContainerFiles, AFailedWriteLeavesTheOldFile) {
     Saved saved;
     saved.Make("SH79F161", 0x800);
     const FileBytes before = test::ReadBytes(saved.file);
-    // A folder where the temporary file should go makes the write fail.
-    std::filesystem::create_directory(saved.file + ".~tmp");
-    std::filesystem::create_directory(saved.file + ".~tmp/x");
+    // A disk that fills up in mid-file (writes beyond 4 KiB fail) makes the write fail.
     saved.a.b().img.MainBuffer[0] ^= 0xFF;
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlim_t unlimited = limit.rlim_cur;
+    auto* const handler = signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     EXPECT_THROW(SaveProjectFile(saved.a.b(), saved.file), CoreError);
+    limit.rlim_cur = unlimited;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, handler);
     EXPECT_EQ(test::ReadBytes(saved.file), before);
 }
 

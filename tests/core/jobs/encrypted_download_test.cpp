@@ -8,7 +8,7 @@
 #include <deque>
 #include <filesystem>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
 #include "core/app/sequencing.h"
 #include "core/jobs/job_fixture.h"
@@ -200,6 +200,26 @@ TEST(EncryptedDownload, RunsHeaderMainPiecesEepAndResetOnEveryIdleUnit) {
     EXPECT_EQ(f.bench.gauges[0].colour, GaugeColour::Blue);
 }
 
+// A unit that refuses the package's header (69) is told apart from other failures: the line after
+// "命令执行错误" names the package's programmer and, once a query has shown it, the unit's own.
+TEST(EncryptedDownload, RefusedBindingNamesThePackagesProgrammerAndTheUnitsWhenKnown) {
+    EncryptedFixture f;
+    f.bench.ImageLoaded = true;
+    f.bench.jobs.unitProgrammers[1] = {true, "LINE-9", "bench 9"};
+    EncryptDownLoadClick(f.bench);
+    test::Deliver(f.bench, 0, test::StatusReply(0x45));
+    test::Deliver(f.bench, 1, test::StatusReply(0x45));
+    test::Deliver(f.bench, 2, test::StatusReply(0x34));  // another key: not a binding refusal
+    EXPECT_TRUE(f.op.hasLineContaining("C1 命令执行错误"));
+    EXPECT_TRUE(f.op.hasLineContaining(
+        "C1 The package is bound to programmer \"LINE-7\" (\"bench 7\"), and this unit holds another name "
+        "(--run query-programmer shows it)."));
+    EXPECT_TRUE(f.op.hasLineContaining(
+        "C2 The package is bound to programmer \"LINE-7\" (\"bench 7\"), and this unit holds \"LINE-9\" "
+        "(\"bench 9\")."));
+    EXPECT_FALSE(f.op.hasLineContaining("C3 The package is bound"));
+}
+
 TEST(EncryptedDownload, ArmChipSendsNoFlashDriver) {
     EncryptedFixture f("SH30F9621Qxx", 0x1000);
     f.bench.ImageLoaded = true;
@@ -260,6 +280,45 @@ TEST(UnattendedDownload, LoadsTheProjectAndStartsTheDownloadOnEveryChannel) {
         EXPECT_EQ(test::LastSent(f.ports, ch).command(), 0x53);
     }
     EXPECT_EQ(f.b().ChipName, "SH79F161");
+}
+
+// Catches a download that cuts into a firmware upgrade (the unit then keeps its old firmware and
+// the run still says every unit has the job), and one sent to a unit whose upgrade failed.
+TEST(UnattendedDownload, WaitsForTheUpgradesAndTheirResearchAndSkipsAFailedUpgrade) {
+    UnattendedFixture f;
+    Bench& b = f.b();
+    // Every unit answered; C2's firmware is being upgraded.
+    b.ResearchPending = true;
+    b.ct.FirmwareBusy[1] = 1;
+    b.ct.Busy[1] = 1;
+    b.upgrade[1].attempted = true;
+    b.upgrade[1].outcome = UpgradeOutcome::Running;
+    Timer2Timer(b);
+    EXPECT_EQ(b.jobs.autoJob, AutoJobOutcome::None);
+    EXPECT_TRUE(f.ports.sent.empty()) << "nothing is sent while an upgrade runs";
+    EXPECT_TRUE(b.Timer2Enabled);
+
+    // The upgrade ended (a rejected block): the re-search after it comes first.
+    b.ct.FirmwareBusy[1] = 0;
+    b.ct.Busy[1] = 0;
+    b.upgrade[1].outcome = UpgradeOutcome::Failed;
+    Timer2Timer(b);
+    EXPECT_EQ(b.jobs.autoJob, AutoJobOutcome::None);
+    EXPECT_TRUE(f.ports.sent.empty());
+    for (int i = 0; i < 60; ++i) Timer1Timer(b);  // the re-search closes the ports and searches
+    EXPECT_FALSE(b.ct.Connected[0]);
+
+    // The units answer the re-search; the download starts, but not on C2.
+    b.FoundCount = 0;
+    test::ConnectChannels(f, {0, 1, 2, 3}, 4);
+    f.ports.sent.clear();
+    Timer2Timer(b);
+    EXPECT_EQ(b.jobs.autoJob, AutoJobOutcome::Started);
+    for (int ch : {0, 2, 3}) EXPECT_EQ(test::LastSent(f.ports, ch).command(), 0x53) << ch;
+    EXPECT_TRUE(f.ports.sentOn(1).empty());
+    EXPECT_TRUE(f.op.hasLineContaining("C2 The firmware upgrade of this unit failed: the project is not downloaded to it!"));
+    EXPECT_EQ(b.gauges[1].colour, GaugeColour::Red);
+    EXPECT_EQ(b.ct.Busy[1], 0);
 }
 
 TEST(UnattendedDownload, MissingOrDamagedProjectSendsNothing) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/bench.h"
-#include "core/app/gather.h"
+#include "core/bench/bench.h"
+#include "core/settings/gather.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/sequencing.h"
 #include "core/jobs/job_fixture.h"
 #include "core/jobs/projects.h"
@@ -236,6 +236,23 @@ TEST(PasswordDialog, EmptyAndMismatchedPasswordsAreRefused) {
     FormPSWShow(empty.b());
     EXPECT_EQ(empty.b().jobs.password.VerEditEptS, "0");
     EXPECT_EQ(FormPSWOkClick(empty.b(), "x", "x"), PasswordAnswer::NoProgrammer);
+}
+
+// Catches a package bound with the version 65535, which a unit cannot count and which its own
+// load refuses, and a record whose next version wraps to 0.
+TEST(PasswordDialog, VersionOfTheLastCountRefusesThePackage) {
+    PasswordFixture f;
+    SaveProgrammerRecords(f.b(), {{0, "OTHER", "x"}, {65535, "LINE-7", "bench 7"}});
+    EXPECT_EQ(f.Package("last.ecf"), PasswordAnswer::VersionExhausted);
+    EXPECT_EQ(f.op.infoBoxes.back(),
+              "Programmer \"LINE-7\" has reached the package version 65535, which a unit cannot count: no "
+              "further package can be bound to it.");
+    EXPECT_FALSE(f.b().jobs.EncryptedJob);
+    EXPECT_EQ(f.RecordedVersion(), 65535) << "the record is not advanced";
+    SaveProgrammerRecords(f.b(), {{0, "OTHER", "x"}, {65534, "LINE-7", "bench 7"}});
+    ASSERT_EQ(f.Package("one.ecf"), PasswordAnswer::Accepted);
+    JobFixture reader;
+    EXPECT_TRUE(LoadJobFile(reader.b(), f.path("one.ecf"), true));
 }
 
 TEST(PasswordDialog, TwoPackagesGiveVersionsNAndNPlusOneAndLeaveNPlusTwo) {

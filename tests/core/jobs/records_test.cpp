@@ -7,9 +7,10 @@
 
 #include <filesystem>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/file_lines.h"
 #include "core/jobs/job_fixture.h"
+#include "core/jobs/programmers.h"
 
 namespace quilor {
 namespace {
@@ -87,10 +88,101 @@ TEST(ProgrammerRecords, WrongHeaderAndBadVersionAreReported) {
     WriteText(f.dir.file("QuilorSHxEpt.Rcd"),
               "[RO200DAzAZO]\r\n\"1\"  \"A\"  \"B\".\r\n\"v1\"  \"C\"  \"D\".\r\n\"2\"  \"E\"  \"F\".\r\n");
     EXPECT_TRUE(LoadProgrammerRecords(f.b(), records));
-    ASSERT_EQ(f.op.errorBoxes.size(), 1u) << "the conversion error of the version";
-    EXPECT_NE(f.op.errorBoxes[0].find("v1"), std::string::npos);
-    ASSERT_EQ(records.size(), 1u) << "reading stops at the bad version";
+    ASSERT_EQ(f.op.errorBoxes.size(), 1u) << "the line that is not a record";
+    EXPECT_NE(f.op.errorBoxes[0].find("1 line(s) it cannot take as records (the first is line 3)"),
+              std::string::npos)
+        << f.op.errorBoxes[0];
+    ASSERT_EQ(records.size(), 2u) << "reading goes on after the bad version";
     EXPECT_EQ(records[0].name, "A");
+    EXPECT_EQ(records[1].name, "E");
+    EXPECT_FALSE(f.b().jobs.RecordFileReadWhole);
+}
+
+TEST(ProgrammerRecords, ByteOrderMarkBeforeTheHeaderIsAccepted) {
+    JobFixture f;
+    WriteText(f.dir.file("QuilorSHxEpt.Rcd"), "\xEF\xBB\xBF[RO200DAzAZO]\r\n\"3\"  \"AB\"  \"CD\".\r\n");
+    std::vector<ProgrammerRecord> records;
+    ASSERT_TRUE(LoadProgrammerRecords(f.b(), records));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, "AB");
+    EXPECT_TRUE(f.b().jobs.RecordFileReadWhole);
+    EXPECT_TRUE(f.op.infoBoxes.empty());
+}
+
+// The record file written by the program, then the version of its second record replaced: a line
+// that is not a record is left out of the list, the reading goes on, and the file is rewritten only
+// for a change of the list, the old file then kept beside it as ".bad".
+TEST(ProgrammerRecords, LineThatIsNoRecordIsKeptAndTheFileNeverRewrittenUnlessTheListChanges) {
+    struct Case {
+        const char* what;
+        std::string version;  // the text between the quotes of the second record's version
+        std::string tail;     // what follows its line's closing full stop
+    };
+    const Case cases[] = {
+        {"16 bits wrap", "65536", ""},
+        {"negative", "-1", ""},
+        {"a blank after the digits", "5 ", ""},
+        {"a sign", "+5", ""},
+        {"hexadecimal", "0x5", ""},
+        {"empty", "", ""},
+        {"text after the record", "5", " \"more\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobFixture f;
+        SaveProgrammerRecords(f.b(), {{1, "A", "B"}, {3, "C", "D"}, {2, "E", "F"}});
+        const std::filesystem::path file = f.dir.file("QuilorSHxEpt.Rcd");
+        std::string text = test::FileText(file);
+        const size_t second = text.find("\"3\"");
+        ASSERT_NE(second, std::string::npos);
+        text.replace(second, 3, "\"" + c.version + "\"");
+        text.insert(text.find("\r\n", second), c.tail);
+        std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        WriteText(file, text);
+
+        f.b().FoundCount = 1;
+        ASSERT_TRUE(ProgramSetupClick(f.b()));
+        const auto& records = f.b().jobs.setup.records;
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[1].name, "E") << "the record after the bad line is read";
+        EXPECT_TRUE(f.op.hasLineContaining("(the first is line 3)"));
+        PrgSetFormClose(f.b());  // a read-only look: nothing changed
+        EXPECT_EQ(test::FileText(file), text);
+        EXPECT_FALSE(std::filesystem::exists(f.dir.file("QuilorSHxEpt.Rcd.bad")));
+
+        ASSERT_TRUE(ProgramSetupClick(f.b()));
+        f.op.answerYes = true;
+        PrgSetBitBtnDelPrgClick(f.b());  // removes A
+        PrgSetFormClose(f.b());
+        EXPECT_EQ(test::FileText(f.dir.file("QuilorSHxEpt.Rcd.bad")), text) << "the unread file is kept whole";
+        EXPECT_TRUE(f.op.hasLineContaining("was not read whole: it is kept as \"" +
+                                           f.dir.file("QuilorSHxEpt.Rcd.bad").string() + "\""));
+        std::vector<ProgrammerRecord> now;
+        ASSERT_TRUE(LoadProgrammerRecords(f.b(), now));
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_EQ(now[0].name, "E");
+        EXPECT_TRUE(f.b().jobs.RecordFileReadWhole);
+    }
+}
+
+// A file without its exact header line is not read at all: the password dialog's version update
+// (a change of the list) keeps it as ".bad", and a second unreadable file becomes ".bad2".
+TEST(ProgrammerRecords, UnreadableFilesAreKeptUnderNamesOfTheirOwn) {
+    JobFixture f;
+    const std::filesystem::path file = f.dir.file("QuilorSHxEpt.Rcd");
+    for (const char* bad : {".bad", ".bad2"}) {
+        SCOPED_TRACE(bad);
+        const std::string text = std::string("[RO200DAzAZ0]\r\n\"3\"  \"AB\"  \"CD\".\r\n") + bad;
+        if (std::filesystem::exists(file))
+            std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        WriteText(file, text);
+        std::vector<ProgrammerRecord> records;
+        EXPECT_FALSE(LoadProgrammerRecords(f.b(), records));
+        EXPECT_FALSE(f.b().jobs.RecordFileReadWhole);
+        SaveProgrammerRecords(f.b(), {{1, "N", "D"}});
+        EXPECT_EQ(test::FileText(f.dir.file(std::string("QuilorSHxEpt.Rcd") + bad)), text);
+    }
 }
 
 TEST(ProgrammerRecords, LinesWithoutNameOrDescriptionAreSkippedWhole) {

@@ -3,7 +3,7 @@
 // of the checksum, which must not decide the message.
 #include <gtest/gtest.h>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"

@@ -1,5 +1,5 @@
 // Checksums and the hexadecimal pair parser against worked values.
-#include "core/link/checksums.h"
+#include "core/wire/checksums.h"
 
 #include <gtest/gtest.h>
 

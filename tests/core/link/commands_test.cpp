@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
-#include "core/app/gather.h"
+#include "core/settings/gather.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"
 #include "core/link/driver_file.h"

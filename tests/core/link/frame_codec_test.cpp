@@ -1,11 +1,11 @@
 // Frame encoding, extraction and decoding, with the wire bytes written out in the test.
-#include "core/link/frame_codec.h"
+#include "core/wire/frame_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/link/checksums.h"
+#include "core/wire/checksums.h"
 
 namespace quilor {
 namespace {

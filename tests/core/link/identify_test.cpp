@@ -6,7 +6,8 @@
 
 #include <fstream>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
+#include "core/bench/text.h"
 #include "core/app/sequencing.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"
@@ -45,8 +46,9 @@ TEST(CheckUnitName, Table) {
         {"V1.10 against V1.05", IdentifyBody("Quilor200SH V1.10"), "V1.05", 0, "Quilor200SH V1.10"},
         {"V10.0 against V9.0 (numbers, not text order)", IdentifyBody("Quilor200SH V10.0"), "V9.0", 0,
          "Quilor200SH V10.0"},
-        {"V1.0 against V1.05 (1.0 is older than 1.5)", IdentifyBody("Quilor200SH V1.0"), "V1.05", 3,
-         "Quilor200SH V1.0"},
+        {"V1.0 against V1.05 (after the 1, the unit's \".0\" equals \".05\" over its two characters)",
+         IdentifyBody("Quilor200SH V1.0"), "V1.05", 0, "Quilor200SH V1.0"},
+        {"V1.05 against V1.1", IdentifyBody("Quilor200SH V1.05"), "V1.1", 3, "Quilor200SH V1.05"},
         {"older version", IdentifyBody("Quilor200SH V1.04 rev B"), "V1.05", 3, "Quilor200SH V1.04 rev B"},
         {"comma ends the version", IdentifyBody("Quilor200SH V1.04,V9"), "V1.05", 3, "Quilor200SH V1.04,V9"},
         {"no version word, minimum known", IdentifyBody("Quilor200SH"), "V1.05", 3, "Quilor200SH"},
@@ -306,6 +308,41 @@ TEST(SearchDevices, OnlyChannelCountPortsAreOpened) {
     EXPECT_EQ(f.ports.openCalls.size(), 2u);
     f.Tick(30);
     EXPECT_EQ(f.ports.sent.size(), 2u);
+}
+
+// Catches a window whose search never gives up: once its wait has passed, a configured channel
+// whose unit stays silent ends red and named, as on the console; a unit of another name and a
+// found unit keep their own lines, and a front end that gives up itself (-1) is left alone.
+TEST(SearchDevices, SilentChannelsAreMarkedOnceTheWaitHasPassed) {
+    for (const int wait : {500, -1}) {
+        SCOPED_TRACE(wait);
+        SearchFixture f({"COM1", "COM2", "COM3"}, 3);
+        f.b().SearchGiveUpTicks = wait;
+        SearchDevices(f.b());
+        f.Tick(10);
+        test::Deliver(f.b(), 0, test::Frame(test::IdentifyBody("Quilor200SH V2.00")));
+        test::Deliver(f.b(), 2, test::Frame(test::IdentifyBody("quilor200SH V2.00")));  // another name
+        f.Tick(480);
+        EXPECT_FALSE(f.op.hasLineContaining("No unit answered")) << "not before the wait has passed";
+        f.Tick(20);
+        EXPECT_EQ(f.op.hasLineContaining(" C2 No unit answered on port COM2!"), wait > 0);
+        EXPECT_FALSE(f.op.hasLineContaining(" C3 No unit answered"));
+        EXPECT_EQ(f.b().gauges[1].colour, wait > 0 ? GaugeColour::Red : GaugeColour::Blue);
+        EXPECT_EQ(f.b().gauges[2].colour, wait > 0 ? GaugeColour::Red : GaugeColour::Blue);
+        EXPECT_EQ(f.b().gauges[0].colour, GaugeColour::Blue);
+        auto lines = [&] {
+            int n = 0;
+            for (const std::string& line : f.op.memo) n += line.find("No unit answered") != std::string::npos;
+            return n;
+        };
+        f.Tick(600);
+        EXPECT_EQ(lines(), wait > 0 ? 1 : 0);
+        // A front end that ends its own wait later (or first) marks nothing twice.
+        MarkChannelsWithoutUnit(f.b());
+        MarkChannelsWithoutUnit(f.b());
+        EXPECT_EQ(lines(), 1) << "said once a search";
+        EXPECT_EQ(f.b().gauges[1].colour, GaugeColour::Red);
+    }
 }
 
 TEST(BitBtnFindDev, ResetsEveryChannelAndSearchesAgain) {

@@ -1,14 +1,15 @@
 // The receive path: chunks of any size are cut into frames and each frame is handled once, in
 // order, on its own channel; noise, bad frames and floods are dropped without touching the
 // buffers' neighbours; a hang-up closes only its own channel.
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/app/sequencing.h"
 #include "core/fakes.h"
 #include "core/link/wire_helpers.h"

@@ -10,14 +10,14 @@
 #include <functional>
 #include <memory>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/dispatch.h"
-#include "core/app/gather.h"
+#include "core/settings/gather.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"
 #include "core/link/commands.h"
 #include "core/link/driver_file.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 #include "core/link/wire_helpers.h"
 
 namespace quilor {

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "core/app/bench.h"
-#include "core/app/gather.h"
+#include "core/bench/bench.h"
+#include "core/settings/gather.h"
 #include "core/app/sequencing.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/fakes.h"
-#include "core/link/receive.h"
+#include "core/app/receive.h"
 
 namespace quilor::test {
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/app/sequencing.h"
 #include "core/app/startup.h"
 #include "core/fakes.h"
@@ -113,13 +113,13 @@ TEST(LoadFirmwareFile, ChecksAndRefusals) {
     };
     const auto none = [](Bytes&) {};
     const Case cases[] = {
-        {"stored sum one too high", layout([](FirmwareLayout& l) { l.sumAdjust = 1; }), none, false, nullptr,
-         ""},
-        {"stored sum one too low", layout([](FirmwareLayout& l) { l.sumAdjust = -1; }), none, false, nullptr,
-         ""},
-        {"wrong signature", Layout(2), [](Bytes& b) { b[3] ^= 0x01; }, false, nullptr, ""},
+        {"stored sum one too high", layout([](FirmwareLayout& l) { l.sumAdjust = 1; }), none, false,
+         "its sum is wrong!", ""},
+        {"stored sum one too low", layout([](FirmwareLayout& l) { l.sumAdjust = -1; }), none, false,
+         "its sum is wrong!", ""},
+        {"wrong signature", Layout(2), [](Bytes& b) { b[3] ^= 0x01; }, false, "its signature is wrong!", ""},
         {"signature not masked", Layout(2), [](Bytes& b) { std::copy_n("QuiFmWr", 7, b.begin()); }, false,
-         nullptr, ""},
+         "its signature is wrong!", ""},
         {"version without V", layout([](FirmwareLayout& l) { l.version = "1.20"; }), none, true, nullptr, ""},
         {"version of eight characters", layout([](FirmwareLayout& l) { l.version = "V1.20.33"; }), none, true,
          nullptr, "V1.20.33"},
@@ -128,8 +128,49 @@ TEST(LoadFirmwareFile, ChecksAndRefusals) {
         {"ImageEnd 0 ", layout([](FirmwareLayout& l) { l.imageEnd = 0; }), none, false, "refused", ""},
         {"33 blocks", layout([](FirmwareLayout& l) { l.imageEnd = 0x9000; }), none, false,
          "its ImageEnd 0x9000 gives 33 blocks, the image holds 32!", ""},
-        {"largest ImageEnd", layout([](FirmwareLayout& l) { l.imageEnd = 0x8FFF; }), none, true, nullptr,
-         "V1.20"},
+        // The most blocks a file within the 64 KiB buffer can fill: 30, the last one in part.
+        {"largest ImageEnd",
+         layout([](FirmwareLayout& l) {
+             l.imageEnd = 0x87FF;
+             l.image = test::FirmwareImagePattern(61328);
+         }),
+         none, true, nullptr, "V1.20"},
+        // ImageEnd and PayloadLength agree both ways: (blocks - 1) * 2048 < PayloadLength <= blocks * 2048.
+        {"last block partly filled", layout([](FirmwareLayout& l) { l.image = test::FirmwareImagePattern(2049); }),
+         none, true, nullptr, "V1.20"},
+        {"payload ends where the last block begins",
+         layout([](FirmwareLayout& l) { l.image = test::FirmwareImagePattern(2048); }), none, false,
+         "its ImageEnd 0x17FF gives 2 blocks of 2048 bytes, its payload holds 2048 bytes!", ""},
+        {"no payload, 32 blocks",
+         layout([](FirmwareLayout& l) {
+             l.imageEnd = 0x8FFF;
+             l.image.clear();
+         }),
+         none, false, "its ImageEnd 0x8FFF gives 32 blocks of 2048 bytes, its payload holds 0 bytes!", ""},
+        {"4-block payload, 32 blocks",
+         layout([](FirmwareLayout& l) {
+             l.imageEnd = 0x8FFF;
+             l.image = test::FirmwareImagePattern(4 * 2048);
+         }),
+         none, false, "its ImageEnd 0x8FFF gives 32 blocks of 2048 bytes, its payload holds 8192 bytes!", ""},
+        {"one block for a 61328-byte payload",
+         layout([](FirmwareLayout& l) {
+             l.imageEnd = 0x1000;
+             l.image = test::FirmwareImagePattern(61328);
+         }),
+         none, false, "its ImageEnd 0x1000 gives 1 blocks of 2048 bytes, its payload holds 61328 bytes!", ""},
+        {"payload one byte beyond its blocks",
+         layout([](FirmwareLayout& l) { l.image = test::FirmwareImagePattern(4097); }), none, false,
+         "its payload holds 4097 bytes!", ""},
+        // A version text starting with "V" must be one a unit's version word can be compared with.
+        {"version V alone", layout([](FirmwareLayout& l) { l.version = "V"; }), none, false,
+         "its version text is not \"V\" followed by printable characters!", ""},
+        {"version with a control byte", layout([](FirmwareLayout& l) { l.version = "V1.2\x01"; }), none, false,
+         "its version text is not", ""},
+        {"version with a blank", layout([](FirmwareLayout& l) { l.version = "V1 2"; }), none, false,
+         "its version text is not", ""},
+        {"version with a comma", layout([](FirmwareLayout& l) { l.version = "V1,2"; }), none, false,
+         "its version text is not", ""},
         {"cut inside the trailer", Layout(2), [](Bytes& b) { b.resize(b.size() - 10); }, false,
          "it is shorter than its payload!", ""},
         {"payload longer than the file", layout([](FirmwareLayout& l) { l.payloadLength = 4096; }),
@@ -138,8 +179,9 @@ TEST(LoadFirmwareFile, ChecksAndRefusals) {
          "it is shorter than its header!", ""},
         {"only a signature", Layout(2), [](Bytes& b) { b.resize(7); }, false,
          "it is shorter than its header!", ""},
-        {"shorter than the signature", Layout(2), [](Bytes& b) { b.resize(6); }, false, nullptr, ""},
-        {"empty file", Layout(2), [](Bytes& b) { b.clear(); }, false, nullptr, ""},
+        {"shorter than the signature", Layout(2), [](Bytes& b) { b.resize(6); }, false,
+         "its signature is wrong!", ""},
+        {"empty file", Layout(2), [](Bytes& b) { b.clear(); }, false, "its signature is wrong!", ""},
         // 62,000 image bytes make a file beyond 64 KiB: only its first 65536 bytes are read.
         {"longer than 64 KiB", layout([](FirmwareLayout& l) { l.image = test::FirmwareImagePattern(62000); }),
          none, false, "it is shorter than its payload!", ""},
@@ -202,15 +244,23 @@ TEST(FirmwareBlocks, BlockCountFollowsImageEnd) {
     EXPECT_EQ(FirmwareBlockCount(0x1000), 1);
     EXPECT_EQ(FirmwareBlockCount(0x13FF), 1);
     EXPECT_EQ(FirmwareBlockCount(0x1400), 2);
+    EXPECT_EQ(FirmwareBlockCount(0x87FF), 30);
     EXPECT_EQ(FirmwareBlockCount(0x8FFF), 32);
-    // The same counts reach the wire: blocks sent before the end command.
-    const std::pair<uint16_t, size_t> cases[] = {{0x1000, 1}, {0x13FF, 1}, {0x1400, 2}, {0x8FFF, 32}};
-    for (const auto& [imageEnd, blocks] : cases) {
+    // The same counts reach the wire: blocks sent before the end command (each file's payload
+    // fills its blocks, the last one at least in part).
+    struct Case {
+        uint16_t imageEnd;
+        size_t blocks;
+        size_t payload;
+    };
+    const Case cases[] = {{0x1000, 1, 2048}, {0x13FF, 1, 100}, {0x1400, 2, 2049}, {0x87FF, 30, 61328}};
+    for (const auto& [imageEnd, blocks, payload] : cases) {
         SCOPED_TRACE(imageEnd);
         FirmwareFixture f;
         test::ConnectChannels(f, {0});
         FirmwareLayout l = Layout(2);
         l.imageEnd = imageEnd;
+        l.image = test::FirmwareImagePattern(payload);
         ASSERT_TRUE(f.Load(l));
         StartFirmwareUpgrade(f.b(), 0);
         EXPECT_EQ(f.b().ct.BlockTotal[0], blocks);
@@ -222,8 +272,10 @@ TEST(FirmwareBlocks, BlockCountFollowsImageEnd) {
             EXPECT_EQ(sent[a].body[1], static_cast<uint8_t>(a * 4));
         }
         EXPECT_EQ(sent.back().command(), 0xBD);
-        if (blocks == 32) {
-            EXPECT_EQ(sent[31].body[1], 124);
+        if (blocks == 30) {
+            EXPECT_EQ(sent[29].body[1], 116);
+            SendFirmwareBlock(f.b(), 31, 0);
+            EXPECT_EQ(test::SentPackets(f.ports, 0).back().body[1], 124) << "block 31";
         }
     }
 }
@@ -413,6 +465,36 @@ TEST(DoFirmwareUpgrade1Click, RefusedWithoutAValidFileOrWithoutUnits) {
     }
 }
 
+// Catches "No Device is Connected!" as the only trace of a firmware file refused for its
+// signature or sum while units are found: the memo names the file and why.
+TEST(DoFirmwareUpgrade1Click, RefusedFileIsNamedInTheMemoBesideTheBox) {
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"signature", [](Bytes& b) { b[0] ^= 0x01; }, "its signature is wrong!"},
+        {"sum", [](Bytes& b) { b[b.size() - 1] ^= 0x01; }, "its sum is wrong!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirmwareFixture f;
+        test::ConnectChannels(f, {0, 1});
+        Bytes file = test::MakeFirmwareFile(Layout(1));
+        c.damage(file);
+        f.Write(file);
+        LoadFirmwareFile(f.b(), f.path());
+        ASSERT_FALSE(f.b().FirmwareValid);
+        f.op.memo.clear();
+        DoFirmwareUpgrade1Click(f.b());
+        EXPECT_EQ(f.op.infoBoxes, std::vector<std::string>{"No Device is Connected!"});
+        EXPECT_EQ(f.op.memo, std::vector<std::string>{"> 14:05:09 Firmware file \"" + f.path() + "\" refused: " +
+                                                      c.why});
+        EXPECT_TRUE(f.ports.sent.empty());
+    }
+}
+
 TEST(DoFirmwareUpgrade1Click, UpgradesExactlyTheConnectedUnitsWithTheReloadedFile) {
     FirmwareFixture f;
     Bench& b = f.b();
@@ -525,6 +607,30 @@ TEST(AutomaticUpgrade, ResearchDoesNotUpgradeAgainButTheOperatorsSearchDoes) {
     EXPECT_EQ(f.Blocks(2).size(), 3u);
 }
 
+// Catches an upgrade cut off by the operator's search that still counts as running once its
+// unit is gone: the re-search after the upgrades (and every later upgrade's) never came.
+TEST(AutomaticUpgrade, OperatorsSearchEndsARunningUpgradeAsAFailure) {
+    BenchStart f;
+    Bench& b = f.b();
+    f.Identify(0, "Quilor200SH V1.20");
+    f.Identify(1, "Quilor200SH V1.00");
+    f.Reply(1);  // block 0 of 2 answered
+    ASSERT_EQ(b.ct.FirmwareBusy[1], 1);
+    BitBtnFindDevClick(b);
+    EXPECT_EQ(b.ct.FirmwareBusy[1], 0);
+    EXPECT_EQ(b.upgrade[1].outcome, UpgradeOutcome::Failed);
+    EXPECT_TRUE(f.op.hasLineContaining("C2 Firmware 1 Upgrade Failed! The device search cut it off at block 1 of 2."));
+    f.Ticks(10);
+    f.Identify(0, "Quilor200SH V1.20");  // the unit on C2 is gone
+    f.Ticks(400);
+    Timer2Timer(b);
+    EXPECT_FALSE(b.ResearchPending);
+    const size_t opened = f.ports.openCalls.size();
+    f.Ticks(60);
+    EXPECT_EQ(f.ports.openCalls.size(), opened + 3) << "the re-search after the cut-off upgrade runs";
+    EXPECT_FALSE(FirmwareWorkPending(b));
+}
+
 TEST(AutomaticUpgrade, DamagedFileLeavesOlderUnitsAsTheyAre) {
     FirmwareFixture f;
     std::ofstream(f.dir.file("ConfigQlg.ini")) << "[Connection]\nDEV1=COM1\n";
@@ -546,7 +652,9 @@ TEST(AutomaticUpgrade, DamagedFileLeavesOlderUnitsAsTheyAre) {
 
 // --- Version comparison ----------------------------------------------------------------------
 
-TEST(VersionIsOlder, ComparesTheNumbersOfTheVersionTexts) {
+// Catches a unit at V1.1 "upgraded" to V1.05 (every number compared whole) and a unit at V10
+// taken for older than V9 (the text rule alone).
+TEST(VersionIsOlder, LeadingNumberAsANumberTheRestByTheTextRule) {
     struct Case {
         const char* version;
         const char* minimum;
@@ -555,15 +663,20 @@ TEST(VersionIsOlder, ComparesTheNumbersOfTheVersionTexts) {
     const Case cases[] = {
         {"V9.0", "V10.0", true},
         {"V10.0", "V9.0", false},
+        {"V10.0", "V9.9", false},
+        {"V9.9", "V10.0", true},
+        // The same leading number: what follows it by the text rule, over the unit's characters.
+        {"V1.1", "V1.05", false},
+        {"V1.05", "V1.1", true},
         {"V1.10", "V1.05", false},
         {"V1.04", "V1.05", true},
-        {"V1.0", "V1.05", true},
+        {"V1.0", "V1.05", false},
         {"V1.20", "V1.20", false},
         {"V2", "V1.9", false},
         {"V1", "V1.0", false},
-        {"V1.0", "V1.0.1", true},
+        {"V1.0", "V1.0.1", false},
         {"V1.20b", "V1.20", false},
-        {"V01.2", "V1.10", true},
+        {"V01.2", "V1.10", false},
         {"V12345678", "V2", false},
         // Texts without numbers: byte by byte over the length of the unit's text.
         {"Vbeta", "Valpha", false},

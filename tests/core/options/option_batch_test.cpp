@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/app/batch.h"
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 #include "core/fakes.h"
 
 namespace quilor {
@@ -173,6 +175,29 @@ TEST(OptionBatch, ListingShowsFieldsChoicesBytesAndSecurity) {
     EXPECT_TRUE(hasArm("  WRP0 = 0x81, option block bytes 16, 17: 81 7E"));
     EXPECT_FALSE(hasArm("  WRP2 = 0x00, option block bytes 20, 21: 00 FF"));
     EXPECT_TRUE(hasArm("    * 0 : Flash is not divided into blocks"));
+}
+
+// Catches a listing that prints a value its own input refuses: a row line of eight "%.2x " bytes
+// is 24 characters, one more than the field holds, and must still be taken back as printed.
+TEST(OptionBatch, RowLinesAsListedAreTakenBackAsInput) {
+    test::BenchFixture f;
+    std::string message;
+    ASSERT_TRUE(Prepare(f, "SH69P45x", {}, {"ROW1=12 34 56 78 9A BC DE F0", "ROW2=1 2 3"}, false, message)) << message;
+    std::map<std::string, std::string> listed;
+    for (const std::string& line : DescribeOptions(f.b())) {
+        for (const char* key : {"ROW1", "ROW2"}) {
+            const std::string head = std::string("  ") + key + " = \"";
+            if (line.rfind(head, 0) == 0) listed[key] = line.substr(head.size(), line.rfind('"') - head.size());
+        }
+    }
+    ASSERT_EQ(listed["ROW1"], "12 34 56 78 9A BC DE F0 ");
+    ASSERT_EQ(listed["ROW2"].size(), 48u);
+    test::BenchFixture again;
+    ASSERT_TRUE(Prepare(again, "SH69P45x", {}, {"ROW1=" + listed["ROW1"], "ROW2=" + listed["ROW2"]}, false, message))
+        << message;
+    for (size_t i = 16; i < 64; ++i) EXPECT_EQ(again.b().img.CustomerBuffer[i], f.b().img.CustomerBuffer[i]) << i;
+    // More than the field holds is still refused.
+    EXPECT_FALSE(Prepare(again, "SH69P45x", {}, {"ROW1=12 34 56 78 9A BC DE F0 1"}, false, message));
 }
 
 }  // namespace

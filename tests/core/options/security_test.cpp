@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/bench.h"
-#include "core/app/gather.h"
+#include "core/bench/bench.h"
+#include "core/settings/gather.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"

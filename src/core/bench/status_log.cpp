@@ -1,13 +1,14 @@
 // Memo lines, gauges, result codes, status reports and log files.
-#include "core/app/status_log.h"
+#include "core/bench/status_log.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/result_records.h"
-#include "core/app/text.h"
+#include "core/bench/replacing_file.h"
+#include "core/bench/result_records.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 
@@ -188,35 +189,29 @@ namespace {
 // `path`, then renames it over `path`: an earlier file is only ever replaced by a complete new
 // one. With `append` the existing file's bytes come first (it must then be readable).
 bool WriteLogFile(const Bench& bench, const std::filesystem::path& path, const char* firstLine, bool append) {
-    std::error_code ec;
-    const std::filesystem::path temp = path.string() + ".tmp";
-    bool ok;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        ok = static_cast<bool>(out);
-        if (ok && append) {
-            std::ifstream old(path, std::ios::binary);
-            ok = static_cast<bool>(old);
-            std::array<char, 65536> chunk;
-            while (ok) {
-                old.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-                if (old.gcount() <= 0) break;
-                out.write(chunk.data(), old.gcount());
-            }
-            ok = ok && old.eof();
+    ReplacingFile out(path.string());
+    bool ok = out.isOpen();
+    std::array<char, 65536> chunk;
+    if (ok && append) {
+        std::ifstream old(path, std::ios::binary);
+        ok = static_cast<bool>(old);
+        while (ok) {
+            old.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            if (old.gcount() <= 0) break;
+            ok = out.write(chunk.data(), static_cast<size_t>(old.gcount()));
         }
-        if (ok && firstLine) out << firstLine << "\r\n";
-        if (ok)
-            for (const std::string& line : bench.InfoMemo) out << line << "\r\n";
-        out.flush();
-        ok = ok && static_cast<bool>(out);
+        ok = ok && old.eof();
     }
-    if (ok) {
-        std::filesystem::rename(temp, path, ec);
-        ok = !ec;
+    std::string text = firstLine ? std::string(firstLine) + "\r\n" : std::string();
+    for (size_t i = 0; ok && i < bench.InfoMemo.size(); ++i) {
+        text += bench.InfoMemo[i];
+        text += "\r\n";
+        if (text.size() >= chunk.size()) {
+            ok = out.write(text);
+            text.clear();
+        }
     }
-    if (!ok) std::filesystem::remove(temp, ec);
-    return ok;
+    return ok && out.write(text) && out.commit();
 }
 
 // A log that could not be written: a memo line naming it (printed at once on the console) and

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 
 namespace quilor {
 

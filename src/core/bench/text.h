@@ -1,5 +1,5 @@
 // Text helpers shared by the whole core: printf-style formatting with upper-case hexadecimal,
-// and the integer reading rule of the settings fields.
+// the integer reading rule of the settings fields, and the version word of a unit's name.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +21,9 @@ std::string UpperAscii(std::string_view text);
 
 /// "yyyy_MM_dd_HH_mm_ss" in UTC of a time in seconds since 1970-01-01 00:00 UTC.
 std::string UtcFileStamp(int64_t secondsSinceEpoch);
+
+/// The firmware version word of a unit name: from the first "V" after a space up to the next space
+/// or comma, at most 8 characters.
+std::string VersionOfUnitName(const std::string& name);
 
 }  // namespace quilor

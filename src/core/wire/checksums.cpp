@@ -1,5 +1,5 @@
 // Checksums of packets and images.
-#include "core/link/checksums.h"
+#include "core/wire/checksums.h"
 
 namespace quilor {
 

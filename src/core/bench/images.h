@@ -1,13 +1,13 @@
-// The memory images of the chip areas and the values that describe and sum them. Allocated once
-// with the Bench; nothing is allocated per load.
+// The memory images of the chip areas and the values that describe and sum them, with what the
+// grids and the fill-data wizard show of them. Allocated once with the Bench; nothing is allocated
+// per load.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
-
-#include "core/images/fill_data.h"
 
 namespace quilor {
 
@@ -21,6 +21,29 @@ struct GridView {
     uint32_t rows = 0;       // data rows (header row not counted)
     uint32_t baseOffset = 0; // image offset of data row 0
     uint32_t labelBase = 0;  // address shown in the label of data row 0 (EEP and customer grids)
+};
+
+/// What the wizard did, read by the main window after the dialog closes.
+namespace fillresult {
+inline constexpr uint8_t kNothing = 0;
+inline constexpr uint8_t kMainFilled = 3;
+inline constexpr uint8_t kCustomerHandled = 5;
+}  // namespace fillresult
+
+/// The fill-data wizard's controls (core/images/fill_data.h), as the operator sees them.
+struct FillDataWizard {
+    std::string Caption = "Fill Data Wizard";
+    std::string Label6 = "数据存储偏移地址：   ";
+    std::string AddrEditSN = "0x0000";  // at most 7 characters
+    std::string RadioGrpSNCaption = "填充地址区域 ";
+    std::array<std::string, 2> RadioGrpSNItems{"MainFalsh数据地址区", "Customer数据地址区"};
+    int RadioGrpSN = 0;  // 0 main-flash image, 1 customer image
+    std::string RadioGroupFMCaption = "数据格式";
+    std::array<std::string, 2> RadioGroupFMItems{"字符串数据", "16进制数据"};
+    int RadioGroupFM = 0;  // 0 text, 1 hexadecimal values
+    std::string Label2 = "数据内容(16进制格式以空格分隔）：   ";
+    std::string EditDataSN;  // at most 255 characters, letters upper-cased as typed
+    uint8_t FillResult = fillresult::kNothing;
 };
 
 struct Images {
@@ -57,6 +80,9 @@ struct Images {
     GridView customerView;   // row count of the customer grid, layout chosen by the chip class
     GridView readView;
     bool readTabVisible = false;
+    /// The bytes of the last read of the option bytes, the product block or the password and row
+    /// lines, as the unit sent them (the memo shows them; the command line's --save-read writes them).
+    std::vector<uint8_t> ReadBackBytes;
     // Customer grid of an ARM-class chip: 4 option-block rows, a "----" row, then the customer
     // block rows (labelBase of customerView is then the customer block's address).
     bool customerArmLayout = false;

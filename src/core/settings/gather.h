@@ -1,5 +1,6 @@
-// Gathering the operator's settings into the control block, packing the block, and the small
-// handlers that keep the settings controls consistent with each other.
+// Gathering the operator's settings into the control block, packing the block, the small
+// handlers that keep the settings controls consistent with each other, and the customer block
+// as the gathered settings leave it.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ void ChkBoxSNDPClick(Bench& bench);
 void ChkBoxAutoDetClick(Bench& bench);
 void RadioGpVoltClick(Bench& bench);
 void ComBoxPIFChange(Bench& bench);
-/// The hidden "Test" button: gathers, sums and writes the EEPROM/OTP data on channel 0.
-void SpeedButton2Click(Bench& bench);
+/// "Show Customer Information": gathers the settings and lists the customer block in the memo.
+void ShowCustomerInformation1Click(Bench& bench);
 
 }  // namespace quilor

@@ -1,8 +1,8 @@
 // Result records of the channels.
-#include "core/app/result_records.h"
+#include "core/bench/result_records.h"
 
-#include "core/app/bench.h"
-#include "core/link/identify.h"
+#include "core/bench/bench.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 

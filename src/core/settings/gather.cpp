@@ -1,18 +1,17 @@
 // Settings gathering, the control block and the settings control handlers.
-#include "core/app/gather.h"
+#include "core/settings/gather.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/errors.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
+#include "core/bench/bench.h"
+#include "core/bench/errors.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/views.h"
-#include "core/link/checksums.h"
-#include "core/link/commands.h"
-#include "core/link/le_bytes.h"
+#include "core/wire/checksums.h"
+#include "core/wire/le_bytes.h"
 #include "core/options/option_text.h"
 
 namespace quilor {
@@ -251,15 +250,18 @@ void ComBoxPIFChange(Bench& bench) {
     bench.op.viewChanged(View::Settings);
 }
 
-void SpeedButton2Click(Bench& bench) {
-    try {
-        GatherSettings(bench);
-    } catch (const CoreError& e) {
-        bench.op.errorBox(e.what());
-        return;
+void ShowCustomerInformation1Click(Bench& bench) {
+    if (!bench.ChipSelected) return;
+    GatherSettings(bench);
+    AddPlainLine(bench, ">---------Show Chip Customer Block Data---------");
+    for (int line = 0; line < 16; ++line) {
+        std::string text;
+        text.reserve(48);
+        for (int i = 0; i < 16; ++i)
+            text += Format("%.2x ", bench.img.CustomerBuffer[static_cast<size_t>(line * 16 + i)]);
+        AddPlainLine(bench, text);
     }
-    ComputeAllDataChecksums(bench);
-    StartWriteEep(bench, 0);
+    AddPlainLine(bench, ">-----------------------------------------------");
 }
 
 }  // namespace quilor

@@ -1,5 +1,5 @@
 // The Bench's construction: every field starts at its start-up value.
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 
 #include <new>
 #include <utility>

@@ -1,18 +1,19 @@
-// Receive path and packet sending.
-#include "core/link/receive.h"
+// Receive path and reply dispatch.
+#include "core/app/receive.h"
 
 #include <cstring>
 
-#include "core/app/bench.h"
-#include "core/app/result_records.h"
-#include "core/app/sequencing.h"
-#include "core/app/status_log.h"
-#include "core/app/text.h"
-#include "core/link/checksums.h"
-#include "core/link/frame_codec.h"
+#include "core/bench/bench.h"
+#include "core/bench/channels.h"
+#include "core/bench/result_records.h"
+#include "core/bench/status_log.h"
+#include "core/bench/text.h"
+#include "core/jobs/encrypted_download.h"
+#include "core/jobs/programmers.h"
 #include "core/link/identify.h"
 #include "core/link/replies.h"
 #include "core/maint/firmware.h"
+#include "core/wire/frame_codec.h"
 
 namespace quilor {
 
@@ -52,26 +53,6 @@ void ProcessFrames(Bench& bench, int ch) {
 }
 
 }  // namespace
-
-bool DecodeChannelFrame(Bench& bench, size_t frameLength, int ch) {
-    ChannelTable& ct = bench.ct;
-    uint8_t* body = ct.PacketBuffer[ch].data();
-    size_t n = 0;
-    if (DecodeFrame(ct.FrameBuffer[ch].data(), frameLength, body, kPacketBufferSize, n) != kDecodeOk) return false;
-    ct.PacketLength[ch] = static_cast<uint16_t>(n);
-    if (body[0] == 0xFD) {
-        HandleStatusReport(bench, ch);
-        return false;
-    }
-    return true;
-}
-
-void ClearReceiveBuffer(Bench& bench, int ch) {
-    bench.ct.RxCount[ch] = 0;
-    bench.ct.RxDiscarding[ch] = 0;
-    bench.ct.RxReset[ch] = 1;
-    if (!bench.ct.InFrameLoop[ch]) bench.ct.RxReset[ch] = 0;
-}
 
 void OnReceiveData(Bench& bench, int ch, const uint8_t* data, size_t n) {
     if (ch < 0 || ch >= kChannels) return;
@@ -124,15 +105,32 @@ void OnHangup(Bench& bench, int ch) {
     FinishChannel(bench, true, ch);
 }
 
-void SendPacket(Bench& bench, int ch, uint16_t L) {
-    uint8_t* body = bench.ct.PacketBuffer[ch].data();
-    const size_t n = static_cast<size_t>(L) + 10;
-    if (n > kPacketBufferSize) return;  // builders never get here; refuse rather than overrun
-    const uint16_t crc = Crc16(body, 0, static_cast<uint32_t>(7 + L));
-    body[8 + L] = static_cast<uint8_t>(crc & 0xFF);
-    body[9 + L] = static_cast<uint8_t>(crc >> 8);
-    const size_t framed = EncodeFrame(body, n, bench.ct.TxBuffer[ch].data());
-    bench.ports.send(ch, bench.ct.TxBuffer[ch].data(), framed);
+void HandleReply(Bench& bench, size_t frameLength, int ch) {
+    if (!DecodeChannelFrame(bench, frameLength, ch)) return;
+    DispatchReply(bench, CheckFrame(bench.ct.PacketBuffer[ch].data(), bench.ct.PacketLength[ch]), ch);
+}
+
+void DispatchReply(Bench& bench, uint8_t s, int ch) {
+    bench.records[ch].lastStatus = s;
+    switch (bench.ct.ChannelState[ch]) {
+        case state::RecordDownloadStart:
+        case state::RecordDownloadMain:
+        case state::RecordDownloadEep:
+            OnEncryptedDownloadReply(bench, s, ch);
+            return;
+        case state::WriteProgrammerInfo:
+            OnNameWriteReply(bench, s, ch);
+            return;
+        case state::ReadProgrammerInfo:
+            OnNameQueryReply(bench, s, ch);
+            return;
+        case state::StateFirmware:
+            ContinueFirmwareUpgrade(bench, s, ch);
+            return;
+        default:
+            ContinueStep(bench, s, ch);
+            return;
+    }
 }
 
 }  // namespace quilor

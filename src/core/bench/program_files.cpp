@@ -1,9 +1,9 @@
 // Look-up of the read-only program files.
-#include "core/app/program_files.h"
+#include "core/bench/program_files.h"
 
 #include <filesystem>
 
-#include "core/app/bench.h"
+#include "core/bench/bench.h"
 
 namespace quilor {
 

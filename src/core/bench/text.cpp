@@ -1,12 +1,12 @@
 // Formatting and integer reading helpers.
-#include "core/app/text.h"
+#include "core/bench/text.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
 
-#include "core/app/errors.h"
-#include "core/app/interfaces.h"
+#include "core/bench/errors.h"
+#include "core/bench/interfaces.h"
 
 namespace quilor {
 
@@ -133,6 +133,17 @@ std::string UtcFileStamp(int64_t secondsSinceEpoch) {
                   static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(secs / 3600),
                   static_cast<long long>(secs / 60 % 60), static_cast<long long>(secs % 60));
     return text;
+}
+
+std::string VersionOfUnitName(const std::string& name) {
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (name[i] != 'V' || name[i - 1] != ' ') continue;
+        std::string version;
+        for (size_t j = i; j < name.size() && version.size() < 8 && name[j] != ' ' && name[j] != ','; ++j)
+            version.push_back(name[j]);
+        return version;
+    }
+    return {};
 }
 
 }  // namespace quilor

@@ -37,6 +37,8 @@ struct ProgrammerSetupState {
     std::string pendingName;
     std::string pendingDescription;
     uint16_t queryValue = 0;  // the value of the last name query, echoed by the units
+    /// A record was added or removed since the dialog opened.
+    bool changed = false;
 };
 
 /// The password dialog ("Password Dialog") shown before a package is created.
@@ -54,6 +56,15 @@ enum class AutoJobOutcome : uint8_t {
     FileMissing,  // "File of %s is not found!"
     LoadFailed,   // the project did not load; nothing was sent
     Started,      // the download was started on every channel
+    ResultNotWritten,  // every unit has the job, but ResDW.Txt could not be written
+};
+
+/// The programmer name and description a unit holds, as far as this run has seen them (a name
+/// query answered, or a name write taken); unknown until then and after a new search.
+struct UnitProgrammer {
+    bool known = false;
+    std::string name;
+    std::string description;
 };
 
 struct JobState {
@@ -69,9 +80,13 @@ struct JobState {
     std::array<uint8_t, kJobHeaderBytes> StoredJobHeader{};
     /// The container flag byte of the last project or package loaded.
     uint8_t ContainerFlags = 0;
+    /// The last reading of the programmer record file took every line as a record (or found no
+    /// file): only such a file is rewritten from the list without keeping the old one.
+    bool RecordFileReadWhole = true;
 
     ProgrammerSetupState setup;
     PasswordDialogState password;
+    std::array<UnitProgrammer, 10> unitProgrammers{};  // one per channel
     AutoJobOutcome autoJob = AutoJobOutcome::None;
 };
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app/interfaces.h"
-#include "core/app/settings.h"
-#include "core/chips/chip_descriptor.h"
-#include "core/chips/chip_view.h"
-#include "core/images/images.h"
-#include "core/jobs/job_state.h"
-#include "core/maint/firmware.h"
-#include "core/maint/flash_driver.h"
+#include "core/bench/chip_descriptor.h"
+#include "core/bench/chip_view.h"
+#include "core/bench/firmware_state.h"
+#include "core/bench/flash_driver_state.h"
+#include "core/bench/images.h"
+#include "core/bench/interfaces.h"
+#include "core/bench/job_state.h"
+#include "core/bench/settings.h"
 
 namespace quilor {
 
@@ -234,6 +234,12 @@ struct Bench {
     /// any name): a channel without it heard nothing at all.
     std::array<uint8_t, kChannels> IdentifyAnswered{};
     int researchDelayTicks = -1;  // ticks until the re-search after firmware upgrades
+    /// Ticks a device search waits for the units before it gives up on the channels still without
+    /// one (red bar, "No unit answered on port PORT!"); -1: never (a front end that gives up at a
+    /// moment of its own).
+    int SearchGiveUpTicks = 500;
+    int searchGiveUpLeft = -1;  // ticks left of the current search's wait; -1 when none runs
+    bool silentChannelsMarked = false;  // the channels without a unit are marked for this search
     /// Modal boxes open that hold every channel (verification mismatches): the timers change
     /// nothing meanwhile, so no time-out runs behind the box.
     int ChannelsHeld = 0;

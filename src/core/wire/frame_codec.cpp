@@ -1,7 +1,7 @@
 // Frame encoding, extraction from a receive buffer, decoding and the reply check.
-#include "core/link/frame_codec.h"
+#include "core/wire/frame_codec.h"
 
-#include "core/link/checksums.h"
+#include "core/wire/checksums.h"
 
 namespace quilor {
 

@@ -1,0 +1,121 @@
+// Replacing a file through a temporary file beside it (POSIX file I/O).
+#include "core/bench/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace quilor {
+
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name no other user can guess: 64 bits of the system's randomness.
+std::string TemporaryName(const std::string& path, std::random_device& random) {
+    const uint64_t bits = (uint64_t{random()} << 32) ^ random();
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return path + "." + text + ".tmp";
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(const std::string& path, FileAccess access) : path_(path), access_(access) {
+    // O_EXCL with O_CREAT makes a new file or fails, also where a link of that name exists;
+    // O_NOFOLLOW says so once more for systems that would follow it.
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    std::random_device random;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = TemporaryName(path_, random);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            fd_ = fd;
+            temp_ = name;
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    fail("cannot create a temporary file beside it");
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void ReplacingFile::fail(const std::string& what) {
+    if (failed_) return;
+    failed_ = true;
+    error_ = what + " (" + std::strerror(errno) + ")";
+}
+
+bool ReplacingFile::write(const void* data, size_t size) {
+    if (failed_ || fd_ < 0) return false;
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot write it");
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReplacingFile::commit() {
+    if (failed_ || fd_ < 0) return false;
+    if (::fsync(fd_) != 0) {
+        fail("cannot flush it to the disk");
+        return false;
+    }
+    struct stat st {};
+    if (access_ == FileAccess::ReadOnly && ::fstat(fd_, &st) == 0 && ::fchmod(fd_, st.st_mode & 07555) != 0) {
+        fail("cannot make it read-only");
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        fail("cannot write it");
+        return false;
+    }
+    // A read-only file in a writable folder is replaced all the same: the rename replaces the name.
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+        fail("cannot put it in place");
+        return false;
+    }
+    temp_.clear();
+    // The new name is on the disk once its folder is; a folder that cannot be flushed changes
+    // nothing about the file written.
+    const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size, FileAccess access,
+                         std::string& error) {
+    ReplacingFile file(path, access);
+    if (file.write(data, size) && file.commit()) return true;
+    error = file.error();
+    return false;
+}
+
+}  // namespace quilor

@@ -1,0 +1,55 @@
+// Files users keep are replaced whole: the new contents go to a temporary file in the same folder,
+// which is flushed to the disk and then renamed over the old file, so a crash, a full disk or a
+// reader polling for the file never meets a damaged or half-written one. The temporary file gets
+// a name nobody can guess and is created anew, never opened through a link someone planted in a
+// shared folder.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace quilor {
+
+/// Who may read the new file.
+enum class FileAccess {
+    Shared,     // as a new file of the user is made (the umask decides)
+    ReadOnly,   // as Shared, without any write permission
+    OwnerOnly,  // the owner alone may read and write (0600): files that hold a secret
+};
+
+/// A new version of `path`, written piece by piece and put in place by commit().
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const std::string& path, FileAccess access = FileAccess::Shared);
+    /// Removes the temporary file unless it was committed; the old file stays as it was.
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    /// False when the temporary file could not be created.
+    bool isOpen() const { return fd_ >= 0; }
+    /// Appends bytes; false (and every later call false) once a write failed.
+    bool write(const void* data, size_t size);
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+    /// Flushes the file to the disk, gives it its permissions and renames it over `path`, then
+    /// flushes the folder; false when any step before the rename failed (the old file is then
+    /// untouched and the temporary file removed).
+    bool commit();
+    /// Why the last step failed, for a message.
+    const std::string& error() const { return error_; }
+
+private:
+    void fail(const std::string& what);
+    std::string path_;
+    std::string temp_;
+    FileAccess access_;
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string error_;
+};
+
+/// Writes `size` bytes to `path` through a ReplacingFile; false with `error` when it failed.
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size, FileAccess access,
+                         std::string& error);
+
+}  // namespace quilor
