@@ -74,7 +74,10 @@ void LogCfgFormClose(Bench& bench) {
 }
 
 void ReadLogConfig(Bench& bench) {
-    std::ifstream in(bench.AppDir + kLogConfigFile, std::ios::binary);
+    char buffer[4096];  // a stream buffer on the stack instead of one allocated at every open
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer, sizeof buffer);
+    in.open(bench.AppDir + kLogConfigFile, std::ios::binary);
     if (!in) return;
     LogConfig cfg = bench.logConfig;
     std::string line;

@@ -139,6 +139,10 @@ struct ChannelRecordState {
 
 struct Bench {
     Bench(SerialPorts& ports, Operator& op, Clock& clock, Random& random);
+    /// As above, taking over the storage of `mainImage` and `readImage` as the main and read
+    /// images (sized and zeroed): a Bench made again in place allocates no megabytes (ResetBench).
+    Bench(SerialPorts& ports, Operator& op, Clock& clock, Random& random, std::vector<uint8_t>&& mainImage,
+          std::vector<uint8_t>&& readImage);
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
 
@@ -243,5 +247,10 @@ struct Bench {
     /// them, but while a caller that chose some channels (the service) starts a command.
     uint16_t OfferedChannels = 0x3FF;
 };
+
+/// Puts the Bench back exactly as its constructor leaves it (same stand-ins; no port scanner or
+/// recorder), keeping the storage of its two 1 MiB images, so that a harness can run many inputs
+/// on one Bench without allocating and faulting in the images for each.
+void ResetBench(Bench& bench) noexcept;
 
 }  // namespace quilor
