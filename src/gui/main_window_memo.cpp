@@ -6,6 +6,9 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -56,12 +59,43 @@ void TQL200SHxForm::buildMemoColumn(QWidget* page) {
     }
 }
 
+namespace {
+// The view lets its oldest lines go this many at a time, once it holds them beyond what it keeps.
+constexpr int kMemoTrimStep = 1000;
+}  // namespace
+
 void TQL200SHxForm::memoLineAdded(const std::string& line) {
     InfoMemo->appendPlainText(Q(line));
+    const int notice = memoLetGo_ > 0 ? 1 : 0;
+    if (InfoMemo->document()->blockCount() - notice >= static_cast<int>(kMemoKeptLines) + kMemoTrimStep)
+        trimMemoView();
+}
+
+void TQL200SHxForm::trimMemoView() {
+    QTextDocument* doc = InfoMemo->document();
+    const int first = memoLetGo_ > 0 ? 1 : 0;  // the notice stands on the first line
+    const int drop = doc->blockCount() - first - static_cast<int>(kMemoKeptLines);
+    if (drop <= 0) return;
+    QTextCursor lines(doc->findBlockByNumber(first));
+    lines.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, drop);
+    lines.removeSelectedText();
+    memoLetGo_ += drop;
+    const std::string& file = bench().sessionLog.path;
+    QString notice = QString("...... %1 earlier line(s) are no longer shown here").arg(memoLetGo_);
+    notice += file.empty() ? QString(". ......") : "; the session log \"" + Q(file) + "\" holds every line. ......";
+    QTextCursor head(doc->firstBlock());
+    if (first) {
+        head.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        head.insertText(notice);
+    } else {
+        head.insertText(notice);
+        head.insertBlock();
+    }
 }
 
 void TQL200SHxForm::memoCleared() {
     InfoMemo->clear();
+    memoLetGo_ = 0;
 }
 
 void TQL200SHxForm::gaugeChanged(int ch) {

@@ -15,6 +15,7 @@ namespace quilor {
 BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent) {
     bench_ = std::make_unique<Bench>(ports_, op, clock_, random_);
     bench_->portScanner = &scanner_;
+    bench_->filePlacer = &placer_;
     Bench* bench = bench_.get();
     ports_.onData = [bench](int ch, const uint8_t* data, size_t n) { OnReceiveData(*bench, ch, data, n); };
     ports_.onHangup = [bench](int ch) { OnHangup(*bench, ch); };
@@ -77,6 +78,9 @@ void BenchHost::startTimers() { ticks_->start(); }
 
 void BenchHost::shutDown() {
     ticks_->stop();
+    // The periodic logs handed over are in place (or said to have failed) before the closing log.
+    placer_.finish();
+    bench_->filePlacer = nullptr;
     FormClose(*bench_);
     // What waits is tried once more; rows still waiting are sent by the next run.
     if (forwarding_) forwarding_->stop();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/bench/bench.h"
+#include "platform/file_placer.h"
 #include "platform/port_scanner.h"
 #include "platform/record_server.h"
 #include "platform/record_store.h"
@@ -43,7 +44,8 @@ public:
     RecordStore& records() { return store_; }
     /// Starts the 10 ms and 1 s timers.
     void startTimers();
-    /// Stops the timers, closes the ports and writes the closing log (once).
+    /// Stops the timers, waits for the periodic logs being put in place, closes the ports and
+    /// writes the closing log (once).
     void shutDown();
 
 private:
@@ -52,6 +54,7 @@ private:
     SystemRandom random_;
     UsbPortScanner scanner_;
     RecordStore store_;
+    ThreadFilePlacer placer_;  // made before the Bench, ended after it
     std::unique_ptr<Bench> bench_;
     std::unique_ptr<RecordForwarding> forwarding_;  // made after the Bench, ended before it
     std::unique_ptr<TickDriver> ticks_;

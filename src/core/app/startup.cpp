@@ -58,6 +58,7 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     std::error_code ec;
     std::filesystem::remove(bench.AppDir + kDownloadResultFile, ec);
     std::filesystem::create_directories(bench.AppDir + "Log", ec);
+    StartSessionLog(bench);
     bench.chipView.EepPageVisible = false;
     bench.FoundCount = 0;
 
@@ -120,7 +121,8 @@ void FormClose(Bench& bench) {
     bench.Closed = true;
     for (int ch = 0; ch < kChannels; ++ch)
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
-    WriteClosingLog(bench);
+    // The session log goes once the closing log holds its lines (or none is due); else it stays.
+    EndSessionLog(bench, !WriteClosingLog(bench));
 }
 
 void SpdBtnExitClick(Bench& bench) {

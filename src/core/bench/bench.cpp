@@ -1,6 +1,8 @@
 // The Bench's construction: every field starts at its start-up value.
 #include "core/bench/bench.h"
 
+#include <unistd.h>
+
 namespace quilor {
 
 namespace {
@@ -22,6 +24,11 @@ Bench::Bench(SerialPorts& p, Operator& o, Clock& c, Random& r) : ports(p), op(o)
     chip.d = StartupChip();
     chip.catalogue = chip.d;
     chip.RomSizeKiB = static_cast<uint16_t>(chip.d.romSize / 1024);
+}
+
+// A session log still open (no closing: a test, an aborted start) is closed and left as it is.
+Bench::~Bench() {
+    if (sessionLog.fd >= 0) ::close(sessionLog.fd);
 }
 
 }  // namespace quilor
