@@ -285,6 +285,11 @@ bool RunningProgram::waitForLine(const QString& text, int timeoutMs) {
     }
 }
 
+QStringList RunningProgram::printed() {
+    collect();
+    return lines_;
+}
+
 RunResult RunningProgram::stop() {
     RunResult r;
     if (process_.state() != QProcess::NotRunning) {
