@@ -263,7 +263,13 @@ void SavePeriodicLog(Bench& bench) {
     FlushSessionLog(bench);
     const uint64_t to = SessionLogEnd(bench);
     const uint32_t counted = bench.ResultsSinceSave;
-    const std::string name = LogFileStem(bench, "SHx_") + ".log";
+    // A name already taken (two logs within a second, or an earlier run's) gets "_2", "_3"...: each
+    // periodic log holds only its own lines, so replacing one would lose them.
+    const std::string stem = LogFileStem(bench, "SHx_");
+    std::string name = stem + ".log";
+    std::error_code ec;
+    for (int n = 2; n < 1000 && std::filesystem::exists(bench.AppDir + name, ec); ++n)
+        name = stem + "_" + std::to_string(n) + ".log";
     const std::string path = bench.AppDir + name;
     const std::string heading = s.lastPeriodic.empty()
                                     ? "Periodic log: the memo's lines since the program started."

@@ -102,6 +102,19 @@ TEST(SessionLog, LogsHoldTheMemoLinesAcrossAPeriodicLogATrimAndAClear) {
     }
 }
 
+// Catches a periodic log that replaces an earlier one of the same name (two within a second, or
+// an earlier run's): each holds only its own lines, so the second takes the next free name.
+TEST(SessionLog, PeriodicLogsOfTheSameSecondAreBothKept) {
+    SessionFixture f;
+    f.Results(4000);
+    EXPECT_EQ(test::FilesIn(f.dir.path()), (Lines{"SHx_2025_02_14_14_05_09.log", "SHx_2025_02_14_14_05_09_2.log"}));
+    const Lines second = test::FileLines(f.dir.file("SHx_2025_02_14_14_05_09_2.log"));
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second[0], "Periodic log: the memo's lines after those in SHx_2025_02_14_14_05_09.log.");
+    EXPECT_EQ(test::FileLines(f.dir.file("SHx_2025_02_14_14_05_09.log")).size() + second.size() - 2,
+              f.Shown().size());
+}
+
 // The file layer's write, failing while `full` is set.
 bool g_diskFull = false;
 ssize_t FullDiskWrite(int fd, const void* data, size_t size) {
