@@ -26,6 +26,8 @@ void TQL200SHxForm::buildMemoColumn(QWidget* page) {
     InfoMemo = new QPlainTextEdit(page);
     InfoMemo->setObjectName("InfoMemo");
     InfoMemo->setReadOnly(true);
+    // No undo history: it would keep every line the view lets go (and every line added) in memory.
+    InfoMemo->setUndoRedoEnabled(false);
     InfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette memoPalette = InfoMemo->palette();
     memoPalette.setColor(QPalette::Text, Qt::blue);

@@ -480,6 +480,7 @@ private slots:
         const qsizetype kept = shown.size() - 1;
         QVERIFY(kept >= qsizetype(kMemoKeptLines) && kept < qsizetype(kMemoKeptLines) + 1000);
         QCOMPARE(shown.mid(1), all.mid(all.size() - kept));
+        QCOMPARE(window_->InfoMemo->document()->availableUndoSteps(), 0);  // no history holds the lines let go
         QCOMPARE(shown[0], QString("...... %1 earlier line(s) are no longer shown here; the session log \"%2\" holds "
                                    "every line. ......")
                                .arg(all.size() - kept)
