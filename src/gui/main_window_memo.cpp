@@ -61,24 +61,22 @@ void TQL200SHxForm::buildMemoColumn(QWidget* page) {
     }
 }
 
-namespace {
-// The view lets its oldest lines go this many at a time, once it holds them beyond what it keeps.
-constexpr int kMemoTrimStep = 1000;
-}  // namespace
-
 void TQL200SHxForm::memoLineAdded(const std::string& line) {
     InfoMemo->appendPlainText(Q(line));
     const int notice = memoLetGo_ > 0 ? 1 : 0;
-    if (InfoMemo->document()->blockCount() - notice >= static_cast<int>(kMemoKeptLines) + kMemoTrimStep)
-        trimMemoView();
+    if (InfoMemo->document()->blockCount() - notice > static_cast<int>(kMemoKeptLines)) trimMemoView();
 }
 
+// The oldest line goes as each new one comes, and the notice's count changes in the same edit: a
+// few blocks at the top change, where letting a thousand go at once relaid out the whole view
+// (stalls of a quarter of a second on this machine).
 void TQL200SHxForm::trimMemoView() {
     QTextDocument* doc = InfoMemo->document();
     const int first = memoLetGo_ > 0 ? 1 : 0;  // the notice stands on the first line
     const int drop = doc->blockCount() - first - static_cast<int>(kMemoKeptLines);
     if (drop <= 0) return;
     QTextCursor lines(doc->findBlockByNumber(first));
+    lines.beginEditBlock();
     lines.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, drop);
     lines.removeSelectedText();
     memoLetGo_ += drop;
@@ -93,6 +91,7 @@ void TQL200SHxForm::trimMemoView() {
         head.insertText(notice);
         head.insertBlock();
     }
+    lines.endEditBlock();
 }
 
 void TQL200SHxForm::memoCleared() {
