@@ -18,6 +18,7 @@ BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent), relay_(op
     bench_ = std::make_unique<Bench>(ports_, relay_, clock_, random_);
     bench_->portScanner = &scanner_;
     bench_->recorder = &relay_;
+    bench_->filePlacer = &placer_;
     Bench* bench = bench_.get();
     ports_.onData = [bench](int ch, const uint8_t* data, size_t n) { OnReceiveData(*bench, ch, data, n); };
     ports_.onHangup = [bench](int ch) { OnHangup(*bench, ch); };
@@ -80,6 +81,9 @@ void BenchHost::startTimers() { ticks_->start(); }
 
 void BenchHost::shutDown(bool closingLog) {
     ticks_->stop();
+    // The periodic logs handed over are in place (or said to have failed) before the closing log.
+    placer_.finish();
+    bench_->filePlacer = nullptr;
     FormClose(*bench_, closingLog);
     // What waits is tried once more; rows still waiting are sent by the next run.
     if (forwarding_) forwarding_->stop();

@@ -13,6 +13,7 @@
 
 #include "core/bench/bench.h"
 #include "platform/bench_relay.h"
+#include "platform/file_placer.h"
 #include "platform/port_scanner.h"
 #include "platform/record_server.h"
 #include "platform/record_store.h"
@@ -51,8 +52,8 @@ public:
     std::function<bool()> frontEndModal;
     /// Starts the 10 ms and 1 s timers.
     void startTimers();
-    /// Stops the timers, closes the ports and writes the closing log (once; not with `closingLog`
-    /// false).
+    /// Stops the timers, waits for the periodic logs being put in place, closes the ports and
+    /// writes the closing log (once; not with `closingLog` false).
     void shutDown(bool closingLog = true);
 
 private:
@@ -62,6 +63,7 @@ private:
     UsbPortScanner scanner_;
     RecordStore store_;
     BenchRelay relay_;  // made before the Bench, which holds it
+    ThreadFilePlacer placer_;  // made before the Bench, ended after it
     std::unique_ptr<Bench> bench_;
     std::unique_ptr<RecordForwarding> forwarding_;  // made after the Bench, ended before it
     std::unique_ptr<TickDriver> ticks_;

@@ -288,6 +288,11 @@ bool RunningProgram::waitForLine(const QString& text, int timeoutMs, QString* li
     }
 }
 
+QStringList RunningProgram::printed() {
+    collect();
+    return lines_;
+}
+
 RunResult RunningProgram::stop() {
     RunResult r;
     if (process_.state() != QProcess::NotRunning) {

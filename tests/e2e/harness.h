@@ -91,6 +91,8 @@ public:
     RunResult stop();
     /// Waits for the program to end by itself and returns what it printed.
     RunResult wait(int timeoutMs = 60000);
+    /// The whole lines printed so far.
+    QStringList printed();
     qint64 pid() const { return process_.processId(); }
 
 private:

@@ -58,6 +58,7 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     std::error_code ec;
     std::filesystem::remove(bench.AppDir + kDownloadResultFile, ec);
     std::filesystem::create_directories(bench.AppDir + "Log", ec);
+    StartSessionLog(bench);
     bench.chipView.EepPageVisible = false;
     bench.FoundCount = 0;
 
@@ -128,7 +129,9 @@ void FormClose(Bench& bench, bool writeLog) {
     bench.Closed = true;
     for (int ch = 0; ch < kChannels; ++ch)
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
-    if (writeLog) WriteClosingLog(bench);
+    // The session log goes once the closing log holds its lines, or when the run touched nothing
+    // (no closing log is due then either); a closing log that failed leaves it in place.
+    EndSessionLog(bench, writeLog && !WriteClosingLog(bench));
 }
 
 void SpdBtnExitClick(Bench& bench) {

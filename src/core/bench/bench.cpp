@@ -1,6 +1,8 @@
 // The Bench's construction: every field starts at its start-up value.
 #include "core/bench/bench.h"
 
+#include <unistd.h>
+
 #include <new>
 #include <utility>
 
@@ -50,6 +52,11 @@ void ResetBench(Bench& bench) noexcept {
     std::vector<uint8_t> readImage = std::move(bench.img.ReadBuffer);
     bench.~Bench();
     ::new (static_cast<void*>(&bench)) Bench(ports, op, clock, random, std::move(mainImage), std::move(readImage));
+}
+
+// A session log still open (no closing: a test, an aborted start) is closed and left as it is.
+Bench::~Bench() {
+    if (sessionLog.fd >= 0) ::close(sessionLog.fd);
 }
 
 }  // namespace quilor
