@@ -2,6 +2,7 @@
 // that an input meets the same starting state after any other input as on a Bench made for it.
 // Every field of the Bench is listed (a field left out here is a state the check cannot see).
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@ namespace {
 
 // The parts, declared first so that the templates below find them.
 void Add(Digest& d, const std::string& s);
+void Add(Digest& d, const SessionLogState& s);
 void Add(Digest& d, const Gauge& g);
 void Add(Digest& d, const ChannelTable& ct);
 void Add(Digest& d, const ChipDescriptor& c);
@@ -60,9 +62,21 @@ void Add(Digest& d, const std::vector<T>& v) {
     else
         for (const T& x : v) Add(d, x);
 }
+template <typename T>
+void Add(Digest& d, const std::deque<T>& v) {
+    d.add(v.size());
+    for (const T& x : v) Add(d, x);
+}
 template <typename... T>
 void AddAll(Digest& d, const T&... v) {
     (Add(d, v), ...);
+}
+
+void Add(Digest& d, const SessionLogState& s) {
+    // The descriptor's number is the system's; whether one is open is the state.
+    AddAll(d, s.started, s.finished, s.fd >= 0, s.path, s.written, s.pending, s.midLine, s.dropped, s.failing,
+           s.flushing, s.clearAt, s.linesSinceClear, s.periodicFrom, s.lastPeriodic, s.periodicBusy,
+           s.periodicFailing, s.memoLetGo);
 }
 
 void Add(Digest& d, const Gauge& g) { AddAll(d, g.position, g.maximum, g.colour); }
@@ -188,7 +202,7 @@ void AddBenchState(Digest& d, const Bench& b) {
     AddAll(d, b.ReadAddress, b.ReadLength, b.StationName, b.records, b.SerialBase, b.SerialStep, b.SerialsIssued);
     AddAll(d, b.InfoMemo, b.logConfig, b.probeSchedule.delayTicks, b.probeSchedule.nextChannel, b.IdentifyAnswered,
            b.researchDelayTicks, b.SearchGiveUpTicks, b.searchGiveUpLeft, b.silentChannelsMarked, b.ChannelsHeld,
-           b.OfferedChannels);
+           b.OfferedChannels, b.sessionLog, b.filePlacer != nullptr);
 }
 
 void AddFolder(Digest& d, const std::string& folder) {
