@@ -185,12 +185,10 @@ void Add(Digest& d, const LogConfig& l) {
 }  // namespace
 
 void AddBenchState(Digest& d, const Bench& b) {
-    d.add(reinterpret_cast<uintptr_t>(&b.ports));
-    d.add(reinterpret_cast<uintptr_t>(&b.op));
-    d.add(reinterpret_cast<uintptr_t>(&b.clock));
-    d.add(reinterpret_cast<uintptr_t>(&b.random));
-    d.add(reinterpret_cast<uintptr_t>(b.portScanner));
-    d.add(reinterpret_cast<uintptr_t>(b.recorder));
+    // Which objects the Bench refers to, not where they are: a harness's address differs from run
+    // to run (AddressSanitizer places stack objects on a heap of its own), and the harness checks
+    // that its Bench speaks to its own stand-ins.
+    AddAll(d, b.portScanner != nullptr, b.recorder != nullptr);
     AddAll(d, b.ct, b.gauges);
     AddAll(d, b.ChannelCount, b.FoundCount, b.DownloadDoneCount, b.TotalOk, b.TotalNg, b.ResultsSinceSave, b.AppDir,
            b.AppDirNote, b.DataDir, b.AutoJob, b.AutoJobPath, b.AutoClose, b.SearchPending, b.ResearchPending,

@@ -694,7 +694,9 @@ uint64_t ResultDigest(const Target& target, Harness& h, const uint8_t* data, siz
     h.op.transcript = nullptr;
     d.add(answer);
     d.add(threw);
-    AddBenchState(d, *h.bench);
+    const Bench& b = *h.bench;
+    d.add(&b.ports == &h.ports && &b.op == &h.op && &b.clock == &h.clock && &b.random == &h.random);
+    AddBenchState(d, b);
     AddFolder(d, h.bench->AppDir);
     return d.value();
 }
