@@ -387,10 +387,11 @@ TEST_F(Service, RefusalsChangeNothing) {
         EXPECT_EQ(r.status, c.status) << c.what << ": " << r.dump();
         const QString message = r.message();
         EXPECT_FALSE(message.isEmpty()) << c.what << ": every refusal says why";
-        if (c.message.endsWith("…"))
+        if (c.message.endsWith("…")) {
             EXPECT_TRUE(message.startsWith(c.message.chopped(1))) << c.what << ": " << message.toStdString();
-        else if (!c.message.isEmpty())
+        } else if (!c.message.isEmpty()) {
             EXPECT_EQ(message, c.message) << c.what;
+        }
         errors[c.what] = r.json()["error"].toObject();
     }
     // The prompt the window would have shown is in the refusal, answered Abort.
@@ -439,7 +440,7 @@ TEST_F(Service, MetricsReadByThePrometheusParser) {
         const QJsonArray s = v.toArray();
         QString key = s[0].toString();
         const QJsonObject labels = s[1].toObject();
-        for (const QString& l : {"unit", "operation", "result"})
+        for (const QString l : {"unit", "operation", "result"})
             if (labels.contains(l)) key += " " + l + "=" + labels[l].toString();
         samples[key] = s[2].toDouble();
     }

@@ -53,7 +53,9 @@ TEST(RequestHead, RefusesWhatIsNotARequestAndWaitsForTheRest) {
             EXPECT_EQ(status, c.status) << c.what;
             EXPECT_FALSE(error.empty()) << c.what;
         }
-        if (c.result == HeadResult::Complete) EXPECT_EQ(length, c.bytes.size()) << c.what;
+        if (c.result == HeadResult::Complete) {
+            EXPECT_EQ(length, c.bytes.size()) << c.what;
+        }
     }
 }
 
