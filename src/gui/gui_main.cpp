@@ -24,6 +24,7 @@
 #include "gui/main_window.h"
 #include "gui/programmer_dialogs.h"
 #include "platform/quit_signals.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -200,6 +201,7 @@ void ApplyApplicationFont() {
 int RunWindow(int argc, char** argv, const ProgramOptions& options) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("quilor200");
+    InstallTranslations(LanguageFromName(options.lang).value_or(Language::Design));
     ApplyApplicationFont();
 
     TQL200SHxForm window;

@@ -15,6 +15,7 @@ namespace quilor {
 BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent) {
     bench_ = std::make_unique<Bench>(ports_, op, clock_, random_);
     bench_->portScanner = &scanner_;
+    bench_->texts = &texts_;
     Bench* bench = bench_.get();
     ports_.onData = [bench](int ch, const uint8_t* data, size_t n) { OnReceiveData(*bench, ch, data, n); };
     ports_.onHangup = [bench](int ch) { OnHangup(*bench, ch); };

@@ -17,6 +17,7 @@
 #include "platform/serial_channels.h"
 #include "platform/system_services.h"
 #include "platform/tick_driver.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -52,6 +53,7 @@ private:
     SystemRandom random_;
     UsbPortScanner scanner_;
     RecordStore store_;
+    QtTextCatalogue texts_;
     std::unique_ptr<Bench> bench_;
     std::unique_ptr<RecordForwarding> forwarding_;  // made after the Bench, ended before it
     std::unique_ptr<TickDriver> ticks_;

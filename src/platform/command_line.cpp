@@ -2,6 +2,7 @@
 #include "platform/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "core/app/sequencing.h"
 #include "platform/app_folder.h"
 #include "platform/record_store.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -177,6 +179,11 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                             "2025-02-14 or 2025-02-14T08:00:00).",
                                    "DATE");
     parser.addOptions({station, recordsServer, exportRecords, since});
+    const QCommandLineOption lang("lang", QCoreApplication::translate("command line",
+        "Language of the texts: design (the design's own texts, the default), en (English) or zh (Simplified "
+        "Chinese); without it the choice kept in the program folder (the window's Help menu), else the locale "
+        "(LC_ALL, LC_MESSAGES or LANG: en*, zh*)."), "LANG");
+    parser.addOption(lang);
     parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
                                  "[project [OFF]]");
     if (!parser.parse(arguments)) {
@@ -236,6 +243,13 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                          ? "--since goes with --export-records"
                          : qPrintable("--since needs a date such as 2025-02-14 or 2025-02-14T08:00:00, not '" +
                                       options.since + "'"));
+        exitCode = 2;
+        return false;
+    }
+    options.lang = parser.value(lang);
+    if (parser.isSet(lang) && !LanguageFromName(options.lang)) {
+        std::fprintf(stderr, "%s\n", qPrintable(QCoreApplication::translate("command line",
+            "unknown language '%1' for --lang (design, en or zh)").arg(options.lang)));
         exitCode = 2;
         return false;
     }

@@ -43,6 +43,7 @@ struct ProgramOptions {
     QString exportRecords;    // --export-records FILE.csv
     QString since;            // --since DATE (with --export-records)
     QStringList positional;   // project file and "OFF" of the unattended download
+    QString lang;             // --lang design|en|zh as given (the language is chosen before parsing)
 };
 
 /// Parses the arguments; on an error prints it and sets `exitCode` (2), on --help/--version 0.

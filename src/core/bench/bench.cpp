@@ -24,4 +24,14 @@ Bench::Bench(SerialPorts& p, Operator& o, Clock& c, Random& r) : ports(p), op(o)
     chip.RomSizeKiB = static_cast<uint16_t>(chip.d.romSize / 1024);
 }
 
+const char* Bench::Tr(const char* context, const char* source) const {
+    if (texts == nullptr || source == nullptr || *source == '\0') return source;
+    const char* text = texts->find(context, source);
+    return text != nullptr ? text : source;
+}
+
+std::string Bench::Tr(const char* context, const std::string& source) const {
+    return Tr(context, source.c_str());
+}
+
 }  // namespace quilor

@@ -17,6 +17,7 @@
 #include "core/bench/interfaces.h"
 #include "core/bench/job_state.h"
 #include "core/bench/settings.h"
+#include "core/bench/texts.h"
 
 namespace quilor {
 
@@ -148,6 +149,13 @@ struct Bench {
     Random& random;
     PortScanner* portScanner = nullptr;  // no scanner: no ports without a port list file
     Recorder* recorder = nullptr;        // no recorder: results are shown, not recorded
+    const TextCatalogue* texts = nullptr;  // no catalogue: the design's texts
+
+    /// The text a person reads for `source` (a text of `context`, see texts.h) in the chosen
+    /// language; the source itself without a catalogue or a translation. A format keeps its
+    /// conversions, so the compiler checks the arguments against the source.
+    const char* Tr(const char* context, const char* source) const __attribute__((format_arg(3)));
+    std::string Tr(const char* context, const std::string& source) const;
 
     // Channel table and the channels' progress bars.
     ChannelTable ct;

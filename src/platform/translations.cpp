@@ -1,0 +1,165 @@
+// Language choice, translation files and the core's text catalogue.
+#include "platform/translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTranslator>
+
+#include "platform/app_folder.h"
+
+#include <memory>
+#include <vector>
+
+namespace quilor {
+
+namespace {
+
+// The translators installed into the application object; kept for the whole run.
+std::vector<std::unique_ptr<QTranslator>>& Installed() {
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
+}
+
+Language gInstalled = Language::Design;
+
+}  // namespace
+
+QString LanguageName(Language language) {
+    switch (language) {
+        case Language::English: return "en";
+        case Language::Chinese: return "zh";
+        case Language::Design: break;
+    }
+    return "design";
+}
+
+std::optional<Language> LanguageFromName(const QString& name) {
+    if (name == "design") return Language::Design;
+    if (name == "en") return Language::English;
+    if (name == "zh") return Language::Chinese;
+    return std::nullopt;
+}
+
+Language LanguageOfLocale(const QString& lcAll, const QString& lcMessages, const QString& lang) {
+    // The variable that sets the messages' locale, as POSIX orders them.
+    const QString locale = !lcAll.isEmpty() ? lcAll : !lcMessages.isEmpty() ? lcMessages : lang;
+    if (locale.startsWith("en")) return Language::English;
+    if (locale.startsWith("zh")) return Language::Chinese;
+    return Language::Design;
+}
+
+QString LanguageArgument(const QStringList& arguments) {
+    QString value;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--") break;
+        if (a == "--lang" && i + 1 < arguments.size())
+            value = arguments[++i];
+        else if (a.startsWith("--lang="))
+            value = a.mid(7);
+    }
+    return value;
+}
+
+std::optional<Language> SavedLanguage(const QString& appDir) {
+    if (appDir.isEmpty()) return std::nullopt;
+    const QSettings ini(appDir + kLanguageFile, QSettings::IniFormat);
+    return LanguageFromName(ini.value("Language").toString().trimmed());
+}
+
+bool SaveLanguage(const QString& appDir, Language language) {
+    QSaveFile file(appDir + kLanguageFile);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write("[General]\nLanguage=" + LanguageName(language).toUtf8() + "\n");
+    return file.commit();
+}
+
+Language ChooseLanguage(const QString& option, const QString& appDir) {
+    if (const std::optional<Language> chosen = LanguageFromName(option)) return *chosen;
+    if (const std::optional<Language> kept = SavedLanguage(appDir)) return *kept;
+    return LanguageOfLocale(qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
+                            qEnvironmentVariable("LANG"));
+}
+
+Language LanguageOfThisRun(const QStringList& arguments) {
+    QString appDir;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--") break;
+        if (a == "--app-dir" && i + 1 < arguments.size())
+            appDir = arguments[++i];
+        else if (a.startsWith("--app-dir="))
+            appDir = a.mid(10);
+    }
+    return ChooseLanguage(LanguageArgument(arguments), ProgramFolderOfThisRun(appDir).dir);
+}
+
+bool InstallTranslations(Language language) {
+    for (const std::unique_ptr<QTranslator>& t : Installed()) QCoreApplication::removeTranslator(t.get());
+    Installed().clear();
+    gInstalled = language;
+    if (language == Language::Design) return true;
+    const QString locale = language == Language::English ? "en" : "zh_CN";
+    // Qt's own texts (buttons of the message boxes, file dialogs, the command line's help) where
+    // the system has them; English needs none.
+    if (language != Language::English) {
+        const QString qtDir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const QString& module : {QString("qtbase"), QString("qtserialport")}) {
+            auto qt = std::make_unique<QTranslator>();
+            if (qt->load(module + "_" + locale, qtDir) && QCoreApplication::installTranslator(qt.get()))
+                Installed().push_back(std::move(qt));
+        }
+    }
+    // The program's own, installed last: it is asked first.
+    auto own = std::make_unique<QTranslator>();
+    if (!own->load(":/translations/quilor200_" + locale + ".qm") || !QCoreApplication::installTranslator(own.get()))
+        return false;
+    Installed().push_back(std::move(own));
+    return true;
+}
+
+Language InstalledLanguage() { return gInstalled; }
+
+QStringList Placeholders(const QString& text) {
+    static const QRegularExpression printf(
+        R"(%(?:%|[-+ #0']*(?:\*|\d+)?(?:\.(?:\*|\d+))?(?:hh|h|ll|l|z|j|t|L)?[diouxXeEfFgGcsp]))");
+    static const QRegularExpression numbered(R"(%\d{1,2})");
+    QStringList conversions;
+    QStringList markers;
+    for (qsizetype i = text.indexOf('%'); i >= 0; i = text.indexOf('%', i)) {
+        const QRegularExpressionMatch c =
+            printf.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (c.hasMatch()) {
+            if (c.captured(0) != "%%") conversions << c.captured(0);
+            i += c.capturedLength(0);
+            continue;
+        }
+        const QRegularExpressionMatch m =
+            numbered.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (m.hasMatch()) markers << m.captured(0);
+        i += m.hasMatch() ? m.capturedLength(0) : 1;
+    }
+    markers.sort();
+    return conversions + markers;
+}
+
+const char* QtTextCatalogue::find(const char* context, const char* source) const {
+    if (InstalledLanguage() == Language::Design) return nullptr;
+    std::string key = context;
+    key += '\x1F';
+    key += source;
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        const QString src = QString::fromUtf8(source);
+        const QString text = QCoreApplication::translate(context, source);
+        std::string value;
+        if (text != src && Placeholders(text) == Placeholders(src)) value = text.toStdString();
+        it = cache_.emplace(std::move(key), std::move(value)).first;
+    }
+    return it->second.empty() ? nullptr : it->second.c_str();
+}
+
+}  // namespace quilor
