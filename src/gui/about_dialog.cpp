@@ -14,7 +14,7 @@ namespace quilor {
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutForm");
-    setWindowTitle("About");
+    setWindowTitle(tr("About"));
     auto* picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
     LabelTil = new QLabel(this);
@@ -23,12 +23,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     title.setPointSize(title.pointSize() + 3);
     title.setBold(true);
     LabelTil->setFont(title);
-    auto* version = new QLabel(QString("Version ") + QUILOR_VERSION, this);
+    auto* version = new QLabel(tr("Version %1").arg(QUILOR_VERSION), this);
     version->setObjectName("LabelVersion");
-    auto* date = new QLabel(QString("Release date: ") + __DATE__, this);
-    auto* maker = new QLabel("Quilor200SH programmer family", this);
-    auto* web = new QLabel("Bench controller for up to ten units on serial ports", this);
-    auto* ok = new QPushButton("OK", this);
+    auto* date = new QLabel(tr("Release date: %1").arg(__DATE__), this);
+    auto* maker = new QLabel(tr("Quilor200SH programmer family"), this);
+    auto* web = new QLabel(tr("Bench controller for up to ten units on serial ports"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

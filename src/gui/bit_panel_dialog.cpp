@@ -42,7 +42,7 @@ TBitPanelForm::TBitPanelForm(BitPanelModel model, std::function<void(const QStri
     // Read protection.
     auto* rdp = new QGroupBox(this);
     auto* rdpRow = new QHBoxLayout(rdp);
-    auto* rdpLabel = new QLabel("RDP", rdp);
+    auto* rdpLabel = new QLabel(tr("RDP"), rdp);
     ComBoxM0ROP = new QComboBox(rdp);
     ComBoxM0ROP->setObjectName("ComBoxM0ROP");
     for (const char* text : kReadProtectionChoices) ComBoxM0ROP->addItem(QString::fromUtf8(text));
@@ -118,7 +118,7 @@ TBitPanelForm::TBitPanelForm(BitPanelModel model, std::function<void(const QStri
         radios.push_back({first, second});
     }
 
-    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtnOK->setObjectName("BitBtnOK");
     BitBtnOK->setDefault(true);
     connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);

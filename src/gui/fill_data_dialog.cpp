@@ -58,10 +58,10 @@ TConfigSNForm::TConfigSNForm(Bench& bench, std::function<void(const std::string&
     EditDataSN = new QLineEdit(this);
     EditDataSN->setObjectName("EditDataSN");
     EditDataSN->setMaxLength(255);
-    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtnOK->setObjectName("BitBtnOK");
     BitBtnOK->setDefault(true);
-    BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+    BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
 
     auto* grid = new QGridLayout(this);

@@ -90,7 +90,7 @@ void TQL200SHxForm::guarded(const std::function<void()>& call) {
 std::optional<FileChoice> TQL200SHxForm::askFile(bool save) {
     FileRequest request;
     request.save = save;
-    request.caption = save ? "Save" : "Open";
+    request.caption = save ? tr("Save") : tr("Open");
     request.filter = save ? kSaveDialogFilter : kOpenDialogFilter;
     request.filterIndex = save ? saveFilterIndex_ : openFilterIndex_;
     auto choice = askFile(request);

@@ -33,7 +33,8 @@ namespace {
 FileRequest JobFileRequest(bool save, bool package) {
     FileRequest request;
     request.save = save;
-    request.caption = save ? (package ? "Save" : kSaveProjectTitle) : "Open";
+    request.caption = save ? (package ? TQL200SHxForm::tr("Save") : TQL200SHxForm::tr(kSaveProjectTitle))
+                           : TQL200SHxForm::tr("Open");
     request.filter = package ? (save ? kSavePackageFilter : kOpenPackageFilter)
                              : (save ? kSaveProjectFilter : kOpenProjectFilter);
     request.defaultSuffix = package ? kPackageExtension : kProjectExtension;
@@ -176,7 +177,7 @@ QDialog* TQL200SHxForm::makeRecordsDialog() {
 void TQL200SHxForm::ResultRecords1Click() {
     std::unique_ptr<QDialog> dialog(makeRecordsDialog());
     if (!dialog) {
-        infoBox("Result records are not kept in this run.");
+        infoBox(tr("Result records are not kept in this run.").toStdString());
         return;
     }
     dialog->exec();
