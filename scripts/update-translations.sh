@@ -13,4 +13,4 @@ lupdate="${LUPDATE:-/usr/lib/qt6/bin/lupdate}"
 if [ $# -eq 0 ]; then set -- "$root"/translations/*.ts; fi
 cd "$root"
 exec "$lupdate" -silent -locations relative -tr-function-alias translate+=Tr,QT_TRANSLATE_NOOP+=TrNoop \
-    -extensions cpp,h src/core src/platform src/gui src/app $(ls -d src/service 2>/dev/null) -ts "$@"
+    -I src -extensions cpp,h src/core src/platform src/gui src/app $(ls -d src/service 2>/dev/null) -ts "$@"

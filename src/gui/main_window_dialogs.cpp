@@ -33,8 +33,9 @@ namespace {
 FileRequest JobFileRequest(bool save, bool package) {
     FileRequest request;
     request.save = save;
-    request.caption = save ? (package ? TQL200SHxForm::tr("Save") : TQL200SHxForm::tr(kSaveProjectTitle))
-                           : TQL200SHxForm::tr("Open");
+    const char* caption = save ? (package ? QT_TRANSLATE_NOOP("quilor::TQL200SHxForm", "Save") : kSaveProjectTitle)
+                               : QT_TRANSLATE_NOOP("quilor::TQL200SHxForm", "Open");
+    request.caption = TQL200SHxForm::tr(caption);
     request.filter = package ? (save ? kSavePackageFilter : kOpenPackageFilter)
                              : (save ? kSaveProjectFilter : kOpenProjectFilter);
     request.defaultSuffix = package ? kPackageExtension : kProjectExtension;

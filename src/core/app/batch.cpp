@@ -136,8 +136,8 @@ bool LoadObjectFileByPath(Bench& bench, const std::string& path, std::string& me
         return false;
     }
     if (outcome.errorLines > 0)
-        AddInfoLine(bench, Format("%d line(s) of %s had errors and were answered OK: the load went on with "
-                                  "the lines after them.",
+        AddInfoLine(bench, Format(bench.Tr("core/app", "%d line(s) of %s had errors and were answered OK: the load went on with "
+                                  "the lines after them."),
                                   outcome.errorLines, absolute.c_str()));
     return true;
 }

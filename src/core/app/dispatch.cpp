@@ -94,7 +94,7 @@ void AutoSpdBtnClick(Bench& bench) {
     ComputeAllDataChecksums(bench);
     ForEachEligible(bench, [&](int ch) {
         ClearReceiveBuffer(bench, ch);
-        ChannelLog(bench, "Start Auto-Programming......", ch);
+        ChannelLog(bench, bench.Tr("core/app", "Start Auto-Programming......"), ch);
         bench.ct.AutoRun[ch] = 1;
         BeginChannelRecord(bench, ch, "auto");
         if (bench.chip.d.isOtp)

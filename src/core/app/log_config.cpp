@@ -48,7 +48,7 @@ void SpeedButtonOPChosen(Bench& bench, const std::string& fileName) {
 
 bool LogCfgOKClick(Bench& bench) {
     if (bench.logConfig.RadioGrpCreat == 1 && bench.logConfig.EditLogName.empty()) {
-        bench.op.infoBox("请输入有效的Log文件名称！");
+        bench.op.infoBox(bench.Tr("core/app", "请输入有效的Log文件名称！"));
         return false;
     }
     return true;
@@ -59,7 +59,7 @@ void LogCfgFormClose(Bench& bench) {
     const std::string path = bench.AppDir + kLogConfigFile;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        bench.op.errorBox("Cannot create file \"" + path + "\".");
+        bench.op.errorBox(bench.Tr("core/app", "Cannot create file \"") + path + "\".");
         return;
     }
     out << "[ConfigLog]\r\n" << (cfg.CheckBoxLog ? "EnLog" : "DnLog") << "\r\n";

@@ -76,18 +76,18 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     bench.op.viewChanged(View::DataPage);
     ReadLogConfig(bench);
     FillPortList(bench);
-    AddInfoLine(bench, "Hello Quilor200SH User!-----" + bench.clock.shortDate());
+    AddInfoLine(bench, bench.Tr("core/app", "Hello Quilor200SH User!-----") + bench.clock.shortDate());
     // The program folder serves everything the program writes; drivers and firmware not found
     // there are taken from the installed data folder.
     if (bench.DataDir.empty()) {
-        AddInfoLine(bench, "Program folder: " + bench.AppDir +
+        AddInfoLine(bench, bench.Tr("core/app", "Program folder: ") + bench.AppDir +
                                " (port list ConfigQlg.ini, flash drivers, firmware " + kFirmwareFileName +
                                ", GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/).");
     } else {
-        AddInfoLine(bench, "Program folder: " + bench.AppDir +
+        AddInfoLine(bench, bench.Tr("core/app", "Program folder: ") + bench.AppDir +
                                " (port list ConfigQlg.ini, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/; "
                                "flash drivers and firmware " + kFirmwareFileName + " looked for here first).");
-        AddInfoLine(bench, "Installed data folder: " + bench.DataDir + " (flash drivers and firmware " +
+        AddInfoLine(bench, bench.Tr("core/app", "Installed data folder: ") + bench.DataDir + " (flash drivers and firmware " +
                                kFirmwareFileName + " not found in the program folder).");
     }
     if (!bench.AppDirNote.empty()) AddInfoLine(bench, bench.AppDirNote);
@@ -98,7 +98,7 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     if (std::filesystem::exists(firmwareFile, ec)) {
         LoadFirmwareFile(bench, firmwareFile);
     } else {
-        AddInfoLine(bench, std::string("File of \"") + kFirmwareFileName + "\" not Found!");
+        AddInfoLine(bench, std::string(bench.Tr("core/app", "File of \"")) + kFirmwareFileName + "\" not Found!");
         bench.op.infoBox(bench.AppDir + "文件\"" + kFirmwareFileName + "\"没有找到，请确认！");
     }
 

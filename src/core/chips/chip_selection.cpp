@@ -124,7 +124,7 @@ void RefreshChipView(Bench& bench) {
     v.OptionTextVisible = !d.isArm;
     v.SpdBtnSecurityVisible = !d.isArm;
 
-    AddInfoLine(bench, Format("Chip of %s is Selected.", bench.ChipName.c_str()));
+    AddInfoLine(bench, Format(bench.Tr("core/chips", "Chip of %s is Selected."), bench.ChipName.c_str()));
     v.LabelInfo = Format("芯片:ROM=%dBytes(%dKB),EEP=%dBytes.", static_cast<int>(d.romSize),
                          static_cast<int>(d.romSize / 1024), static_cast<int>(d.eepSize));
     bench.img.TargetStartAddress = 0;
@@ -150,8 +150,8 @@ void RefreshChipView(Bench& bench) {
     if (d.needsFlashDriver) LoadFlashDriver(bench);
 
     AddPlainLine(bench, "");
-    AddInfoLine(bench, Format("目标芯片首地址 = 0x%.4x.", bench.img.TargetStartAddress));
-    AddInfoLine(bench, Format("目标芯片尾地址 = 0x%.4x.", bench.img.TargetEndAddress));
+    AddInfoLine(bench, Format(bench.Tr("core/chips", "目标芯片首地址 = 0x%.4x."), bench.img.TargetStartAddress));
+    AddInfoLine(bench, Format(bench.Tr("core/chips", "目标芯片尾地址 = 0x%.4x."), bench.img.TargetEndAddress));
 
     bench.op.viewChanged(View::MainGrid);
     bench.op.viewChanged(View::EepGrid);
@@ -168,7 +168,7 @@ bool ApplyOtpBlockConfiguration(Bench& bench, int index) {
     static constexpr const char* kLayouts[] = {"16KB/1 Block.", "8KB/2 Blocks.", "4KB/4 Blocks.",
                                                "4KB/4 Blocks."};
     AddPlainLine(bench, "");
-    AddPlainLine(bench, std::string("> Chip Block Configuration has been changed : ") + kLayouts[index]);
+    AddPlainLine(bench, std::string(bench.Tr("core/chips", "> Chip Block Configuration has been changed : ")) + kLayouts[index]);
 
     bench.cb.Byte31 = static_cast<uint8_t>((bench.cb.Byte31 & ~kOtpBlockBits) | index);
 

@@ -46,7 +46,7 @@ void StartEncryptedEep(Bench& bench, int ch) {
     bench.ct.ChannelState[ch] = state::RecordDownloadEep;
     bench.ct.TimedGauge[ch] = 0;
     StartChannelOperation(bench, static_cast<uint16_t>(bench.chip.d.eepSize / 1024), false, ch);
-    ChannelLog(bench, "Download EEP Data ......", ch);
+    ChannelLog(bench, bench.Tr("core/jobs", "Download EEP Data ......"), ch);
     SendEncryptedData(bench, kCmdEncryptedEep, bench.ct.BlockDone[ch], ch);
 }
 
@@ -110,7 +110,7 @@ void StartEncryptedDownload(Bench& bench, int ch) {
     ct.Busy[ch] = 1;
     ct.TimedGauge[ch] = 0;
     StartChannelOperation(bench, 500, true, ch);
-    ChannelLog(bench, "Start Data Download ......", ch);
+    ChannelLog(bench, bench.Tr("core/jobs", "Start Data Download ......"), ch);
     SendEncryptedHeader(bench, ch);
 }
 
@@ -125,7 +125,7 @@ void OnEncryptedDownloadReply(Bench& bench, uint8_t s, int ch) {
             ct.ChannelState[ch] = state::RecordDownloadMain;
             ct.TimedGauge[ch] = 0;
             StartChannelOperation(bench, bench.img.DataSizeKiB, false, ch);
-            ChannelLog(bench, "Download Main Memory Data ......", ch);
+            ChannelLog(bench, bench.Tr("core/jobs", "Download Main Memory Data ......"), ch);
             SendEncryptedData(bench, kCmdEncryptedMain, ct.BlockDone[ch], ch);
             return;
         case state::RecordDownloadMain:
@@ -151,11 +151,11 @@ void OnEncryptedDownloadReply(Bench& bench, uint8_t s, int ch) {
 
 void EncryptDownLoadClick(Bench& bench) {
     if (!bench.ChipSelected) {
-        bench.op.infoBox("请选择并确认芯片型号！");
+        bench.op.infoBox(bench.Tr("core/jobs", "请选择并确认芯片型号！"));
         return;
     }
     if (!bench.ImageLoaded) {
-        bench.op.infoBox("请加载目标文件！");
+        bench.op.infoBox(bench.Tr("core/jobs", "请加载目标文件！"));
         return;
     }
     try {

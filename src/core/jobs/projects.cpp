@@ -134,8 +134,8 @@ bool LoadJobFile(Bench& bench, const std::string& path, bool encrypted) {
     }
     if (img.ChipCrc16 != chipCrc || img.ChipAcc16 != chipAcc || img.EepCrc16 != eepCrc || img.EepAcc16 != eepAcc) {
         bench.ImageLoaded = false;
-        AddInfoLine(bench, "Main Flash Data has been corrupted!");
-        bench.op.errorBox("Main Flash Data has been corrupted!");
+        AddInfoLine(bench, bench.Tr("core/jobs", "Main Flash Data has been corrupted!"));
+        bench.op.errorBox(bench.Tr("core/jobs", "Main Flash Data has been corrupted!"));
         return false;
     }
     return true;
@@ -166,7 +166,7 @@ void RunUnattendedDownload(Bench& bench) {
     for (int ch = 0; ch < bench.ChannelCount; ++ch) {
         ClearReceiveBuffer(bench, ch);
         if (UpgradeFailed(bench, ch)) {
-            ChannelLog(bench, "The firmware upgrade of this unit failed: the project is not downloaded to it!", ch);
+            ChannelLog(bench, bench.Tr("core/jobs", "The firmware upgrade of this unit failed: the project is not downloaded to it!"), ch);
             FinishChannel(bench, true, ch);
             continue;
         }

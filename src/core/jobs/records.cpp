@@ -137,7 +137,7 @@ bool LoadProgrammerRecords(Bench& bench, std::vector<ProgrammerRecord>& records)
     }
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, kMaxRecordFileSize)) {
-        bench.op.errorBox("Cannot open file \"" + path + "\".");
+        bench.op.errorBox(bench.Tr("core/jobs", "Cannot open file \"") + path + "\".");
         return false;
     }
     const bool cut = bytes.size() > kMaxRecordFileSize;
@@ -146,7 +146,7 @@ bool LoadProgrammerRecords(Bench& bench, std::vector<ProgrammerRecord>& records)
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // an editor's byte-order mark
     const std::vector<std::string_view> lines = SplitLines(text);
     if (lines.empty() || lines[0] != kRecordHeaderLine) {
-        bench.op.infoBox("系统记录文件格式错误！");
+        bench.op.infoBox(bench.Tr("core/jobs", "系统记录文件格式错误！"));
         return false;
     }
     // A line that is not a record (a version that is no 16-bit number, a name or description
@@ -195,7 +195,7 @@ void SaveProgrammerRecords(Bench& bench, const std::vector<ProgrammerRecord>& re
     // A file that was not read whole holds lines the list does not: it is kept beside the new one.
     if (!bench.jobs.RecordFileReadWhole && std::filesystem::exists(path, ec)) {
         const std::string kept = KeepUnreadFile(path);
-        AddInfoLine(bench, "The record file \"" + path + "\" was not read whole: it is kept as \"" + kept +
+        AddInfoLine(bench, bench.Tr("core/jobs", "The record file \"") + path + "\" was not read whole: it is kept as \"" + kept +
                                "\", and the file is written anew from the list.");
     }
     std::string text = std::string(kRecordHeaderLine) + "\r\n";

@@ -329,7 +329,7 @@ void FinishDownload(Bench& bench, int ch) {
     ++bench.DownloadDoneCount;
     NoteDownloadedJob(bench, ch);
     FinishChannel(bench, false, ch);
-    ChannelLog(bench, "Download Success!", ch);
+    ChannelLog(bench, bench.Tr("core/link", "Download Success!"), ch);
     SendReset(bench, ch);
 }
 

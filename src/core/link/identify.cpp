@@ -84,7 +84,7 @@ void SearchDevices(Bench& bench) {
         SetGaugePosition(bench, i, 0);
         SetInfoPanel(bench, "Searching Devices............");
         const std::string& name = bench.PortList[i];
-        AddInfoLine(bench, Format("Checking Device %d In %s............", i + 1, name.c_str()));
+        AddInfoLine(bench, Format(bench.Tr("core/link", "Checking Device %d In %s............"), i + 1, name.c_str()));
         std::string error;
         if (!bench.ports.open(i, name, error)) {
             // One port that cannot be used stops nothing else: the channel stays not connected
@@ -130,7 +130,7 @@ void MarkChannelsWithoutUnit(Bench& bench) {
     for (int ch = 0; ch < configured && ch < kChannels; ++ch) {
         if (bench.ct.Connected[ch] || bench.ct.Busy[ch]) continue;
         if (bench.ports.isOpen(ch) && !bench.IdentifyAnswered[ch])
-            ChannelLog(bench, Format("No unit answered on port %s!", bench.PortList[ch].c_str()), ch);
+            ChannelLog(bench, Format(bench.Tr("core/link", "No unit answered on port %s!"), bench.PortList[ch].c_str()), ch);
         SetGaugeColour(bench, ch, GaugeColour::Red);
         SetGaugeFull(bench, ch);
     }
@@ -181,12 +181,12 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
         SetInfoPanel(bench, name);
         bench.upgrade[ch].olderFirmware = r == 3;
         if (r == 0) {
-            ChannelLog(bench, Format("找到设备：%s!", name.c_str()), ch);
+            ChannelLog(bench, Format(bench.Tr("core/link", "找到设备：%s!"), name.c_str()), ch);
         } else if (!UpgradedAlready(bench, ch)) {
             StartFirmwareUpgrade(bench, ch);
         } else {
-            ChannelLog(bench, Format("找到设备：%s!", name.c_str()), ch);
-            ChannelLog(bench, "Firmware still older than " + bench.MinimumFirmwareVersion + " after the upgrade!", ch);
+            ChannelLog(bench, Format(bench.Tr("core/link", "找到设备：%s!"), name.c_str()), ch);
+            ChannelLog(bench, bench.Tr("core/link", "Firmware still older than ") + bench.MinimumFirmwareVersion + " after the upgrade!", ch);
         }
         return;
     }
@@ -199,7 +199,7 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
         return;
     }
     SetInfoPanel(bench, "未找到设备！");
-    ChannelLog(bench, "未找到设备!", ch);
+    ChannelLog(bench, bench.Tr("core/link", "未找到设备!"), ch);
 }
 
 }  // namespace quilor

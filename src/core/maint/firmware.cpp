@@ -184,7 +184,7 @@ void StartFirmwareUpgrade(Bench& bench, int ch) {
     u.outcome = UpgradeOutcome::Running;
     u.failedBlocks = 0;
     u.attempted = true;
-    ChannelLog(bench, "开始升级编程器固件......", ch);
+    ChannelLog(bench, bench.Tr("core/maint", "开始升级编程器固件......"), ch);
     SendFirmwareBlock(bench, 0, ch);
 }
 
@@ -205,7 +205,7 @@ void ContinueFirmwareUpgrade(Bench& bench, uint8_t s, int ch) {
     ct.FirmwareBusy[ch] = 0;
     SendFirmwareEnd(bench, ch);
     if (u.failedBlocks == 0) {
-        ChannelLog(bench, "Firmware 1 Upgrade Completed!", ch);
+        ChannelLog(bench, bench.Tr("core/maint", "Firmware 1 Upgrade Completed!"), ch);
         u.outcome = UpgradeOutcome::Completed;
         FinishChannel(bench, false, ch);
         return;
@@ -281,7 +281,7 @@ void DoFirmwareUpgrade1Click(Bench& bench) {
     if (!bench.FirmwareValid || bench.FoundCount == 0) {
         // The box names no file: the memo says which file was refused, and why.
         if (!bench.FirmwareValid && !bench.firmware.Refusal.empty()) AddInfoLine(bench, bench.firmware.Refusal);
-        bench.op.infoBox("No Device is Connected!");
+        bench.op.infoBox(bench.Tr("core/maint", "No Device is Connected!"));
         return;
     }
     LoadFirmwareFile(bench, FindProgramFile(bench, kFirmwareFileName));

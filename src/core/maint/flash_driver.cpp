@@ -55,7 +55,7 @@ std::string DriverFileBaseName(const std::string& chipName) {
 std::string DriverFileName(Bench& bench, const std::string& chipName) {
     const std::string base = DriverFileBaseName(chipName);
     if (base.empty()) {
-        bench.op.infoBox("Error Chip or Driver not exists!");
+        bench.op.infoBox(bench.Tr("core/maint", "Error Chip or Driver not exists!"));
         return {};
     }
     return FindProgramFile(bench, base);
@@ -67,12 +67,12 @@ void LoadFlashDriver(Bench& bench) {
     drv.FlashDriver.fill(0xFF);
     const std::string path = DriverFileName(bench, bench.ChipName);
     if (path.empty()) {
-        bench.op.infoBox("No Driver Has been Founded, Please Check!");
+        bench.op.infoBox(bench.Tr("core/maint", "No Driver Has been Founded, Please Check!"));
         return;
     }
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        bench.op.infoBox("File \"" + path + "\" is not exists, please check it!");
+        bench.op.infoBox(bench.Tr("core/maint", "File \"") + path + "\" is not exists, please check it!");
         return;
     }
     std::ifstream in(path, std::ios::binary);
