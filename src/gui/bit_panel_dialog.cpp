@@ -1,6 +1,7 @@
 // Bit-panel option dialog.
 #include "gui/bit_panel_dialog.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,7 +26,7 @@ TBitPanel::TBitPanel(int row, int bit, QWidget* parent) : QLabel(parent), row_(r
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setAlignment(Qt::AlignCenter);
     setMinimumWidth(52);
-    setToolTip(kBitPanelHint);
+    setToolTip(QCoreApplication::translate("core/options", kBitPanelHint));
 }
 
 void TBitPanel::mousePressEvent(QMouseEvent* event) {
@@ -136,7 +137,7 @@ TBitPanelForm::TBitPanelForm(BitPanelModel model, std::function<void(const QStri
 }
 
 void TBitPanelForm::ComBoxM0ROPChange(int index) {
-    if (index == 2 && warn_) warn_(QString::fromUtf8(kLevel2Warning));
+    if (index == 2 && warn_) warn_(QCoreApplication::translate("core/options", kLevel2Warning));
     model_.chooseReadProtection(index);
     refresh();
 }

@@ -98,7 +98,7 @@ void TQL200SHxForm::buildStatusBar() {
     bar->setSizeGripEnabled(false);
     const int widths[3] = {160, 160, 500};
     for (int i = 0; i < 3; ++i) {
-        auto* panel = new QLabel(Q(bench().StatusPanels[static_cast<size_t>(i)]), bar);
+        auto* panel = new QLabel(Q(bench().Tr("core/bench", bench().StatusPanels[static_cast<size_t>(i)])), bar);
         panel->setObjectName(QString("StatusPanel%1").arg(i));
         panel->setFixedWidth(widths[i]);
         panel->setFrameShape(QFrame::Panel);

@@ -39,7 +39,7 @@ void TQL200SHxForm::buildMemoColumn(QWidget* page) {
     connect(InfoMemo, &QWidget::customContextMenuRequested, this,
             [this, PopupMenu2](const QPoint& at) { PopupMenu2->popup(InfoMemo->mapToGlobal(at)); });
 
-    InfoPanel = Label(Q(bench().InfoPanelCaption), page, "InfoPanel");
+    InfoPanel = Label(Q(bench().Tr("core/bench", bench().InfoPanelCaption)), page, "InfoPanel");
     InfoPanel->setFrameShape(QFrame::StyledPanel);
     QFont panelFont = InfoPanel->font();
     panelFont.setBold(true);
@@ -75,7 +75,7 @@ void TQL200SHxForm::statusPanel(int panel, const std::string& text) {
 }
 
 void TQL200SHxForm::infoPanel(const std::string& caption) {
-    InfoPanel->setText(Q(caption));
+    InfoPanel->setText(Q(bench().Tr("core/bench", caption)));
     // A search has begun or a unit answered: the port list and the channel count may be new.
     refreshPortList();
     layoutGauges();

@@ -371,7 +371,7 @@ void TQL200SHxForm::applyChipView() {
     const bool was = applying_;
     applying_ = true;
     const ChipViewState& v = bench().chipView;
-    MCUNameEdit->setText(Q(v.MCUNameEdit));
+    MCUNameEdit->setText(Q(bench().Tr("core/bench", v.MCUNameEdit)));
     LabelInfo->setText(Q(v.LabelInfo));
     BitBtnOption->setEnabled(v.BitBtnOptionEnabled);
     SpdBtnSecurity->setEnabled(v.SpdBtnSecurityEnabled);
@@ -434,7 +434,7 @@ void TQL200SHxForm::refreshPortList() {
     shownPortText_ = b.PortListText;
     ComboBoxCOM->clear();
     for (const std::string& port : b.PortList) ComboBoxCOM->addItem(Q(port));
-    ComboBoxCOM->setEditText(Q(b.PortListText));
+    ComboBoxCOM->setEditText(Q(b.Tr("core/bench", b.PortListText)));
 }
 
 }  // namespace quilor

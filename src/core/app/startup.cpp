@@ -69,7 +69,7 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     img.TargetEndAddress = 8191;
     bench.ChipSelected = false;
     bench.ImageLoaded = false;
-    bench.chipView.MCUNameEdit = "请选择目标MCU的型号...";
+    bench.chipView.MCUNameEdit = TrNoop("core/bench", "请选择目标MCU的型号...");
     bench.op.viewChanged(View::ChipView);
 
     InitChannelTable(bench);
@@ -99,7 +99,7 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
         LoadFirmwareFile(bench, firmwareFile);
     } else {
         AddInfoLine(bench, std::string(bench.Tr("core/app", "File of \"")) + kFirmwareFileName + "\" not Found!");
-        bench.op.infoBox(bench.AppDir + "文件\"" + kFirmwareFileName + "\"没有找到，请确认！");
+        bench.op.infoBox(Format(bench.Tr("core/app", "%s文件\"%s\"没有找到，请确认！"), bench.AppDir.c_str(), kFirmwareFileName));
     }
 
     bench.AutoClose = false;

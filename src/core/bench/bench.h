@@ -187,9 +187,9 @@ struct Bench {
 
     // Port list (ComboBoxCOM): items kept sorted as text; channel i uses item i.
     std::vector<std::string> PortList;
-    std::string PortListText = "请选择通讯口......";
-    std::string InfoPanelCaption = "Device = ??????";
-    std::array<std::string, 3> StatusPanels{"文件校验和：", "芯片校验和：", ""};
+    std::string PortListText = TrNoop("core/bench", "请选择通讯口......");
+    std::string InfoPanelCaption = TrNoop("core/bench", "Device = ??????");
+    std::array<std::string, 3> StatusPanels{TrNoop("core/bench", "文件校验和："), TrNoop("core/bench", "芯片校验和："), ""};
 
     // Identification.
     std::string MinimumFirmwareVersion;  // empty without a valid firmware file

@@ -125,7 +125,7 @@ void RefreshChipView(Bench& bench) {
     v.SpdBtnSecurityVisible = !d.isArm;
 
     AddInfoLine(bench, Format(bench.Tr("core/chips", "Chip of %s is Selected."), bench.ChipName.c_str()));
-    v.LabelInfo = Format("芯片:ROM=%dBytes(%dKB),EEP=%dBytes.", static_cast<int>(d.romSize),
+    v.LabelInfo = Format(bench.Tr("core/chips", "芯片:ROM=%dBytes(%dKB),EEP=%dBytes."), static_cast<int>(d.romSize),
                          static_cast<int>(d.romSize / 1024), static_cast<int>(d.eepSize));
     bench.img.TargetStartAddress = 0;
     bench.img.TargetEndAddress = d.romSize - 1;

@@ -53,10 +53,10 @@ void ConfigSNFormShow(Bench& bench) {
     FillDataWizard& w = bench.img.fillWizard;
     w.FillResult = fillresult::kNothing;
     w.AddrEditSN = "0x0000";
-    w.Label6 = "填充地址区域 ：   ";
-    w.Label2 = "数据内容(16进制格式以空格分隔）：   ";
-    w.RadioGrpSNCaption = " SN地址区域 ";
-    w.RadioGrpSNItems = {"MainFalsh数据地址区", "Customer数据地址区"};
+    w.Label6 = TrNoop("core/bench", "填充地址区域 ：   ");
+    w.Label2 = TrNoop("core/bench", "数据内容(16进制格式以空格分隔）：   ");
+    w.RadioGrpSNCaption = TrNoop("core/bench", " SN地址区域 ");
+    w.RadioGrpSNItems = {TrNoop("core/bench", "MainFalsh数据地址区"), TrNoop("core/bench", "Customer数据地址区")};
 }
 
 bool ConfigSNFormOkClick(Bench& bench) {

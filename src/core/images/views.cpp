@@ -119,8 +119,8 @@ void ComputeMainChecksums(Bench& bench, uint32_t first, uint32_t last) {
     AddInfoLine(bench, Format(bench.Tr("core/images", "芯片 ACC CheckSum = 0x%.4x"), img.ChipAcc16));
     AddInfoLine(bench, Format(bench.Tr("core/images", "芯片 CRC CheckSum = 0x%.4x"), img.ChipCrc16));
 
-    SetPanel(bench, 0, Format("文件校验和：0x%.8x", img.FileChecksum));
-    SetPanel(bench, 1, Format("芯片校验和：0x%.8x", img.ChipChecksum32));
+    SetPanel(bench, 0, Format(bench.Tr("core/images", "文件校验和：0x%.8x"), img.FileChecksum));
+    SetPanel(bench, 1, Format(bench.Tr("core/images", "芯片校验和：0x%.8x"), img.ChipChecksum32));
 }
 
 void ComputeAllDataChecksums(Bench& bench) {

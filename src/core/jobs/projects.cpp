@@ -46,8 +46,8 @@ bool UpgradeFailed(const Bench& bench, int ch) {
 }  // namespace
 
 bool SaveProjectCheck(Bench& bench) {
-    if (!bench.ChipSelected) return Refuse(bench, "未选择芯片型号！");
-    if (!bench.ImageLoaded) return Refuse(bench, "未加载目标文件！");
+    if (!bench.ChipSelected) return Refuse(bench, bench.Tr("core/jobs", "未选择芯片型号！"));
+    if (!bench.ImageLoaded) return Refuse(bench, bench.Tr("core/jobs", "未加载目标文件！"));
     return true;
 }
 
@@ -62,9 +62,9 @@ void SaveProjectFile(Bench& bench, const std::string& path) {
 }
 
 bool CreatePackageCheck(Bench& bench) {
-    if (!bench.ChipSelected) return Refuse(bench, "请选择并确认芯片型号！");
-    if (!bench.ImageLoaded) return Refuse(bench, "请加载目标文件！");
-    if (bench.settings.SpinEditNum == 0) return Refuse(bench, "请设置最大烧写数量！");
+    if (!bench.ChipSelected) return Refuse(bench, bench.Tr("core/jobs", "请选择并确认芯片型号！"));
+    if (!bench.ImageLoaded) return Refuse(bench, bench.Tr("core/jobs", "请加载目标文件！"));
+    if (bench.settings.SpinEditNum == 0) return Refuse(bench, bench.Tr("core/jobs", "请设置最大烧写数量！"));
     return true;
 }
 

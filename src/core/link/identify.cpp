@@ -82,7 +82,7 @@ void SearchDevices(Bench& bench) {
         ct.RetryUsed[i] = 0;
         bench.IdentifyAnswered[i] = 0;
         SetGaugePosition(bench, i, 0);
-        SetInfoPanel(bench, "Searching Devices............");
+        SetInfoPanel(bench, TrNoop("core/bench", "Searching Devices............"));
         const std::string& name = bench.PortList[i];
         AddInfoLine(bench, Format(bench.Tr("core/link", "Checking Device %d In %s............"), i + 1, name.c_str()));
         std::string error;
@@ -198,7 +198,7 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
             ChannelLog(bench, name + " still waits for its firmware after the upgrade!", ch);
         return;
     }
-    SetInfoPanel(bench, "未找到设备！");
+    SetInfoPanel(bench, TrNoop("core/bench", "未找到设备！"));
     ChannelLog(bench, bench.Tr("core/link", "未找到设备!"), ch);
 }
 
