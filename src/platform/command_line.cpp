@@ -107,76 +107,78 @@ QString CheckOptionCombination(const ProgramOptions& o) {
 
 bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, int& exitCode) {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Quilor200SHX Flash Programmer for SHxx Chips");
+    parser.setApplicationDescription(QCoreApplication::translate("command line", "Quilor200SHX Flash Programmer for SHxx Chips"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption headless("headless", "Run without a window; memo lines go to standard output.");
-    const QCommandLineOption appDir("app-dir", "Program folder (port list, logs, drivers and firmware; see Folders below).", "DIR");
+    const QCommandLineOption headless("headless", QCoreApplication::translate("command line", "Run without a window; memo lines go to standard output."));
+    const QCommandLineOption appDir("app-dir", QCoreApplication::translate("command line", "Program folder (port list, logs, drivers and firmware; see Folders below)."), "DIR");
     const QCommandLineOption run(
         "run",
-        "Command to run once the units are found: " + RunCommands().join(", ") +
-            ". monitor shows the units' own reports until interrupted. Without --run "
-            "the console ends after --chip, --set, --load and --save.",
+        QCoreApplication::translate("command line",
+                                    "Command to run once the units are found: %1. monitor shows the units' own "
+                                    "reports until interrupted. Without --run the console ends after --chip, --set, "
+                                    "--load and --save.")
+            .arg(RunCommands().join(", ")),
         "CMD");
-    const QCommandLineOption wait("wait", "Seconds to wait for the units to answer (default 5).", "SECONDS");
-    const QCommandLineOption chip("chip", "Target chip name.", "NAME");
-    const QCommandLineOption load("load", "Object file to load into the main image.", "FILE");
-    const QCommandLineOption save("save", "Write the main image to FILE (format by extension).", "FILE");
-    const QCommandLineOption saveRead("save-read", "Write the image read back by a read command to FILE.", "FILE");
-    const QCommandLineOption set("set", "Set an operation setting by its control name.", "KEY=VALUE");
-    const QCommandLineOption option("option", "Set an option field of the chip's option dialog by its name and binary code.",
+    const QCommandLineOption wait("wait", QCoreApplication::translate("command line", "Seconds to wait for the units to answer (default 5)."), "SECONDS");
+    const QCommandLineOption chip("chip", QCoreApplication::translate("command line", "Target chip name."), "NAME");
+    const QCommandLineOption load("load", QCoreApplication::translate("command line", "Object file to load into the main image."), "FILE");
+    const QCommandLineOption save("save", QCoreApplication::translate("command line", "Write the main image to FILE (format by extension)."), "FILE");
+    const QCommandLineOption saveRead("save-read", QCoreApplication::translate("command line", "Write the image read back by a read command to FILE."), "FILE");
+    const QCommandLineOption set("set", QCoreApplication::translate("command line", "Set an operation setting by its control name."), "KEY=VALUE");
+    const QCommandLineOption option("option", QCoreApplication::translate("command line", "Set an option field of the chip's option dialog by its name and binary code."),
                                     "NAME=CODE");
     const QCommandLineOption security(
-        "security", "Set a protection or security value: S8CP2=1, US0=1, SSP1=1, RDP=1, WRP0=0x0F, ENCRYPT=1, ROW1=\"..\".",
+        "security", QCoreApplication::translate("command line", "Set a protection or security value: S8CP2=1, US0=1, SSP1=1, RDP=1, WRP0=0x0F, ENCRYPT=1, ROW1=\"..\"."),
         "KEY=VALUE");
     const QCommandLineOption showOptions("show-options",
-                                         "Print the chip's option fields with their choices, the bytes they give and "
-                                         "the security values.");
+                                         QCoreApplication::translate("command line", "Print the chip's option fields with their choices, the bytes they give and "
+                                         "the security values."));
     const QCommandLineOption writePortList(
         "write-port-list",
-        "Write ConfigQlg.ini in the program folder naming the attached FTDI and Silicon Labs USB serial "
+        QCoreApplication::translate("command line", "Write ConfigQlg.ini in the program folder naming the attached FTDI and Silicon Labs USB serial "
         "adapters by their USB paths (/dev/serial/by-path), so that every channel keeps its hub socket; "
-        "shows what it wrote and ends.");
+        "shows what it wrote and ends."));
     const QCommandLineOption yes("yes",
-                                 "Answer Yes/OK to the prompts (default: Abort; a load answered Abort ends with "
-                                 "status 2); allows RDP=2.");
-    const QCommandLineOption screenshot("screenshot", "Save a picture of the main window to FILE and quit.", "FILE");
+                                 QCoreApplication::translate("command line", "Answer Yes/OK to the prompts (default: Abort; a load answered Abort ends with "
+                                 "status 2); allows RDP=2."));
+    const QCommandLineOption screenshot("screenshot", QCoreApplication::translate("command line", "Save a picture of the main window to FILE and quit."), "FILE");
     const QCommandLineOption page("page",
-                                  "Data page the window shows for --screenshot: chip, main, eep, customer, read; or "
-                                  "option, security: the picture is of the dialog \"Option Set\" or \"Security Bits\" opens.",
+                                  QCoreApplication::translate("command line", "Data page the window shows for --screenshot: chip, main, eep, customer, read; or "
+                                  "option, security: the picture is of the dialog \"Option Set\" or \"Security Bits\" opens."),
                                   "PAGE");
-    const QCommandLineOption project("project", "Project file to load instead of --chip and --load.", "FILE");
-    const QCommandLineOption package("package", "Encrypted package to load instead of --chip and --load.", "FILE");
-    const QCommandLineOption saveProject("save-project", "Save the job as a project file.", "FILE");
+    const QCommandLineOption project("project", QCoreApplication::translate("command line", "Project file to load instead of --chip and --load."), "FILE");
+    const QCommandLineOption package("package", QCoreApplication::translate("command line", "Encrypted package to load instead of --chip and --load."), "FILE");
+    const QCommandLineOption saveProject("save-project", QCoreApplication::translate("command line", "Save the job as a project file."), "FILE");
     const QCommandLineOption savePackage("save-package",
-                                         "Save the job as an encrypted package bound to --programmer.", "FILE");
+                                         QCoreApplication::translate("command line", "Save the job as an encrypted package bound to --programmer."), "FILE");
     const QCommandLineOption programmer("programmer",
-                                        "Programmer name: the unit a package is bound to, or the name "
-                                        "set-programmer writes.",
+                                        QCoreApplication::translate("command line", "Programmer name: the unit a package is bound to, or the name "
+                                        "set-programmer writes."),
                                         "NAME");
-    const QCommandLineOption description("description", "Programmer description set-programmer writes.", "TEXT");
-    const QCommandLineOption passwordFile("password-file", "File whose first line is the package password.",
+    const QCommandLineOption description("description", QCoreApplication::translate("command line", "Programmer description set-programmer writes."), "TEXT");
+    const QCommandLineOption passwordFile("password-file", QCoreApplication::translate("command line", "File whose first line is the package password."),
                                           "FILE");
     const QCommandLineOption keepCount("keep-count",
-                                       "The package keeps the programmer's version (the units keep their count).");
-    const QCommandLineOption dialog("dialog", "Dialog the --screenshot picture shows: setup, password, records.", "NAME");
+                                       QCoreApplication::translate("command line", "The package keeps the programmer's version (the units keep their count)."));
+    const QCommandLineOption dialog("dialog", QCoreApplication::translate("command line", "Dialog the --screenshot picture shows: setup, password, records."), "NAME");
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
                        screenshot, page, project, package, saveProject, savePackage, programmer, description,
                        passwordFile, keepCount, dialog});
     parser.addOption(writePortList);
-    const QCommandLineOption station("station", "The bench's name in the result records (default: Records.ini's "
-                                                "Station, else the host name).",
+    const QCommandLineOption station("station", QCoreApplication::translate("command line", "The bench's name in the result records (default: Records.ini's "
+                                                "Station, else the host name)."),
                                      "NAME");
     const QCommandLineOption recordsServer(
         "records-server",
-        "Send the result records to a PostgreSQL server: \"host=H port=P dbname=D user=U\" (a password is better "
-        "kept in Records.ini or ~/.pgpass than on the command line).",
+        QCoreApplication::translate("command line", "Send the result records to a PostgreSQL server: \"host=H port=P dbname=D user=U\" (a password is better "
+        "kept in Records.ini or ~/.pgpass than on the command line)."),
         "CONNINFO");
     const QCommandLineOption exportRecords("export-records",
-                                           "Write the result records of the program folder to FILE.csv and end.",
+                                           QCoreApplication::translate("command line", "Write the result records of the program folder to FILE.csv and end."),
                                            "FILE");
-    const QCommandLineOption since("since", "With --export-records: only the results from DATE on (UTC, "
-                                            "2025-02-14 or 2025-02-14T08:00:00).",
+    const QCommandLineOption since("since", QCoreApplication::translate("command line", "With --export-records: only the results from DATE on (UTC, "
+                                            "2025-02-14 or 2025-02-14T08:00:00)."),
                                    "DATE");
     parser.addOptions({station, recordsServer, exportRecords, since});
     const QCommandLineOption lang("lang", QCoreApplication::translate("command line",
@@ -184,7 +186,7 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
         "Chinese); without it the choice kept in the program folder (the window's Help menu), else the locale "
         "(LC_ALL, LC_MESSAGES or LANG: en*, zh*)."), "LANG");
     parser.addOption(lang);
-    parser.addPositionalArgument("project", "Project file to download to every unit (unattended download).",
+    parser.addPositionalArgument("project", QCoreApplication::translate("command line", "Project file to download to every unit (unattended download)."),
                                  "[project [OFF]]");
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
