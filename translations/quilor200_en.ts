@@ -4,14 +4,1178 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+182"/>
-        <source>Language of the texts: design (the design&apos;s own texts, the default), en (English) or zh (Simplified Chinese); without it the choice kept in the program folder (the window&apos;s Help menu), else the locale (LC_ALL, LC_MESSAGES or LANG: en*, zh*).</source>
-        <translation type="unfinished"></translation>
+        <location filename="../src/platform/command_line.cpp" line="+110"/>
+        <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
+        <translation>Quilor200SHX Flash Programmer for SHxx Chips</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+3"/>
+        <source>Run without a window; memo lines go to standard output.</source>
+        <translation>Run without a window; memo lines go to standard output.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Program folder (port list, logs, drivers and firmware; see Folders below).</source>
+        <translation>Program folder (port list, logs, drivers and firmware; see Folders below).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Command to run once the units are found: %1. monitor shows the units&apos; own reports until interrupted. Without --run the console ends after --chip, --set, --load and --save.</source>
+        <translation>Command to run once the units are found: %1. monitor shows the units&apos; own reports until interrupted. Without --run the console ends after --chip, --set, --load and --save.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Seconds to wait for the units to answer (default 5).</source>
+        <translation>Seconds to wait for the units to answer (default 5).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Target chip name.</source>
+        <translation>Target chip name.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Object file to load into the main image.</source>
+        <translation>Object file to load into the main image.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Write the main image to FILE (format by extension).</source>
+        <translation>Write the main image to FILE (format by extension).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Write the image read back by a read command to FILE.</source>
+        <translation>Write the image read back by a read command to FILE.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set an operation setting by its control name.</source>
+        <translation>Set an operation setting by its control name.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set an option field of the chip&apos;s option dialog by its name and binary code.</source>
+        <translation>Set an option field of the chip&apos;s option dialog by its name and binary code.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Set a protection or security value: S8CP2=1, US0=1, SSP1=1, RDP=1, WRP0=0x0F, ENCRYPT=1, ROW1=&quot;..&quot;.</source>
+        <translation>Set a protection or security value: S8CP2=1, US0=1, SSP1=1, RDP=1, WRP0=0x0F, ENCRYPT=1, ROW1=&quot;..&quot;.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Print the chip&apos;s option fields with their choices, the bytes they give and the security values.</source>
+        <translation>Print the chip&apos;s option fields with their choices, the bytes they give and the security values.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Write ConfigQlg.ini in the program folder naming the attached FTDI and Silicon Labs USB serial adapters by their USB paths (/dev/serial/by-path), so that every channel keeps its hub socket; shows what it wrote and ends.</source>
+        <translation>Write ConfigQlg.ini in the program folder naming the attached FTDI and Silicon Labs USB serial adapters by their USB paths (/dev/serial/by-path), so that every channel keeps its hub socket; shows what it wrote and ends.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Answer Yes/OK to the prompts (default: Abort; a load answered Abort ends with status 2); allows RDP=2.</source>
+        <translation>Answer Yes/OK to the prompts (default: Abort; a load answered Abort ends with status 2); allows RDP=2.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save a picture of the main window to FILE and quit.</source>
+        <translation>Save a picture of the main window to FILE and quit.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Data page the window shows for --screenshot: chip, main, eep, customer, read; or option, security: the picture is of the dialog &quot;Option Set&quot; or &quot;Security Bits&quot; opens.</source>
+        <translation>Data page the window shows for --screenshot: chip, main, eep, customer, read; or option, security: the picture is of the dialog &quot;Option Set&quot; or &quot;Security Bits&quot; opens.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Project file to load instead of --chip and --load.</source>
+        <translation>Project file to load instead of --chip and --load.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Encrypted package to load instead of --chip and --load.</source>
+        <translation>Encrypted package to load instead of --chip and --load.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save the job as a project file.</source>
+        <translation>Save the job as a project file.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save the job as an encrypted package bound to --programmer.</source>
+        <translation>Save the job as an encrypted package bound to --programmer.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Programmer name: the unit a package is bound to, or the name set-programmer writes.</source>
+        <translation>Programmer name: the unit a package is bound to, or the name set-programmer writes.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Programmer description set-programmer writes.</source>
+        <translation>Programmer description set-programmer writes.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File whose first line is the package password.</source>
+        <translation>File whose first line is the package password.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The package keeps the programmer&apos;s version (the units keep their count).</source>
+        <translation>The package keeps the programmer&apos;s version (the units keep their count).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dialog the --screenshot picture shows: setup, password, records.</source>
+        <translation>Dialog the --screenshot picture shows: setup, password, records.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The bench&apos;s name in the result records (default: Records.ini&apos;s Station, else the host name).</source>
+        <translation>The bench&apos;s name in the result records (default: Records.ini&apos;s Station, else the host name).</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Send the result records to a PostgreSQL server: &quot;host=H port=P dbname=D user=U&quot; (a password is better kept in Records.ini or ~/.pgpass than on the command line).</source>
+        <translation>Send the result records to a PostgreSQL server: &quot;host=H port=P dbname=D user=U&quot; (a password is better kept in Records.ini or ~/.pgpass than on the command line).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Write the result records of the program folder to FILE.csv and end.</source>
+        <translation>Write the result records of the program folder to FILE.csv and end.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>With --export-records: only the results from DATE on (UTC, 2025-02-14 or 2025-02-14T08:00:00).</source>
+        <translation>With --export-records: only the results from DATE on (UTC, 2025-02-14 or 2025-02-14T08:00:00).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Language of the texts: design (the design&apos;s own texts, the default), en (English) or zh (Simplified Chinese); without it the choice kept in the program folder (the window&apos;s Help menu), else the locale (LC_ALL, LC_MESSAGES or LANG: en*, zh*).</source>
+        <translation>Language of the texts: design (the design&apos;s own texts, the default), en (English) or zh (Simplified Chinese); without it the choice kept in the program folder (the window&apos;s Help menu), else the locale (LC_ALL, LC_MESSAGES or LANG: en*, zh*).</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Project file to download to every unit (unattended download).</source>
+        <translation>Project file to download to every unit (unattended download).</translation>
+    </message>
+    <message>
+        <location line="+64"/>
         <source>unknown language &apos;%1&apos; for --lang (design, en or zh)</source>
-        <translation type="unfinished"></translation>
+        <translation>unknown language &apos;%1&apos; for --lang (design, en or zh)</translation>
+    </message>
+</context>
+<context>
+    <name>console</name>
+    <message>
+        <location filename="../src/app/headless.cpp" line="+51"/>
+        <source>Nothing to do: give --run CMD (--run monitor watches the units&apos; own reports until interrupted), --chip, --load, --save, --project, --package, --show-options or a project file to download.</source>
+        <translation>Nothing to do: give --run CMD (--run monitor watches the units&apos; own reports until interrupted), --chip, --load, --save, --project, --package, --show-options or a project file to download.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>File of %1 is not found!</source>
+        <translation>File of %1 is not found!</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>--show-options needs a chip (--chip NAME).</source>
+        <translation>--show-options needs a chip (--chip NAME).</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Monitor ended: OK %1, NG %2.</source>
+        <translation>Monitor ended: OK %1, NG %2.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+105"/>
+        <source>Download completed on every unit.</source>
+        <translation>Download completed on every unit.</translation>
+    </message>
+    <message>
+        <location line="-84"/>
+        <location line="+11"/>
+        <source>Not every configured unit answered.</source>
+        <translation>Not every configured unit answered.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All units found.</source>
+        <translation>All units found.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No unit answered.</source>
+        <translation>No unit answered.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Watching %1 unit(s) for their own reports; interrupt (Ctrl+C) to end.</source>
+        <translation>Watching %1 unit(s) for their own reports; interrupt (Ctrl+C) to end.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Command completed on every unit.</source>
+        <translation>Command completed on every unit.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Command failed on at least one unit.</source>
+        <translation>Command failed on at least one unit.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The project was not downloaded.</source>
+        <translation>The project was not downloaded.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Download completed on every unit, but %1 could not be written.</source>
+        <translation>Download completed on every unit, but %1 could not be written.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The download failed on at least one unit.</source>
+        <translation>The download failed on at least one unit.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The command started on no unit.</source>
+        <translation>The command started on no unit.</translation>
+    </message>
+</context>
+<context>
+    <name>core/app</name>
+    <message>
+        <location filename="../src/core/app/batch.cpp" line="+139"/>
+        <source>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</source>
+        <translation>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/dispatch.cpp" line="+20"/>
+        <source>请选择并确认芯片型号！</source>
+        <translation>Please select and confirm the chip type!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>请加载目标文件！</source>
+        <translation>Please load the object file!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>请连接好设备！</source>
+        <translation>Please connect the device!</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>Start Auto-Programming......</source>
+        <translation>Start Auto-Programming......</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/log_config.cpp" line="+51"/>
+        <source>请输入有效的Log文件名称！</source>
+        <translation>Please enter a valid log file name!</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location filename="../src/core/app/sequencing.cpp" line="+31"/>
+        <location line="+1"/>
+        <source>Cannot create file &quot;</source>
+        <translation>Cannot create file &quot;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/sequencing.cpp" line="+26"/>
+        <source>命令执行操作超时！</source>
+        <translation>Command timed out!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/startup.cpp" line="+79"/>
+        <source>Hello Quilor200SH User!-----</source>
+        <translation>Hello Quilor200SH User!-----</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+4"/>
+        <source>Program folder: </source>
+        <translation>Program folder: </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Installed data folder: </source>
+        <translation>Installed data folder: </translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>File of &quot;</source>
+        <translation>File of &quot;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%s文件&quot;%s&quot;没有找到，请确认！</source>
+        <translation>%sFile &quot;%s&quot; was not found, please check!</translation>
+    </message>
+</context>
+<context>
+    <name>core/bench</name>
+    <message>
+        <location line="-30"/>
+        <location filename="../src/core/bench/chip_view.h" line="+12"/>
+        <source>请选择目标MCU的型号...</source>
+        <translation>Please select the target MCU type...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/bench/bench.h" line="+190"/>
+        <source>请选择通讯口......</source>
+        <translation>Please select a port......</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device = ??????</source>
+        <translation>Device = ??????</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件校验和：</source>
+        <translation>File checksum: </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>芯片校验和：</source>
+        <translation>Chip checksum: </translation>
+    </message>
+    <message>
+        <location filename="../src/core/bench/images.h" line="+37"/>
+        <source>Fill Data Wizard</source>
+        <translation>Fill Data Wizard</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>数据存储偏移地址：   </source>
+        <translation>Data offset address:   </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>填充地址区域 </source>
+        <translation>Fill address area </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/core/images/fill_data.cpp" line="+59"/>
+        <source>MainFalsh数据地址区</source>
+        <translation>Main Flash data area</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location filename="../src/core/images/fill_data.cpp" line="+0"/>
+        <source>Customer数据地址区</source>
+        <translation>Customer data area</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>数据格式</source>
+        <translation>Data format</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>字符串数据</source>
+        <translation>Text data</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>16进制数据</source>
+        <translation>Hexadecimal data</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../src/core/images/fill_data.cpp" line="-2"/>
+        <source>数据内容(16进制格式以空格分隔）：   </source>
+        <translation>Data (hexadecimal, separated by spaces):   </translation>
+    </message>
+    <message>
+        <location filename="../src/core/bench/status_log.cpp" line="+23"/>
+        <location line="+1"/>
+        <source>操作成功！</source>
+        <translation>Operation succeeded!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>芯片没有响应！</source>
+        <translation>Chip does not respond!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片已被写保护</source>
+        <translation>Chip is write-protected</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片已被读保护</source>
+        <translation>Chip is read-protected</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片未擦除！</source>
+        <translation>Chip is not erased!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chip has been locked!</source>
+        <translation>Chip has been locked!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>数据包错误！</source>
+        <translation>Packet error!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>数据包校验错误！</source>
+        <translation>Packet checksum error!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不认识的命令！</source>
+        <translation>Unknown command!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Flash Memory错误！</source>
+        <translation>Flash memory error!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>写User Data 数据错误！</source>
+        <translation>User data write error!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>数据校验错误！</source>
+        <translation>Data verification error!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片校验和不正确！</source>
+        <translation>Chip checksum is wrong!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片类型不正确！</source>
+        <translation>Wrong chip type!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片厂家型号不正确！</source>
+        <translation>Wrong chip maker or model!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>命令执行超时</source>
+        <translation>Command timed out</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>命令执行错误</source>
+        <translation>Command failed</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>写序列号数据错误</source>
+        <translation>Serial number write error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>写保护数据位错误！</source>
+        <translation>Protection bits write error!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Flash的大小与芯片不匹配</source>
+        <translation>Flash size does not match the chip</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>地址空间超出芯片范围！</source>
+        <translation>Address beyond the chip&apos;s range!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>初始化编程接口错误！</source>
+        <translation>Programming interface initialisation error!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>串口接收超时！</source>
+        <translation>Serial port receive timeout!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>串口同通讯错误！</source>
+        <translation>Serial communication error!</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>C%d : Initial Programming Interface ....</source>
+        <translation>C%d : Initial Programming Interface ....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Chip Blank Checking....</source>
+        <translation>C%d : Chip Blank Checking....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Chip Erasing....</source>
+        <translation>C%d : Do Chip Erasing....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Main Flash Programming....</source>
+        <translation>C%d : Do Main Flash Programming....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Customer Data Programming....</source>
+        <translation>C%d : Do Customer Data Programming....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do OTP Data Programming....</source>
+        <translation>C%d : Do OTP Data Programming....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do EEP Data Programming....</source>
+        <translation>C%d : Do EEP Data Programming....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Main Flash Verification....</source>
+        <translation>C%d : Do Main Flash Verification....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Customer Data Verification....</source>
+        <translation>C%d : Do Customer Data Verification....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do OTP Data Verification....</source>
+        <translation>C%d : Do OTP Data Verification....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do EEP Data Verification....</source>
+        <translation>C%d : Do EEP Data Verification....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Chip Option Byte Programming....</source>
+        <translation>C%d : Do Chip Option Byte Programming....</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>操作失败！错误代码: 0x%.2x/%d</source>
+        <translation>Operation failed! Error code: 0x%.2x/%d</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <location line="+9"/>
+        <source>C%d : Progrmming Completed : </source>
+        <translation>C%d : Programming Completed : </translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>Successed !</source>
+        <translation>Succeeded!</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Failed : Error=0x%.2x!</source>
+        <translation>Failed : Error=0x%.2x!</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>C%d : OK=%d, NG=%d.</source>
+        <translation>C%d : OK=%d, NG=%d.</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <location line="+42"/>
+        <source>Write Log File error: &quot;</source>
+        <translation>Write Log File error: &quot;</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>The earlier log file is kept as &quot;</source>
+        <translation>The earlier log file is kept as &quot;</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>&gt;---------- Total OK Number is : %d, NG is %d ----------</source>
+        <translation>&gt;---------- Total OK Number is : %d, NG is %d ----------</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+29"/>
+        <source>Cannot create file &quot;</source>
+        <translation>Cannot create file &quot;</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>Write Log File error!</source>
+        <translation>Write Log File error!</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Cannot keep the earlier log file &quot;</source>
+        <translation>Cannot keep the earlier log file &quot;</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot append to file &quot;</source>
+        <translation>Cannot append to file &quot;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/images/fill_data.cpp" line="-1"/>
+        <source>填充地址区域 ：   </source>
+        <translation>Fill address area:   </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> SN地址区域 </source>
+        <translation> SN address area </translation>
+    </message>
+    <message>
+        <location filename="../src/core/link/identify.cpp" line="+85"/>
+        <source>Searching Devices............</source>
+        <translation>Searching Devices............</translation>
+    </message>
+    <message>
+        <location line="+116"/>
+        <source>未找到设备！</source>
+        <translation>No device found!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/link/port_list.cpp" line="+91"/>
+        <source>无可用的串口</source>
+        <translation>No serial port available</translation>
+    </message>
+</context>
+<context>
+    <name>core/chips</name>
+    <message>
+        <location filename="../src/core/chips/chip_selection.cpp" line="+127"/>
+        <source>Chip of %s is Selected.</source>
+        <translation>Chip of %s is Selected.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片:ROM=%dBytes(%dKB),EEP=%dBytes.</source>
+        <translation>Chip: ROM=%d bytes (%d KB), EEP=%d bytes.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>目标芯片首地址 = 0x%.4x.</source>
+        <translation>Target chip start address = 0x%.4x.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>目标芯片尾地址 = 0x%.4x.</source>
+        <translation>Target chip end address = 0x%.4x.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>&gt; Chip Block Configuration has been changed : </source>
+        <translation>&gt; Chip Block Configuration has been changed : </translation>
+    </message>
+</context>
+<context>
+    <name>core/images</name>
+    <message>
+        <location filename="../src/core/images/fill_data.cpp" line="+7"/>
+        <source>请输入有效的填充数据!</source>
+        <translation>Please enter valid fill data!</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The fill data 0x%.8x..0x%.8x lies outside the main data 0x%.8x..0x%.8x!</source>
+        <translation>The fill data 0x%.8x..0x%.8x lies outside the main data 0x%.8x..0x%.8x!</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The fill offset 0x%.8x lies outside the customer block 0x0000..0x%.4x!</source>
+        <translation>The fill offset 0x%.8x lies outside the customer block 0x0000..0x%.4x!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/images/object_files.cpp" line="+107"/>
+        <source>请选择并确认芯片型号！</source>
+        <translation>Please select and confirm the chip type!</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Object File of %s is loaded.</source>
+        <translation>Object File of %s is loaded.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>目标文件首地址 = 0x%.4x.</source>
+        <translation>Object file start address = 0x%.4x.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>目标文件尾地址 = 0x%.4x.</source>
+        <translation>Object file end address = 0x%.4x.</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>无效的文件格式!</source>
+        <translation>Invalid file format!</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Main Buffer has save to File of %s.</source>
+        <translation>Main buffer has been saved to the file %s.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>EEP Buffer has save to File of %s.</source>
+        <translation>EEP buffer has been saved to the file %s.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Buffer has save to File of %s.</source>
+        <translation>Read buffer has been saved to the file %s.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/images/opf.cpp" line="+143"/>
+        <source>&gt; OPF File Basic Information :</source>
+        <translation>&gt; OPF File Basic Information :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>     Chip Name is :</source>
+        <translation>     Chip Name is :</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>     Chip Data ChckSum : 0x%.4x.</source>
+        <translation>     Chip Data Checksum : 0x%.4x.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/images/views.cpp" line="+97"/>
+        <source>&gt; Actual Chip Data Size is 0x%x(%d)Bytes.</source>
+        <translation>&gt; Actual Chip Data Size is 0x%x(%d)Bytes.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Actual Data ACC CheckSum = 0x%.4x</source>
+        <translation>Actual Data ACC CheckSum = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Actual Data CRC CheckSum = 0x%.4x</source>
+        <translation>Actual Data CRC CheckSum = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>芯片 ACC CheckSum = 0x%.4x</source>
+        <translation>Chip ACC CheckSum = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片 CRC CheckSum = 0x%.4x</source>
+        <translation>Chip CRC CheckSum = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>文件校验和：0x%.8x</source>
+        <translation>File checksum: 0x%.8x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片校验和：0x%.8x</source>
+        <translation>Chip checksum: 0x%.8x</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>芯片所有数据CRC16 CheckSum = 0x%.4x</source>
+        <translation>Chip all data CRC16 CheckSum = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片所有数据ACC32 CheckSum = 0x%.8x</source>
+        <translation>Chip all data ACC32 CheckSum = 0x%.8x</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>EEP Data AccChkSum  = 0x%.4x</source>
+        <translation>EEP Data AccChkSum  = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>EEP Data CRC Sum   = 0x%.4x</source>
+        <translation>EEP Data CRC Sum   = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Chip Option Set is : </source>
+        <translation>Chip Option Set is : </translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Read Chip ACC CheckSum = 0x%.4x</source>
+        <translation>Read Chip ACC CheckSum = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Read Chip CRC CheckSum = 0x%.4x</source>
+        <translation>Read Chip CRC CheckSum = 0x%.4x</translation>
+    </message>
+</context>
+<context>
+    <name>core/jobs</name>
+    <message>
+        <location filename="../src/core/jobs/encrypted_download.cpp" line="+49"/>
+        <source>Download EEP Data ......</source>
+        <translation>Download EEP Data ......</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>Start Data Download ......</source>
+        <translation>Start Data Download ......</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Download Main Memory Data ......</source>
+        <translation>Download Main Memory Data ......</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location filename="../src/core/jobs/projects.cpp" line="+65"/>
+        <source>请选择并确认芯片型号！</source>
+        <translation>Please select and confirm the chip type!</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location filename="../src/core/jobs/projects.cpp" line="+1"/>
+        <source>请加载目标文件！</source>
+        <translation>Please load the object file!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/programmers.cpp" line="+87"/>
+        <source>请连接好烧写器！</source>
+        <translation>Please connect the programmer!</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>确定删除该编程器名称？</source>
+        <translation>Delete this programmer name?</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>烧写器信息写入操作成功！</source>
+        <translation>Programmer information written!</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>编程器名称&quot;%s&quot;已存在，请确认！</source>
+        <translation>Programmer name &quot;%s&quot; already exists, please check!</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <location line="+5"/>
+        <source>清输入有效的Password！</source>
+        <translation>Please enter a valid password!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>两次输入的数据不相同，请重新输入！</source>
+        <translation>The two entries differ, please enter them again!</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>请输入有效的编程器编号信息！</source>
+        <translation>Please enter valid programmer information!</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Programmer &quot;%s&quot; has reached the package version 65535, which a unit cannot count: no further package can be bound to it.</source>
+        <translation>Programmer &quot;%s&quot; has reached the package version 65535, which a unit cannot count: no further package can be bound to it.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/projects.cpp" line="-17"/>
+        <source>未选择芯片型号！</source>
+        <translation>No chip type selected!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>未加载目标文件！</source>
+        <translation>No object file loaded!</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>请设置最大烧写数量！</source>
+        <translation>Please set the maximum programming count!</translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <location line="+1"/>
+        <source>Main Flash Data has been corrupted!</source>
+        <translation>Main Flash Data has been corrupted!</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The firmware upgrade of this unit failed: the project is not downloaded to it!</source>
+        <translation>The firmware upgrade of this unit failed: the project is not downloaded to it!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/records.cpp" line="+140"/>
+        <source>Cannot open file &quot;</source>
+        <translation>Cannot open file &quot;</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>系统记录文件格式错误！</source>
+        <translation>System record file format error!</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>The record file &quot;</source>
+        <translation>The record file &quot;</translation>
+    </message>
+</context>
+<context>
+    <name>core/link</name>
+    <message>
+        <location filename="../src/core/link/commands.cpp" line="+332"/>
+        <source>Download Success!</source>
+        <translation>Download Success!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/link/identify.cpp" line="-114"/>
+        <source>Checking Device %d In %s............</source>
+        <translation>Checking Device %d In %s............</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>No unit answered on port %s!</source>
+        <translation>No unit answered on port %s!</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+4"/>
+        <source>找到设备：%s!</source>
+        <translation>Device found: %s!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Firmware still older than </source>
+        <translation>Firmware still older than </translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>未找到设备!</source>
+        <translation>No device found!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/link/replies.cpp" line="+56"/>
+        <source>Current Chip is blank!</source>
+        <translation>Current Chip is blank!</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Chip is Protected!</source>
+        <translation>Chip is Protected!</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Main Flash Verify Success!</source>
+        <translation>Main Flash Verify Success!</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>EEP Data verify success!</source>
+        <translation>EEP Data verify success!</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>-----Show Read Chip Customer Block Data-----</source>
+        <translation>-----Show Read Chip Customer Block Data-----</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>-------Show Chip Product Block Data --------</source>
+        <translation>-------Show Chip Product Block Data --------</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>-------Show Chip Option Block Data --------</source>
+        <translation>-------Show Chip Option Block Data --------</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>--------Show Read Chip Option Byte ---------</source>
+        <translation>--------Show Read Chip Option Byte ---------</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&gt; Option Line : </source>
+        <translation>&gt; Option Line : </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>----- Show Chip Password/Row Line Data -----</source>
+        <translation>----- Show Chip Password/Row Line Data -----</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&gt; Password Data : </source>
+        <translation>&gt; Password Data : </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&gt; Row Line Data 0 : </source>
+        <translation>&gt; Row Line Data 0 : </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&gt; Row Line Data 1 : </source>
+        <translation>&gt; Row Line Data 1 : </translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>&gt; Read Address Memory Data below: </source>
+        <translation>&gt; Read Address Memory Data below: </translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Chip has been erased!</source>
+        <translation>Chip has been erased!</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Programming Success!</source>
+        <translation>Programming Success!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>EEP Data write success!</source>
+        <translation>EEP Data write success!</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Chip Config Setting write success!</source>
+        <translation>Chip Config Setting write success!</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Data has been read out!</source>
+        <translation>Data has been read out!</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Read Out EEP Data Success!</source>
+        <translation>Read Out EEP Data Success!</translation>
+    </message>
+</context>
+<context>
+    <name>core/maint</name>
+    <message>
+        <location filename="../src/core/maint/firmware.cpp" line="+187"/>
+        <source>开始升级编程器固件......</source>
+        <translation>Starting the programmer firmware upgrade......</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Firmware 1 Upgrade Completed!</source>
+        <translation>Firmware 1 Upgrade Completed!</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>No Device is Connected!</source>
+        <translation>No Device is Connected!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/maint/flash_driver.cpp" line="+58"/>
+        <source>Error Chip or Driver not exists!</source>
+        <translation>Wrong chip, or the driver does not exist!</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>No Driver Has been Founded, Please Check!</source>
+        <translation>No driver has been found, please check!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>File &quot;</source>
+        <translation>File &quot;</translation>
+    </message>
+</context>
+<context>
+    <name>core/options</name>
+    <message>
+        <location filename="../src/core/options/bit_panel.h" line="+23"/>
+        <source>警告：选择此设置芯片将不能再擦除和编程（OTP）!</source>
+        <translation>Warning: with this setting the chip can no longer be erased or programmed (OTP)!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>用鼠标右键进行设定</source>
+        <translation>Set with the right mouse button</translation>
+    </message>
+    <message>
+        <location filename="../src/core/options/option_text.cpp" line="+39"/>
+        <source>&gt; Option Set is </source>
+        <translation>&gt; Option Set is </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Please select the Chip first</source>
+        <translation>Please select the Chip first</translation>
+    </message>
+</context>
+<context>
+    <name>core/settings</name>
+    <message>
+        <location filename="../src/core/settings/gather.cpp" line="+108"/>
+        <source>Power-on delay %d ms is more than the units&apos; 16-bit field holds: 0xFFFF (655.35 ms) is sent.</source>
+        <translation>Power-on delay %d ms is more than the units&apos; 16-bit field holds: 0xFFFF (655.35 ms) is sent.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Secure Code(Old): </source>
+        <translation>Secure Code(Old): </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Secure Code(New): </source>
+        <translation>Secure Code(New): </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&gt; Control Setting(Hex): %.2x,%.2x,%.2x,%.2x,  </source>
+        <translation>&gt; Control Setting(Hex): %.2x,%.2x,%.2x,%.2x,  </translation>
+    </message>
+    <message>
+        <location line="+100"/>
+        <source>SWE Interface is Used!</source>
+        <translation>SWE Interface is Used!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>JTAG Interface is Used!</source>
+        <translation>JTAG Interface is Used!</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>&gt;---------Show Chip Customer Block Data---------</source>
+        <translation>&gt;---------Show Chip Customer Block Data---------</translation>
     </message>
 </context>
 <context>
@@ -19,123 +1183,123 @@
     <message>
         <location filename="../src/gui/records_dialog.cpp" line="+55"/>
         <source>Result Records</source>
-        <translation type="unfinished"></translation>
+        <translation>Result Records</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Yield</source>
-        <translation type="unfinished"></translation>
+        <translation>Yield</translation>
     </message>
     <message>
         <location line="+2"/>
         <location line="+4"/>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Unit</translation>
     </message>
     <message>
         <location line="-3"/>
         <source>Job (chip)</source>
-        <translation type="unfinished"></translation>
+        <translation>Job (chip)</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Time (UTC)</source>
-        <translation type="unfinished"></translation>
+        <translation>Time (UTC)</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Ch</source>
-        <translation type="unfinished"></translation>
+        <translation>Ch</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Job</source>
-        <translation type="unfinished"></translation>
+        <translation>Job</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Serial</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>Result</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>This session only</source>
-        <translation type="unfinished"></translation>
+        <translation>This session only</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Yield per unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Yield per unit</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Yield per job</source>
-        <translation type="unfinished"></translation>
+        <translation>Yield per job</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Last %1 results</source>
-        <translation type="unfinished"></translation>
+        <translation>Last %1 results</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Export CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>Export CSV...</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <location line="+34"/>
         <source>Records file: %1  (yield counts automatic runs, program commands and the units&apos; own reports)</source>
-        <translation type="unfinished"></translation>
+        <translation>Records file: %1  (yield counts automatic runs, program commands and the units&apos; own reports)</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>%1 result record(s) written to %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 result record(s) written to %2.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Export Result Records</source>
-        <translation type="unfinished"></translation>
+        <translation>Export Result Records</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV files (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -143,45 +1307,45 @@
     <message>
         <location filename="../src/gui/about_dialog.cpp" line="+17"/>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Release date: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Release date: %1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Quilor200SH programmer family</source>
-        <translation type="unfinished"></translation>
+        <translation>Quilor200SH programmer family</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Bench controller for up to ten units on serial ports</source>
-        <translation type="unfinished"></translation>
+        <translation>Bench controller for up to ten units on serial ports</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
     <name>quilor::TBitPanelForm</name>
     <message>
-        <location filename="../src/gui/bit_panel_dialog.cpp" line="+45"/>
+        <location filename="../src/gui/bit_panel_dialog.cpp" line="+46"/>
         <source>RDP</source>
-        <translation type="unfinished"></translation>
+        <translation>RDP</translation>
     </message>
     <message>
         <location line="+76"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -189,32 +1353,32 @@
     <message>
         <location filename="../src/gui/chip_select_dialog.cpp" line="+17"/>
         <source>SHxx Chip Selection Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>SHxx Chip Selection Dialog</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Chip Series Select:   </source>
-        <translation type="unfinished"></translation>
+        <translation>Chip Series Select:   </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Chip Type Select:   </source>
-        <translation type="unfinished"></translation>
+        <translation>Chip Type Select:   </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Chip Selected: </source>
-        <translation type="unfinished"></translation>
+        <translation>Chip Selected: </translation>
     </message>
     <message>
         <location line="+7"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -222,12 +1386,12 @@
     <message>
         <location filename="../src/gui/fill_data_dialog.cpp" line="+61"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -235,57 +1399,57 @@
     <message>
         <location filename="../src/gui/programmer_dialogs.cpp" line="+162"/>
         <source>Password Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Password Dialog</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>使能烧写器名称匹配</source>
-        <translation type="unfinished"></translation>
+        <translation>Enable programmer name matching</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>编程器</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>只更新程序数据不清除计数</source>
-        <translation type="unfinished"></translation>
+        <translation>Update the program data only, keep the count</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>编程器名称：</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer name:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>版本：</source>
-        <translation type="unfinished"></translation>
+        <translation>Version:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程器说明：</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer description:</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Password：</source>
-        <translation type="unfinished"></translation>
+        <translation>Password:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Confirm：</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirm:</translation>
     </message>
 </context>
 <context>
@@ -293,67 +1457,67 @@
     <message>
         <location filename="../src/gui/log_config_dialog.cpp" line="+35"/>
         <source>Config Log File.</source>
-        <translation type="unfinished"></translation>
+        <translation>Log File Settings</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>生成Logog文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Create a log file</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Log文件生成方式</source>
-        <translation type="unfinished"></translation>
+        <translation>How the log file is made</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>系统自动生成Logo文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Log file named by the system</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>客户指定Log文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Log file named by the user</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>客户Log文件配置</source>
-        <translation type="unfinished"></translation>
+        <translation>User log file settings</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>生成新的文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Create a new file</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>覆盖原文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace the file</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>追加到原文件尾部</source>
-        <translation type="unfinished"></translation>
+        <translation>Append to the file</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>指定Log文件名：       </source>
-        <translation type="unfinished"></translation>
+        <translation>Log file name:       </translation>
     </message>
     <message>
         <location line="+3"/>
         <source>浏览</source>
-        <translation type="unfinished"></translation>
+        <translation>Browse</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+55"/>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
 </context>
 <context>
@@ -361,12 +1525,12 @@
     <message>
         <location filename="../src/gui/option_dialog.cpp" line="+67"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -374,27 +1538,27 @@
     <message>
         <location filename="../src/gui/security_dialog.cpp" line="+100"/>
         <source>OTP Security Set Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>OTP Security Set Dialog</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>加密芯片</source>
-        <translation type="unfinished"></translation>
+        <translation>Encrypt chip</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Row Line Data (4-7):  </source>
-        <translation type="unfinished"></translation>
+        <translation>Row Line Data (4-7):  </translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Row Line Data (8-15):  </source>
-        <translation type="unfinished"></translation>
+        <translation>Row Line Data (8-15):  </translation>
     </message>
     <message>
         <location line="+5"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -402,67 +1566,67 @@
     <message>
         <location filename="../src/gui/programmer_dialogs.cpp" line="-141"/>
         <source>编程器配置 </source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer Setup </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程器信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer information</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>写到编程器</source>
-        <translation type="unfinished"></translation>
+        <translation>Write to programmer</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>读取当前编程器信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Read the programmer information</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>名称或编号(最多16个字符数字）</source>
-        <translation type="unfinished"></translation>
+        <translation>Name or number (up to 16 characters)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>备注与说明（最多48个字符数字）</source>
-        <translation type="unfinished"></translation>
+        <translation>Remarks and description (up to 48 characters)</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>编程器记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer records</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>删除该记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete this record</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程器名称：</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer name:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>版本：</source>
-        <translation type="unfinished"></translation>
+        <translation>Version:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程器说明：</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer description:</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>清除信息显示</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear the messages</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -470,614 +1634,614 @@
     <message>
         <location filename="../src/core/jobs/projects.h" line="+16"/>
         <source>Save to Quilor200xx Project File</source>
-        <translation type="unfinished"></translation>
+        <translation>Save to Quilor200xx Project File</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window.cpp" line="+39"/>
         <source>Quilor200SH</source>
-        <translation type="unfinished"></translation>
+        <translation>Quilor200SH</translation>
     </message>
     <message>
         <location line="+47"/>
         <source>Chip Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Chip Setting</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Main Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>Main Flash</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>EEP Data</source>
-        <translation type="unfinished"></translation>
+        <translation>EEP Data</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Customer Block</source>
-        <translation type="unfinished"></translation>
+        <translation>Customer Block</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Data</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>Quilor200SH Flash Programmer for SHxx Chips</source>
-        <translation type="unfinished"></translation>
+        <translation>Quilor200SH Flash Programmer for SHxx Chips</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_boxes.cpp" line="+93"/>
         <location filename="../src/gui/main_window_dialogs.cpp" line="+36"/>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <location line="+0"/>
         <location filename="../src/gui/main_window_dialogs.cpp" line="+1"/>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_dialogs.cpp" line="+144"/>
         <source>Result records are not kept in this run.</source>
-        <translation type="unfinished"></translation>
+        <translation>Result records are not kept in this run.</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_memo.cpp" line="+33"/>
         <source>Clear Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear Information</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Select All</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Copy to Clipboards</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy to Clipboard</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_menus.cpp" line="+31"/>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>&amp;Load Mian Data Form File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Load Main Data From File</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Save Main Flash to File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Save Main Flash to File</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Save Read Chip Data to File</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Read Chip Data to File</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Load EEP Data From File</source>
-        <translation type="unfinished"></translation>
+        <translation>Load EEP Data From File</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Save EEP Data to File</source>
-        <translation type="unfinished"></translation>
+        <translation>Save EEP Data to File</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Show Customer Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Show Customer Information</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Save as Project File</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as Project File</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Load Form Project File</source>
-        <translation type="unfinished"></translation>
+        <translation>Load From Project File</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Log Settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>Log Settings...</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Result Records...</source>
-        <translation type="unfinished"></translation>
+        <translation>Result Records...</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Command</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Command</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Download</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Download</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>&amp;Blank Check</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Blank Check</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Erase Chip</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Erase Chip</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Programming</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Programming</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Verification</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verification</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>&amp;Auto Program</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Auto Program</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Read Product Block</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Product Block</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Read Customer Block</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Customer Block</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Read Option Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Option Bytes</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Password/Row Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Password/Row Lines</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Read Chip Memory</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Chip Memory</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Read EEP Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Read EEP Data</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Read Address Memory</source>
-        <translation type="unfinished"></translation>
+        <translation>Read Address Memory</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Do Programmer Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Do Programmer Reset</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Do Firmware Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Do Firmware Upgrade</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>远程加密</source>
-        <translation type="unfinished"></translation>
+        <translation>Remote Encryption</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>加密下载</source>
-        <translation type="unfinished"></translation>
+        <translation>Encrypted Download</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>烧写器配置</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer Setup</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>生成加密文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Create Encrypted File</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>加载加密文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Load Encrypted File</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Language</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Design texts (default)</source>
-        <translation type="unfinished"></translation>
+        <translation>Design texts (default)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>English</source>
-        <translation type="unfinished"></translation>
+        <translation>English</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Simplified Chinese</source>
-        <translation type="unfinished"></translation>
+        <translation>Simplified Chinese</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>The language is kept in the program folder and shown from the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>The language is kept in the program folder and shown from the next start.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The language could not be kept in the program folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>The language could not be kept in the program folder.</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>退出</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Exit Application</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit Application</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;加载</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Load</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Load Object File</source>
-        <translation type="unfinished"></translation>
+        <translation>Load Object File</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>打开工程</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Project</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Save Main Flash to File</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Main Flash to File</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>下载</source>
-        <translation type="unfinished"></translation>
+        <translation>Download</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Download all data and setting to programmer&apos;s Memory.</source>
-        <translation type="unfinished"></translation>
+        <translation>Download all data and settings to the programmer&apos;s memory.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>自动</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Do Blank Check, erasing, programming,verification and program Lock Bit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Do blank check, erasing, programming, verification and program the lock bits.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>查空</source>
-        <translation type="unfinished"></translation>
+        <translation>Blank</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Blank check the MCU Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>Blank check the MCU Flash</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>擦除</source>
-        <translation type="unfinished"></translation>
+        <translation>Erase</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Erase the Chip and Unlock Dubug Access if Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erase the chip and unlock debug access if locked.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程</source>
-        <translation type="unfinished"></translation>
+        <translation>Program</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Programming the current data to Target MCU</source>
-        <translation type="unfinished"></translation>
+        <translation>Programming the current data to Target MCU</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>校验</source>
-        <translation type="unfinished"></translation>
+        <translation>Verify</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Verify the data by read from MCU chip.</source>
-        <translation type="unfinished"></translation>
+        <translation>Verify the data by reading it from the chip.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>写用户数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Write User Data</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Programming Proitection</source>
-        <translation type="unfinished"></translation>
+        <translation>Programming Protection</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_settings.cpp" line="+42"/>
         <source>芯片设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Chip Settings</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>选择芯片</source>
-        <translation type="unfinished"></translation>
+        <translation>Select Chip</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Option：</source>
-        <translation type="unfinished"></translation>
+        <translation>Option:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Option Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Option Set</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Security Bits</source>
-        <translation type="unfinished"></translation>
+        <translation>Security Bits</translation>
     </message>
     <message>
         <location line="+4"/>
         <source> 接口电平 </source>
-        <translation type="unfinished"></translation>
+        <translation> Interface Voltage </translation>
     </message>
     <message>
         <location line="+21"/>
         <source>烧写接口： </source>
-        <translation type="unfinished"></translation>
+        <translation>Programming interface: </translation>
     </message>
     <message>
         <location line="+5"/>
         <source>烧写功能配置</source>
-        <translation type="unfinished"></translation>
+        <translation>Programming Functions</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>ID/SN/OTP设置 </source>
-        <translation type="unfinished"></translation>
+        <translation>ID/SN/OTP Settings </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>烧写器参数设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmer Settings</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>安全码设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Secure Code</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>通讯设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Communication</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>选择设备：</source>
-        <translation type="unfinished"></translation>
+        <translation>Device:</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>查找并连接设备</source>
-        <translation type="unfinished"></translation>
+        <translation>Find and Connect Devices</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>添加序列号功能</source>
-        <translation type="unfinished"></translation>
+        <translation>Add serial number</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>序列号只存储于Flash区域！</source>
-        <translation type="unfinished"></translation>
+        <translation>The serial number is stored in Flash only!</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>序列号十进制显示</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial number in decimal</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>防串货码：  </source>
-        <translation type="unfinished"></translation>
+        <translation>Anti-diversion code:  </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Operation number:  </source>
-        <translation type="unfinished"></translation>
+        <translation>Operation number:  </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>OTP 块配置:   </source>
-        <translation type="unfinished"></translation>
+        <translation>OTP block configuration:   </translation>
     </message>
     <message>
         <location line="+4"/>
         <source>数据填充</source>
-        <translation type="unfinished"></translation>
+        <translation>Fill Data</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>序列号初值：</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial number start:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>序列号增量：</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial number step:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Customer IDs：</source>
-        <translation type="unfinished"></translation>
+        <translation>Customer IDs:</translation>
     </message>
     <message>
         <location line="+26"/>
         <source>低速SWCLK</source>
-        <translation type="unfinished"></translation>
+        <translation>Slow SWCLK</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>编程完成后启动芯片  </source>
-        <translation type="unfinished"></translation>
+        <translation>Start the chip after programming  </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>编程完成后输出电源</source>
-        <translation type="unfinished"></translation>
+        <translation>Keep power on after programming</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>高电平复位</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset active high</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>MASS Erase</source>
-        <translation type="unfinished"></translation>
+        <translation>Mass Erase</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>擦除Customer Block</source>
-        <translation type="unfinished"></translation>
+        <translation>Erase Customer Block</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>烧写EEP</source>
-        <translation type="unfinished"></translation>
+        <translation>Program EEP</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>使用已烧写块</source>
-        <translation type="unfinished"></translation>
+        <translation>Use programmed blocks</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>写CustBlock前重置JTAG</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset JTAG before writing the customer block</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>自动检测芯片（Auto IC Detection） </source>
-        <translation type="unfinished"></translation>
+        <translation>Auto IC detection </translation>
     </message>
     <message>
         <location line="+15"/>
         <source>数据写入等待时间 ：        </source>
-        <translation type="unfinished"></translation>
+        <translation>Data write wait time:        </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>本次烧写数量限制：</source>
-        <translation type="unfinished"></translation>
+        <translation>Programming count limit:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>启动延时(ms)： </source>
-        <translation type="unfinished"></translation>
+        <translation>Start delay (ms): </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>拿开芯片延时(ms)：  </source>
-        <translation type="unfinished"></translation>
+        <translation>Chip removal delay (ms):  </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>上电延时(ms)：  </source>
-        <translation type="unfinished"></translation>
+        <translation>Power-on delay (ms):  </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>TCK速度：  </source>
-        <translation type="unfinished"></translation>
+        <translation>TCK speed:  </translation>
     </message>
     <message>
         <location line="+48"/>
         <source>旧安全码：  </source>
-        <translation type="unfinished"></translation>
+        <translation>Old secure code:  </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>新安全码：  </source>
-        <translation type="unfinished"></translation>
+        <translation>New secure code:  </translation>
     </message>
     <message>
         <location line="+26"/>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_views.cpp" line="+48"/>
         <source>Save Read out to File</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Read Out to File</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Load Data From File</source>
-        <translation type="unfinished"></translation>
+        <translation>Load Data From File</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Save Data To File</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Data To File</translation>
     </message>
 </context>
 <context>
@@ -1085,37 +2249,37 @@
     <message>
         <location filename="../src/core/options/security.h" line="+24"/>
         <source>Ultra Security Control Bit 0(US0)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ultra Security Control Bit 0(US0)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Ultra Security Control Bit 1(US1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ultra Security Control Bit 1(US1)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>SSP Security Control Bit 0</source>
-        <translation type="unfinished"></translation>
+        <translation>SSP Security Control Bit 0</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>SSP Security Control Bit 1</source>
-        <translation type="unfinished"></translation>
+        <translation>SSP Security Control Bit 1</translation>
     </message>
     <message>
         <location filename="../src/gui/security_dialog.cpp" line="-84"/>
         <source>Security Set Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Security Set Dialog</translation>
     </message>
     <message>
         <location line="+47"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1123,22 +2287,22 @@
     <message>
         <location filename="../src/gui/address_dialog.cpp" line="+19"/>
         <source>Specify Read Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Specify Read Address</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>设置需要读取的首地址：  </source>
-        <translation type="unfinished"></translation>
+        <translation>Start address to read:  </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>设置需要读取的数据长度：  </source>
-        <translation type="unfinished"></translation>
+        <translation>Length to read:  </translation>
     </message>
     <message>
         <location line="+8"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>

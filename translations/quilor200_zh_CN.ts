@@ -4,14 +4,1178 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+182"/>
-        <source>Language of the texts: design (the design&apos;s own texts, the default), en (English) or zh (Simplified Chinese); without it the choice kept in the program folder (the window&apos;s Help menu), else the locale (LC_ALL, LC_MESSAGES or LANG: en*, zh*).</source>
-        <translation type="unfinished"></translation>
+        <location filename="../src/platform/command_line.cpp" line="+110"/>
+        <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
+        <translation>Quilor200SHX SHxx 芯片 Flash 编程器</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+3"/>
+        <source>Run without a window; memo lines go to standard output.</source>
+        <translation>不打开窗口运行；信息行输出到标准输出。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Program folder (port list, logs, drivers and firmware; see Folders below).</source>
+        <translation>程序文件夹（串口列表、日志、驱动和固件；见下文“Folders”）。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Command to run once the units are found: %1. monitor shows the units&apos; own reports until interrupted. Without --run the console ends after --chip, --set, --load and --save.</source>
+        <translation>找到编程器后执行的命令：%1。monitor 显示编程器自身的报告，直到被中断。没有 --run 时，控制台在 --chip、--set、--load 和 --save 之后结束。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Seconds to wait for the units to answer (default 5).</source>
+        <translation>等待编程器应答的秒数（默认 5）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Target chip name.</source>
+        <translation>目标芯片名称。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Object file to load into the main image.</source>
+        <translation>加载到主数据区的目标文件。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Write the main image to FILE (format by extension).</source>
+        <translation>将主数据区写入文件 FILE（格式由扩展名决定）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Write the image read back by a read command to FILE.</source>
+        <translation>将读命令读回的数据写入文件 FILE。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set an operation setting by its control name.</source>
+        <translation>按控件名称设置一项操作参数。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set an option field of the chip&apos;s option dialog by its name and binary code.</source>
+        <translation>按名称和二进制代码设置芯片选项对话框中的一个选项字段。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Set a protection or security value: S8CP2=1, US0=1, SSP1=1, RDP=1, WRP0=0x0F, ENCRYPT=1, ROW1=&quot;..&quot;.</source>
+        <translation>设置保护或安全值：S8CP2=1, US0=1, SSP1=1, RDP=1, WRP0=0x0F, ENCRYPT=1, ROW1=&quot;..&quot;。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Print the chip&apos;s option fields with their choices, the bytes they give and the security values.</source>
+        <translation>打印芯片的选项字段及其可选值、对应的字节和安全值。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Write ConfigQlg.ini in the program folder naming the attached FTDI and Silicon Labs USB serial adapters by their USB paths (/dev/serial/by-path), so that every channel keeps its hub socket; shows what it wrote and ends.</source>
+        <translation>在程序文件夹中写入 ConfigQlg.ini，按 USB 路径（/dev/serial/by-path）列出已连接的 FTDI 和 Silicon Labs USB 串口适配器，使每个通道固定对应集线器的插口；显示写入的内容后结束。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Answer Yes/OK to the prompts (default: Abort; a load answered Abort ends with status 2); allows RDP=2.</source>
+        <translation>对提示回答“是/确定”（默认：中止；回答中止的加载以状态 2 结束）；允许 RDP=2。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save a picture of the main window to FILE and quit.</source>
+        <translation>将主窗口的图片保存到文件 FILE 后退出。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Data page the window shows for --screenshot: chip, main, eep, customer, read; or option, security: the picture is of the dialog &quot;Option Set&quot; or &quot;Security Bits&quot; opens.</source>
+        <translation>--screenshot 时窗口显示的数据页：chip、main、eep、customer、read；或 option、security：图片为“选项设置”或“安全位”打开的对话框。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Project file to load instead of --chip and --load.</source>
+        <translation>代替 --chip 和 --load 加载的工程文件。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Encrypted package to load instead of --chip and --load.</source>
+        <translation>代替 --chip 和 --load 加载的加密文件包。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save the job as a project file.</source>
+        <translation>将作业保存为工程文件。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Save the job as an encrypted package bound to --programmer.</source>
+        <translation>将作业保存为绑定到 --programmer 的加密文件包。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Programmer name: the unit a package is bound to, or the name set-programmer writes.</source>
+        <translation>编程器名称：加密文件包绑定的编程器，或 set-programmer 写入的名称。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Programmer description set-programmer writes.</source>
+        <translation>set-programmer 写入的编程器说明。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File whose first line is the package password.</source>
+        <translation>第一行为加密文件包密码的文件。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The package keeps the programmer&apos;s version (the units keep their count).</source>
+        <translation>加密文件包保留编程器的版本（编程器保留其计数）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dialog the --screenshot picture shows: setup, password, records.</source>
+        <translation>--screenshot 图片显示的对话框：setup、password、records。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The bench&apos;s name in the result records (default: Records.ini&apos;s Station, else the host name).</source>
+        <translation>结果记录中的工位名称（默认：Records.ini 中的 Station，否则为主机名）。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Send the result records to a PostgreSQL server: &quot;host=H port=P dbname=D user=U&quot; (a password is better kept in Records.ini or ~/.pgpass than on the command line).</source>
+        <translation>将结果记录发送到 PostgreSQL 服务器：&quot;host=H port=P dbname=D user=U&quot;（密码最好保存在 Records.ini 或 ~/.pgpass 中，而不是命令行上）。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Write the result records of the program folder to FILE.csv and end.</source>
+        <translation>将程序文件夹中的结果记录写入 FILE.csv 后结束。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>With --export-records: only the results from DATE on (UTC, 2025-02-14 or 2025-02-14T08:00:00).</source>
+        <translation>与 --export-records 一起使用：只导出自 DATE 起的结果（UTC，2025-02-14 或 2025-02-14T08:00:00）。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Language of the texts: design (the design&apos;s own texts, the default), en (English) or zh (Simplified Chinese); without it the choice kept in the program folder (the window&apos;s Help menu), else the locale (LC_ALL, LC_MESSAGES or LANG: en*, zh*).</source>
+        <translation>文字的语言：design（原设计文字，默认）、en（英文）或 zh（简体中文）；未给出时使用程序文件夹中保存的选择（窗口的帮助菜单），否则按区域设置（LC_ALL、LC_MESSAGES 或 LANG：en*、zh*）。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Project file to download to every unit (unattended download).</source>
+        <translation>下载到每台编程器的工程文件（无人值守下载）。</translation>
+    </message>
+    <message>
+        <location line="+64"/>
         <source>unknown language &apos;%1&apos; for --lang (design, en or zh)</source>
-        <translation type="unfinished"></translation>
+        <translation>--lang 的语言“%1”无效（design、en 或 zh）</translation>
+    </message>
+</context>
+<context>
+    <name>console</name>
+    <message>
+        <location filename="../src/app/headless.cpp" line="+51"/>
+        <source>Nothing to do: give --run CMD (--run monitor watches the units&apos; own reports until interrupted), --chip, --load, --save, --project, --package, --show-options or a project file to download.</source>
+        <translation>没有要做的事：请给出 --run CMD（--run monitor 监视编程器自身的报告直到被中断）、--chip、--load、--save、--project、--package、--show-options 或要下载的工程文件。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>File of %1 is not found!</source>
+        <translation>文件 %1 没有找到！</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>--show-options needs a chip (--chip NAME).</source>
+        <translation>--show-options 需要指定芯片（--chip NAME）。</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Monitor ended: OK %1, NG %2.</source>
+        <translation>监视结束：成功 %1，失败 %2。</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+105"/>
+        <source>Download completed on every unit.</source>
+        <translation>所有编程器均已下载完成。</translation>
+    </message>
+    <message>
+        <location line="-84"/>
+        <location line="+11"/>
+        <source>Not every configured unit answered.</source>
+        <translation>并非所有配置的编程器都有应答。</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All units found.</source>
+        <translation>已找到所有编程器。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No unit answered.</source>
+        <translation>没有编程器应答。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Watching %1 unit(s) for their own reports; interrupt (Ctrl+C) to end.</source>
+        <translation>正在监视 %1 台编程器的报告；按 Ctrl+C 中断以结束。</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Command completed on every unit.</source>
+        <translation>所有编程器均已完成命令。</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Command failed on at least one unit.</source>
+        <translation>至少一台编程器的命令失败。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The project was not downloaded.</source>
+        <translation>工程未下载。</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Download completed on every unit, but %1 could not be written.</source>
+        <translation>所有编程器均已下载完成，但无法写入 %1。</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The download failed on at least one unit.</source>
+        <translation>至少一台编程器下载失败。</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The command started on no unit.</source>
+        <translation>命令没有在任何编程器上启动。</translation>
+    </message>
+</context>
+<context>
+    <name>core/app</name>
+    <message>
+        <location filename="../src/core/app/batch.cpp" line="+139"/>
+        <source>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</source>
+        <translation>%d 行（文件 %s）有错误，已回答“确定”：加载从其后的行继续。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/dispatch.cpp" line="+20"/>
+        <source>请选择并确认芯片型号！</source>
+        <translation>请选择并确认芯片型号！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>请加载目标文件！</source>
+        <translation>请加载目标文件！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>请连接好设备！</source>
+        <translation>请连接好设备！</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>Start Auto-Programming......</source>
+        <translation>开始自动编程......</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/log_config.cpp" line="+51"/>
+        <source>请输入有效的Log文件名称！</source>
+        <translation>请输入有效的日志文件名称！</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location filename="../src/core/app/sequencing.cpp" line="+31"/>
+        <location line="+1"/>
+        <source>Cannot create file &quot;</source>
+        <translation>无法创建文件 &quot;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/sequencing.cpp" line="+26"/>
+        <source>命令执行操作超时！</source>
+        <translation>命令执行操作超时！</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/startup.cpp" line="+79"/>
+        <source>Hello Quilor200SH User!-----</source>
+        <translation>您好，Quilor200SH 用户！-----</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+4"/>
+        <source>Program folder: </source>
+        <translation>程序文件夹：</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Installed data folder: </source>
+        <translation>安装数据文件夹：</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>File of &quot;</source>
+        <translation>文件 &quot;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%s文件&quot;%s&quot;没有找到，请确认！</source>
+        <translation>%s文件&quot;%s&quot;没有找到，请确认！</translation>
+    </message>
+</context>
+<context>
+    <name>core/bench</name>
+    <message>
+        <location line="-30"/>
+        <location filename="../src/core/bench/chip_view.h" line="+12"/>
+        <source>请选择目标MCU的型号...</source>
+        <translation>请选择目标芯片的型号...</translation>
+    </message>
+    <message>
+        <location filename="../src/core/bench/bench.h" line="+190"/>
+        <source>请选择通讯口......</source>
+        <translation>请选择通讯口......</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device = ??????</source>
+        <translation>设备 = ??????</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>文件校验和：</source>
+        <translation>文件校验和：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>芯片校验和：</source>
+        <translation>芯片校验和：</translation>
+    </message>
+    <message>
+        <location filename="../src/core/bench/images.h" line="+37"/>
+        <source>Fill Data Wizard</source>
+        <translation>数据填充向导</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>数据存储偏移地址：   </source>
+        <translation>数据存储偏移地址：   </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>填充地址区域 </source>
+        <translation>填充地址区域 </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/core/images/fill_data.cpp" line="+59"/>
+        <source>MainFalsh数据地址区</source>
+        <translation>主存储区数据地址区</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location filename="../src/core/images/fill_data.cpp" line="+0"/>
+        <source>Customer数据地址区</source>
+        <translation>客户数据地址区</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>数据格式</source>
+        <translation>数据格式</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>字符串数据</source>
+        <translation>字符串数据</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>16进制数据</source>
+        <translation>16进制数据</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../src/core/images/fill_data.cpp" line="-2"/>
+        <source>数据内容(16进制格式以空格分隔）：   </source>
+        <translation>数据内容(16进制格式以空格分隔）：   </translation>
+    </message>
+    <message>
+        <location filename="../src/core/bench/status_log.cpp" line="+23"/>
+        <location line="+1"/>
+        <source>操作成功！</source>
+        <translation>操作成功！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>芯片没有响应！</source>
+        <translation>芯片没有响应！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片已被写保护</source>
+        <translation>芯片已被写保护</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片已被读保护</source>
+        <translation>芯片已被读保护</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片未擦除！</source>
+        <translation>芯片未擦除！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chip has been locked!</source>
+        <translation>芯片已被锁定！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>数据包错误！</source>
+        <translation>数据包错误！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>数据包校验错误！</source>
+        <translation>数据包校验错误！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>不认识的命令！</source>
+        <translation>不认识的命令！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Flash Memory错误！</source>
+        <translation>Flash 存储器错误！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>写User Data 数据错误！</source>
+        <translation>写用户数据错误！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>数据校验错误！</source>
+        <translation>数据校验错误！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片校验和不正确！</source>
+        <translation>芯片校验和不正确！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片类型不正确！</source>
+        <translation>芯片类型不正确！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片厂家型号不正确！</source>
+        <translation>芯片厂家型号不正确！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>命令执行超时</source>
+        <translation>命令执行超时</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>命令执行错误</source>
+        <translation>命令执行错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>写序列号数据错误</source>
+        <translation>写序列号数据错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>写保护数据位错误！</source>
+        <translation>写保护数据位错误！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Flash的大小与芯片不匹配</source>
+        <translation>Flash 的大小与芯片不匹配</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>地址空间超出芯片范围！</source>
+        <translation>地址空间超出芯片范围！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>初始化编程接口错误！</source>
+        <translation>初始化编程接口错误！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>串口接收超时！</source>
+        <translation>串口接收超时！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>串口同通讯错误！</source>
+        <translation>串口通讯错误！</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>C%d : Initial Programming Interface ....</source>
+        <translation>C%d：初始化编程接口....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Chip Blank Checking....</source>
+        <translation>C%d：芯片查空....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Chip Erasing....</source>
+        <translation>C%d：擦除芯片....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Main Flash Programming....</source>
+        <translation>C%d：编程主 Flash....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Customer Data Programming....</source>
+        <translation>C%d：编程客户数据....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do OTP Data Programming....</source>
+        <translation>C%d：编程 OTP 数据....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do EEP Data Programming....</source>
+        <translation>C%d：编程 EEP 数据....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Main Flash Verification....</source>
+        <translation>C%d：校验主 Flash....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Customer Data Verification....</source>
+        <translation>C%d：校验客户数据....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do OTP Data Verification....</source>
+        <translation>C%d：校验 OTP 数据....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do EEP Data Verification....</source>
+        <translation>C%d：校验 EEP 数据....</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C%d : Do Chip Option Byte Programming....</source>
+        <translation>C%d：编程芯片选项字节....</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>操作失败！错误代码: 0x%.2x/%d</source>
+        <translation>操作失败！错误代码: 0x%.2x/%d</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <location line="+9"/>
+        <source>C%d : Progrmming Completed : </source>
+        <translation>C%d：编程完成：</translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>Successed !</source>
+        <translation>成功！</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Failed : Error=0x%.2x!</source>
+        <translation>失败：错误=0x%.2x！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>C%d : OK=%d, NG=%d.</source>
+        <translation>C%d：成功=%d，失败=%d。</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <location line="+42"/>
+        <source>Write Log File error: &quot;</source>
+        <translation>写日志文件错误：&quot;</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>The earlier log file is kept as &quot;</source>
+        <translation>原日志文件保存为 &quot;</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>&gt;---------- Total OK Number is : %d, NG is %d ----------</source>
+        <translation>&gt;---------- 成功总数：%d，失败总数：%d ----------</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+29"/>
+        <source>Cannot create file &quot;</source>
+        <translation>无法创建文件 &quot;</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>Write Log File error!</source>
+        <translation>写日志文件错误！</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Cannot keep the earlier log file &quot;</source>
+        <translation>无法保留原日志文件 &quot;</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot append to file &quot;</source>
+        <translation>无法追加到文件 &quot;</translation>
+    </message>
+    <message>
+        <location filename="../src/core/images/fill_data.cpp" line="-1"/>
+        <source>填充地址区域 ：   </source>
+        <translation>填充地址区域 ：   </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> SN地址区域 </source>
+        <translation> 序列号地址区域 </translation>
+    </message>
+    <message>
+        <location filename="../src/core/link/identify.cpp" line="+85"/>
+        <source>Searching Devices............</source>
+        <translation>正在查找设备............</translation>
+    </message>
+    <message>
+        <location line="+116"/>
+        <source>未找到设备！</source>
+        <translation>未找到设备！</translation>
+    </message>
+    <message>
+        <location filename="../src/core/link/port_list.cpp" line="+91"/>
+        <source>无可用的串口</source>
+        <translation>无可用的串口</translation>
+    </message>
+</context>
+<context>
+    <name>core/chips</name>
+    <message>
+        <location filename="../src/core/chips/chip_selection.cpp" line="+127"/>
+        <source>Chip of %s is Selected.</source>
+        <translation>已选择芯片 %s。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片:ROM=%dBytes(%dKB),EEP=%dBytes.</source>
+        <translation>芯片：ROM=%d 字节（%d KB），EEP=%d 字节。</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>目标芯片首地址 = 0x%.4x.</source>
+        <translation>目标芯片首地址 = 0x%.4x.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>目标芯片尾地址 = 0x%.4x.</source>
+        <translation>目标芯片尾地址 = 0x%.4x.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>&gt; Chip Block Configuration has been changed : </source>
+        <translation>&gt; 芯片块配置已更改：</translation>
+    </message>
+</context>
+<context>
+    <name>core/images</name>
+    <message>
+        <location filename="../src/core/images/fill_data.cpp" line="+7"/>
+        <source>请输入有效的填充数据!</source>
+        <translation>请输入有效的填充数据!</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The fill data 0x%.8x..0x%.8x lies outside the main data 0x%.8x..0x%.8x!</source>
+        <translation>填充数据 0x%.8x..0x%.8x 超出主数据区 0x%.8x..0x%.8x！</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The fill offset 0x%.8x lies outside the customer block 0x0000..0x%.4x!</source>
+        <translation>填充偏移 0x%.8x 超出客户数据块 0x0000..0x%.4x！</translation>
+    </message>
+    <message>
+        <location filename="../src/core/images/object_files.cpp" line="+107"/>
+        <source>请选择并确认芯片型号！</source>
+        <translation>请选择并确认芯片型号！</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Object File of %s is loaded.</source>
+        <translation>已加载目标文件 %s。</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>目标文件首地址 = 0x%.4x.</source>
+        <translation>目标文件首地址 = 0x%.4x.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>目标文件尾地址 = 0x%.4x.</source>
+        <translation>目标文件尾地址 = 0x%.4x.</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>无效的文件格式!</source>
+        <translation>无效的文件格式!</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Main Buffer has save to File of %s.</source>
+        <translation>主数据区已保存到文件 %s。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>EEP Buffer has save to File of %s.</source>
+        <translation>EEP 数据区已保存到文件 %s。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Buffer has save to File of %s.</source>
+        <translation>读出数据区已保存到文件 %s。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/images/opf.cpp" line="+143"/>
+        <source>&gt; OPF File Basic Information :</source>
+        <translation>&gt; OPF 文件基本信息：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>     Chip Name is :</source>
+        <translation>     芯片名称：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>     Chip Data ChckSum : 0x%.4x.</source>
+        <translation>     芯片数据校验和：0x%.4x。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/images/views.cpp" line="+97"/>
+        <source>&gt; Actual Chip Data Size is 0x%x(%d)Bytes.</source>
+        <translation>&gt; 实际芯片数据大小为 0x%x（%d）字节。</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Actual Data ACC CheckSum = 0x%.4x</source>
+        <translation>实际数据 ACC 校验和 = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Actual Data CRC CheckSum = 0x%.4x</source>
+        <translation>实际数据 CRC 校验和 = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>芯片 ACC CheckSum = 0x%.4x</source>
+        <translation>芯片 ACC 校验和 = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片 CRC CheckSum = 0x%.4x</source>
+        <translation>芯片 CRC 校验和 = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>文件校验和：0x%.8x</source>
+        <translation>文件校验和：0x%.8x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片校验和：0x%.8x</source>
+        <translation>芯片校验和：0x%.8x</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>芯片所有数据CRC16 CheckSum = 0x%.4x</source>
+        <translation>芯片所有数据 CRC16 校验和 = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>芯片所有数据ACC32 CheckSum = 0x%.8x</source>
+        <translation>芯片所有数据 ACC32 校验和 = 0x%.8x</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>EEP Data AccChkSum  = 0x%.4x</source>
+        <translation>EEP 数据 ACC 校验和 = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>EEP Data CRC Sum   = 0x%.4x</source>
+        <translation>EEP 数据 CRC 校验和 = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Chip Option Set is : </source>
+        <translation>芯片选项设置：</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Read Chip ACC CheckSum = 0x%.4x</source>
+        <translation>读出芯片 ACC 校验和 = 0x%.4x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Read Chip CRC CheckSum = 0x%.4x</source>
+        <translation>读出芯片 CRC 校验和 = 0x%.4x</translation>
+    </message>
+</context>
+<context>
+    <name>core/jobs</name>
+    <message>
+        <location filename="../src/core/jobs/encrypted_download.cpp" line="+49"/>
+        <source>Download EEP Data ......</source>
+        <translation>下载 EEP 数据 ......</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>Start Data Download ......</source>
+        <translation>开始下载数据 ......</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Download Main Memory Data ......</source>
+        <translation>下载主存储区数据 ......</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location filename="../src/core/jobs/projects.cpp" line="+65"/>
+        <source>请选择并确认芯片型号！</source>
+        <translation>请选择并确认芯片型号！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location filename="../src/core/jobs/projects.cpp" line="+1"/>
+        <source>请加载目标文件！</source>
+        <translation>请加载目标文件！</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/programmers.cpp" line="+87"/>
+        <source>请连接好烧写器！</source>
+        <translation>请连接好烧写器！</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>确定删除该编程器名称？</source>
+        <translation>确定删除该编程器名称？</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>烧写器信息写入操作成功！</source>
+        <translation>烧写器信息写入操作成功！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>编程器名称&quot;%s&quot;已存在，请确认！</source>
+        <translation>编程器名称&quot;%s&quot;已存在，请确认！</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <location line="+5"/>
+        <source>清输入有效的Password！</source>
+        <translation>请输入有效的密码！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>两次输入的数据不相同，请重新输入！</source>
+        <translation>两次输入的数据不相同，请重新输入！</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>请输入有效的编程器编号信息！</source>
+        <translation>请输入有效的编程器编号信息！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Programmer &quot;%s&quot; has reached the package version 65535, which a unit cannot count: no further package can be bound to it.</source>
+        <translation>编程器“%s”的文件包版本已达 65535，编程器无法再计数：不能再绑定新的文件包。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/projects.cpp" line="-17"/>
+        <source>未选择芯片型号！</source>
+        <translation>未选择芯片型号！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>未加载目标文件！</source>
+        <translation>未加载目标文件！</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>请设置最大烧写数量！</source>
+        <translation>请设置最大烧写数量！</translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <location line="+1"/>
+        <source>Main Flash Data has been corrupted!</source>
+        <translation>主 Flash 数据已损坏！</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The firmware upgrade of this unit failed: the project is not downloaded to it!</source>
+        <translation>该编程器的固件升级失败：工程未下载到该编程器！</translation>
+    </message>
+    <message>
+        <location filename="../src/core/jobs/records.cpp" line="+140"/>
+        <source>Cannot open file &quot;</source>
+        <translation>无法打开文件 &quot;</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>系统记录文件格式错误！</source>
+        <translation>系统记录文件格式错误！</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>The record file &quot;</source>
+        <translation>记录文件 &quot;</translation>
+    </message>
+</context>
+<context>
+    <name>core/link</name>
+    <message>
+        <location filename="../src/core/link/commands.cpp" line="+332"/>
+        <source>Download Success!</source>
+        <translation>下载成功！</translation>
+    </message>
+    <message>
+        <location filename="../src/core/link/identify.cpp" line="-114"/>
+        <source>Checking Device %d In %s............</source>
+        <translation>正在检查设备 %d（%s）............</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>No unit answered on port %s!</source>
+        <translation>串口 %s 上没有编程器应答！</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+4"/>
+        <source>找到设备：%s!</source>
+        <translation>找到设备：%s!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Firmware still older than </source>
+        <translation>固件版本仍低于 </translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>未找到设备!</source>
+        <translation>未找到设备!</translation>
+    </message>
+    <message>
+        <location filename="../src/core/link/replies.cpp" line="+56"/>
+        <source>Current Chip is blank!</source>
+        <translation>当前芯片为空！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Chip is Protected!</source>
+        <translation>芯片已被保护！</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Main Flash Verify Success!</source>
+        <translation>主 Flash 校验成功！</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>EEP Data verify success!</source>
+        <translation>EEP 数据校验成功！</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>-----Show Read Chip Customer Block Data-----</source>
+        <translation>-----显示读出的芯片客户数据块-----</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>-------Show Chip Product Block Data --------</source>
+        <translation>-------显示芯片产品数据块--------</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>-------Show Chip Option Block Data --------</source>
+        <translation>-------显示芯片选项数据块--------</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>--------Show Read Chip Option Byte ---------</source>
+        <translation>--------显示读出的芯片选项字节---------</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&gt; Option Line : </source>
+        <translation>&gt; 选项行：</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>----- Show Chip Password/Row Line Data -----</source>
+        <translation>----- 显示芯片密码/行线数据 -----</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&gt; Password Data : </source>
+        <translation>&gt; 密码数据：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&gt; Row Line Data 0 : </source>
+        <translation>&gt; 行线数据 0：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&gt; Row Line Data 1 : </source>
+        <translation>&gt; 行线数据 1：</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>&gt; Read Address Memory Data below: </source>
+        <translation>&gt; 读出的地址存储区数据如下：</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Chip has been erased!</source>
+        <translation>芯片已擦除！</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Programming Success!</source>
+        <translation>编程成功！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>EEP Data write success!</source>
+        <translation>EEP 数据写入成功！</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Chip Config Setting write success!</source>
+        <translation>芯片配置写入成功！</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Data has been read out!</source>
+        <translation>数据已读出！</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Read Out EEP Data Success!</source>
+        <translation>EEP 数据读出成功！</translation>
+    </message>
+</context>
+<context>
+    <name>core/maint</name>
+    <message>
+        <location filename="../src/core/maint/firmware.cpp" line="+187"/>
+        <source>开始升级编程器固件......</source>
+        <translation>开始升级编程器固件......</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Firmware 1 Upgrade Completed!</source>
+        <translation>固件 1 升级完成！</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>No Device is Connected!</source>
+        <translation>没有连接设备！</translation>
+    </message>
+    <message>
+        <location filename="../src/core/maint/flash_driver.cpp" line="+58"/>
+        <source>Error Chip or Driver not exists!</source>
+        <translation>芯片错误或驱动不存在！</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>No Driver Has been Founded, Please Check!</source>
+        <translation>没有找到驱动，请检查！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>File &quot;</source>
+        <translation>文件 &quot;</translation>
+    </message>
+</context>
+<context>
+    <name>core/options</name>
+    <message>
+        <location filename="../src/core/options/bit_panel.h" line="+23"/>
+        <source>警告：选择此设置芯片将不能再擦除和编程（OTP）!</source>
+        <translation>警告：选择此设置芯片将不能再擦除和编程（OTP）!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>用鼠标右键进行设定</source>
+        <translation>用鼠标右键进行设定</translation>
+    </message>
+    <message>
+        <location filename="../src/core/options/option_text.cpp" line="+39"/>
+        <source>&gt; Option Set is </source>
+        <translation>&gt; 选项设置为 </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Please select the Chip first</source>
+        <translation>请先选择芯片</translation>
+    </message>
+</context>
+<context>
+    <name>core/settings</name>
+    <message>
+        <location filename="../src/core/settings/gather.cpp" line="+108"/>
+        <source>Power-on delay %d ms is more than the units&apos; 16-bit field holds: 0xFFFF (655.35 ms) is sent.</source>
+        <translation>上电延时 %d ms 超出编程器 16 位字段的范围：发送 0xFFFF（655.35 ms）。</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Secure Code(Old): </source>
+        <translation>安全码（旧）：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Secure Code(New): </source>
+        <translation>安全码（新）：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&gt; Control Setting(Hex): %.2x,%.2x,%.2x,%.2x,  </source>
+        <translation>&gt; 控制设置（十六进制）：%.2x,%.2x,%.2x,%.2x,  </translation>
+    </message>
+    <message>
+        <location line="+100"/>
+        <source>SWE Interface is Used!</source>
+        <translation>使用 SWE 接口！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>JTAG Interface is Used!</source>
+        <translation>使用 JTAG 接口！</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>&gt;---------Show Chip Customer Block Data---------</source>
+        <translation>&gt;---------显示芯片客户数据块---------</translation>
     </message>
 </context>
 <context>
@@ -19,123 +1183,123 @@
     <message>
         <location filename="../src/gui/records_dialog.cpp" line="+55"/>
         <source>Result Records</source>
-        <translation type="unfinished"></translation>
+        <translation>结果记录</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>NG</source>
-        <translation type="unfinished"></translation>
+        <translation>失败</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Yield</source>
-        <translation type="unfinished"></translation>
+        <translation>良率</translation>
     </message>
     <message>
         <location line="+2"/>
         <location line="+4"/>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>编程器</translation>
     </message>
     <message>
         <location line="-3"/>
         <source>Job (chip)</source>
-        <translation type="unfinished"></translation>
+        <translation>作业（芯片）</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Time (UTC)</source>
-        <translation type="unfinished"></translation>
+        <translation>时间（UTC）</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Ch</source>
-        <translation type="unfinished"></translation>
+        <translation>通道</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Job</source>
-        <translation type="unfinished"></translation>
+        <translation>作业</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Serial</source>
-        <translation type="unfinished"></translation>
+        <translation>序列号</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Operation</source>
-        <translation type="unfinished"></translation>
+        <translation>操作</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>结果</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>文字</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>This session only</source>
-        <translation type="unfinished"></translation>
+        <translation>仅本次运行</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Yield per unit</source>
-        <translation type="unfinished"></translation>
+        <translation>各编程器良率</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Yield per job</source>
-        <translation type="unfinished"></translation>
+        <translation>各作业良率</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Last %1 results</source>
-        <translation type="unfinished"></translation>
+        <translation>最近 %1 条结果</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>刷新</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Export CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>导出 CSV...</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <location line="+34"/>
         <source>Records file: %1  (yield counts automatic runs, program commands and the units&apos; own reports)</source>
-        <translation type="unfinished"></translation>
+        <translation>记录文件：%1（良率统计自动运行、编程命令和编程器自身的报告）</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>%1 result record(s) written to %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>已将 %1 条结果记录写入 %2。</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Export Result Records</source>
-        <translation type="unfinished"></translation>
+        <translation>导出结果记录</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV 文件 (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -143,45 +1307,45 @@
     <message>
         <location filename="../src/gui/about_dialog.cpp" line="+17"/>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>关于</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>版本 %1</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Release date: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>发布日期：%1</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Quilor200SH programmer family</source>
-        <translation type="unfinished"></translation>
+        <translation>Quilor200SH 编程器系列</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Bench controller for up to ten units on serial ports</source>
-        <translation type="unfinished"></translation>
+        <translation>通过串口控制最多十台编程器的工位控制程序</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
     <name>quilor::TBitPanelForm</name>
     <message>
-        <location filename="../src/gui/bit_panel_dialog.cpp" line="+45"/>
+        <location filename="../src/gui/bit_panel_dialog.cpp" line="+46"/>
         <source>RDP</source>
-        <translation type="unfinished"></translation>
+        <translation>读保护 (RDP)</translation>
     </message>
     <message>
         <location line="+76"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -189,32 +1353,32 @@
     <message>
         <location filename="../src/gui/chip_select_dialog.cpp" line="+17"/>
         <source>SHxx Chip Selection Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>SHxx 芯片选择</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Chip Series Select:   </source>
-        <translation type="unfinished"></translation>
+        <translation>芯片系列选择：   </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Chip Type Select:   </source>
-        <translation type="unfinished"></translation>
+        <translation>芯片型号选择：   </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Chip Selected: </source>
-        <translation type="unfinished"></translation>
+        <translation>已选芯片：</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -222,12 +1386,12 @@
     <message>
         <location filename="../src/gui/fill_data_dialog.cpp" line="+61"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -235,57 +1399,57 @@
     <message>
         <location filename="../src/gui/programmer_dialogs.cpp" line="+162"/>
         <source>Password Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>密码</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>使能烧写器名称匹配</source>
-        <translation type="unfinished"></translation>
+        <translation>使能烧写器名称匹配</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>编程器</source>
-        <translation type="unfinished"></translation>
+        <translation>编程器</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>只更新程序数据不清除计数</source>
-        <translation type="unfinished"></translation>
+        <translation>只更新程序数据不清除计数</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>编程器名称：</source>
-        <translation type="unfinished"></translation>
+        <translation>编程器名称：</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>版本：</source>
-        <translation type="unfinished"></translation>
+        <translation>版本：</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程器说明：</source>
-        <translation type="unfinished"></translation>
+        <translation>编程器说明：</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Password：</source>
-        <translation type="unfinished"></translation>
+        <translation>密码：</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Confirm：</source>
-        <translation type="unfinished"></translation>
+        <translation>确认：</translation>
     </message>
 </context>
 <context>
@@ -293,67 +1457,67 @@
     <message>
         <location filename="../src/gui/log_config_dialog.cpp" line="+35"/>
         <source>Config Log File.</source>
-        <translation type="unfinished"></translation>
+        <translation>日志文件设置</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>生成Logog文件</source>
-        <translation type="unfinished"></translation>
+        <translation>生成日志文件</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Log文件生成方式</source>
-        <translation type="unfinished"></translation>
+        <translation>日志文件生成方式</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>系统自动生成Logo文件</source>
-        <translation type="unfinished"></translation>
+        <translation>系统自动生成日志文件</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>客户指定Log文件</source>
-        <translation type="unfinished"></translation>
+        <translation>客户指定日志文件</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>客户Log文件配置</source>
-        <translation type="unfinished"></translation>
+        <translation>客户日志文件配置</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>生成新的文件</source>
-        <translation type="unfinished"></translation>
+        <translation>生成新的文件</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>覆盖原文件</source>
-        <translation type="unfinished"></translation>
+        <translation>覆盖原文件</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>追加到原文件尾部</source>
-        <translation type="unfinished"></translation>
+        <translation>追加到原文件尾部</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>指定Log文件名：       </source>
-        <translation type="unfinished"></translation>
+        <translation>指定日志文件名：       </translation>
     </message>
     <message>
         <location line="+3"/>
         <source>浏览</source>
-        <translation type="unfinished"></translation>
+        <translation>浏览</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <location line="+55"/>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开</translation>
     </message>
 </context>
 <context>
@@ -361,12 +1525,12 @@
     <message>
         <location filename="../src/gui/option_dialog.cpp" line="+67"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -374,27 +1538,27 @@
     <message>
         <location filename="../src/gui/security_dialog.cpp" line="+100"/>
         <source>OTP Security Set Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>OTP 安全设置</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>加密芯片</source>
-        <translation type="unfinished"></translation>
+        <translation>加密芯片</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Row Line Data (4-7):  </source>
-        <translation type="unfinished"></translation>
+        <translation>行线数据 (4-7)：  </translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Row Line Data (8-15):  </source>
-        <translation type="unfinished"></translation>
+        <translation>行线数据 (8-15)：  </translation>
     </message>
     <message>
         <location line="+5"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -402,67 +1566,67 @@
     <message>
         <location filename="../src/gui/programmer_dialogs.cpp" line="-141"/>
         <source>编程器配置 </source>
-        <translation type="unfinished"></translation>
+        <translation>编程器配置 </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程器信息</source>
-        <translation type="unfinished"></translation>
+        <translation>编程器信息</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>写到编程器</source>
-        <translation type="unfinished"></translation>
+        <translation>写到编程器</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>读取当前编程器信息</source>
-        <translation type="unfinished"></translation>
+        <translation>读取当前编程器信息</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>名称或编号(最多16个字符数字）</source>
-        <translation type="unfinished"></translation>
+        <translation>名称或编号(最多16个字符数字）</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>备注与说明（最多48个字符数字）</source>
-        <translation type="unfinished"></translation>
+        <translation>备注与说明（最多48个字符数字）</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>编程器记录</source>
-        <translation type="unfinished"></translation>
+        <translation>编程器记录</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>删除该记录</source>
-        <translation type="unfinished"></translation>
+        <translation>删除该记录</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程器名称：</source>
-        <translation type="unfinished"></translation>
+        <translation>编程器名称：</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>版本：</source>
-        <translation type="unfinished"></translation>
+        <translation>版本：</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程器说明：</source>
-        <translation type="unfinished"></translation>
+        <translation>编程器说明：</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>清除信息显示</source>
-        <translation type="unfinished"></translation>
+        <translation>清除信息显示</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -470,614 +1634,614 @@
     <message>
         <location filename="../src/core/jobs/projects.h" line="+16"/>
         <source>Save to Quilor200xx Project File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存为 Quilor200xx 工程文件</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window.cpp" line="+39"/>
         <source>Quilor200SH</source>
-        <translation type="unfinished"></translation>
+        <translation>Quilor200SH</translation>
     </message>
     <message>
         <location line="+47"/>
         <source>Chip Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>芯片设置</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Main Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>主 Flash</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>EEP Data</source>
-        <translation type="unfinished"></translation>
+        <translation>EEP 数据</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Customer Block</source>
-        <translation type="unfinished"></translation>
+        <translation>客户数据块</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Data</source>
-        <translation type="unfinished"></translation>
+        <translation>读出数据</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>Quilor200SH Flash Programmer for SHxx Chips</source>
-        <translation type="unfinished"></translation>
+        <translation>Quilor200SH SHxx 芯片 Flash 编程器</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_boxes.cpp" line="+93"/>
         <location filename="../src/gui/main_window_dialogs.cpp" line="+36"/>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <location line="+0"/>
         <location filename="../src/gui/main_window_dialogs.cpp" line="+1"/>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_dialogs.cpp" line="+144"/>
         <source>Result records are not kept in this run.</source>
-        <translation type="unfinished"></translation>
+        <translation>本次运行不保存结果记录。</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_memo.cpp" line="+33"/>
         <source>Clear Information</source>
-        <translation type="unfinished"></translation>
+        <translation>清除信息</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>全选</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Copy to Clipboards</source>
-        <translation type="unfinished"></translation>
+        <translation>复制到剪贴板</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_menus.cpp" line="+31"/>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>文件(&amp;F)</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>&amp;Load Mian Data Form File</source>
-        <translation type="unfinished"></translation>
+        <translation>从文件加载主数据(&amp;L)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Save Main Flash to File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存主 Flash 到文件(&amp;S)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Save Read Chip Data to File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存读出的芯片数据到文件</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Load EEP Data From File</source>
-        <translation type="unfinished"></translation>
+        <translation>从文件加载 EEP 数据</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Save EEP Data to File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存 EEP 数据到文件</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Show Customer Information</source>
-        <translation type="unfinished"></translation>
+        <translation>显示客户信息</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Save as Project File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存为工程文件</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Load Form Project File</source>
-        <translation type="unfinished"></translation>
+        <translation>从工程文件加载</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Log Settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>日志设置...</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Result Records...</source>
-        <translation type="unfinished"></translation>
+        <translation>结果记录...</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>退出(&amp;X)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Command</source>
-        <translation type="unfinished"></translation>
+        <translation>命令(&amp;C)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Download</source>
-        <translation type="unfinished"></translation>
+        <translation>下载(&amp;D)</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>&amp;Blank Check</source>
-        <translation type="unfinished"></translation>
+        <translation>查空(&amp;B)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Erase Chip</source>
-        <translation type="unfinished"></translation>
+        <translation>擦除芯片(&amp;E)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Programming</source>
-        <translation type="unfinished"></translation>
+        <translation>编程(&amp;P)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Verification</source>
-        <translation type="unfinished"></translation>
+        <translation>校验(&amp;V)</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>&amp;Auto Program</source>
-        <translation type="unfinished"></translation>
+        <translation>自动编程(&amp;A)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Read Product Block</source>
-        <translation type="unfinished"></translation>
+        <translation>读产品数据块</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Read Customer Block</source>
-        <translation type="unfinished"></translation>
+        <translation>读客户数据块</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Read Option Bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>读选项字节</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Password/Row Lines</source>
-        <translation type="unfinished"></translation>
+        <translation>读密码/行线</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Read Chip Memory</source>
-        <translation type="unfinished"></translation>
+        <translation>读芯片存储区</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Read EEP Data</source>
-        <translation type="unfinished"></translation>
+        <translation>读 EEP 数据</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Read Address Memory</source>
-        <translation type="unfinished"></translation>
+        <translation>读指定地址存储区</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Do Programmer Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>复位编程器</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Do Firmware Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>升级固件</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>远程加密</source>
-        <translation type="unfinished"></translation>
+        <translation>远程加密</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>加密下载</source>
-        <translation type="unfinished"></translation>
+        <translation>加密下载</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>烧写器配置</source>
-        <translation type="unfinished"></translation>
+        <translation>烧写器配置</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>生成加密文件</source>
-        <translation type="unfinished"></translation>
+        <translation>生成加密文件</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>加载加密文件</source>
-        <translation type="unfinished"></translation>
+        <translation>加载加密文件</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>帮助(&amp;H)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>关于</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>语言</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Design texts (default)</source>
-        <translation type="unfinished"></translation>
+        <translation>原设计文字（默认）</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>English</source>
-        <translation type="unfinished"></translation>
+        <translation>英文</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Simplified Chinese</source>
-        <translation type="unfinished"></translation>
+        <translation>简体中文</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>The language is kept in the program folder and shown from the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>语言已保存在程序文件夹中，下次启动时生效。</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The language could not be kept in the program folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法在程序文件夹中保存语言。</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>退出</source>
-        <translation type="unfinished"></translation>
+        <translation>退出</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Exit Application</source>
-        <translation type="unfinished"></translation>
+        <translation>退出程序</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;加载</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;加载</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Load Object File</source>
-        <translation type="unfinished"></translation>
+        <translation>加载目标文件</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>打开工程</source>
-        <translation type="unfinished"></translation>
+        <translation>打开工程</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>保存</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Save Main Flash to File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存主 Flash 到文件</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>下载</source>
-        <translation type="unfinished"></translation>
+        <translation>下载</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Download all data and setting to programmer&apos;s Memory.</source>
-        <translation type="unfinished"></translation>
+        <translation>将所有数据和设置下载到编程器的存储器。</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>自动</source>
-        <translation type="unfinished"></translation>
+        <translation>自动</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Do Blank Check, erasing, programming,verification and program Lock Bit.</source>
-        <translation type="unfinished"></translation>
+        <translation>执行查空、擦除、编程、校验并写入锁定位。</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>查空</source>
-        <translation type="unfinished"></translation>
+        <translation>查空</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Blank check the MCU Flash</source>
-        <translation type="unfinished"></translation>
+        <translation>对芯片 Flash 查空</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>擦除</source>
-        <translation type="unfinished"></translation>
+        <translation>擦除</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Erase the Chip and Unlock Dubug Access if Locked.</source>
-        <translation type="unfinished"></translation>
+        <translation>擦除芯片，如已锁定则解锁调试访问。</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>编程</source>
-        <translation type="unfinished"></translation>
+        <translation>编程</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Programming the current data to Target MCU</source>
-        <translation type="unfinished"></translation>
+        <translation>将当前数据编程到目标芯片</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>校验</source>
-        <translation type="unfinished"></translation>
+        <translation>校验</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Verify the data by read from MCU chip.</source>
-        <translation type="unfinished"></translation>
+        <translation>从芯片读出数据进行校验。</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>写用户数据</source>
-        <translation type="unfinished"></translation>
+        <translation>写用户数据</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Programming Proitection</source>
-        <translation type="unfinished"></translation>
+        <translation>编程保护</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_settings.cpp" line="+42"/>
         <source>芯片设置</source>
-        <translation type="unfinished"></translation>
+        <translation>芯片设置</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>选择芯片</source>
-        <translation type="unfinished"></translation>
+        <translation>选择芯片</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Option：</source>
-        <translation type="unfinished"></translation>
+        <translation>选项：</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Option Set</source>
-        <translation type="unfinished"></translation>
+        <translation>选项设置</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Security Bits</source>
-        <translation type="unfinished"></translation>
+        <translation>安全位</translation>
     </message>
     <message>
         <location line="+4"/>
         <source> 接口电平 </source>
-        <translation type="unfinished"></translation>
+        <translation> 接口电平 </translation>
     </message>
     <message>
         <location line="+21"/>
         <source>烧写接口： </source>
-        <translation type="unfinished"></translation>
+        <translation>烧写接口： </translation>
     </message>
     <message>
         <location line="+5"/>
         <source>烧写功能配置</source>
-        <translation type="unfinished"></translation>
+        <translation>烧写功能配置</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>ID/SN/OTP设置 </source>
-        <translation type="unfinished"></translation>
+        <translation>ID/SN/OTP设置 </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>烧写器参数设置</source>
-        <translation type="unfinished"></translation>
+        <translation>烧写器参数设置</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>安全码设置</source>
-        <translation type="unfinished"></translation>
+        <translation>安全码设置</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>通讯设置</source>
-        <translation type="unfinished"></translation>
+        <translation>通讯设置</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>选择设备：</source>
-        <translation type="unfinished"></translation>
+        <translation>选择设备：</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>查找并连接设备</source>
-        <translation type="unfinished"></translation>
+        <translation>查找并连接设备</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>添加序列号功能</source>
-        <translation type="unfinished"></translation>
+        <translation>添加序列号功能</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>序列号只存储于Flash区域！</source>
-        <translation type="unfinished"></translation>
+        <translation>序列号只存储于 Flash 区域！</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>序列号十进制显示</source>
-        <translation type="unfinished"></translation>
+        <translation>序列号十进制显示</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>防串货码：  </source>
-        <translation type="unfinished"></translation>
+        <translation>防串货码：  </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Operation number:  </source>
-        <translation type="unfinished"></translation>
+        <translation>操作编号：  </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>OTP 块配置:   </source>
-        <translation type="unfinished"></translation>
+        <translation>OTP 块配置：   </translation>
     </message>
     <message>
         <location line="+4"/>
         <source>数据填充</source>
-        <translation type="unfinished"></translation>
+        <translation>数据填充</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>序列号初值：</source>
-        <translation type="unfinished"></translation>
+        <translation>序列号初值：</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>序列号增量：</source>
-        <translation type="unfinished"></translation>
+        <translation>序列号增量：</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Customer IDs：</source>
-        <translation type="unfinished"></translation>
+        <translation>客户 ID：</translation>
     </message>
     <message>
         <location line="+26"/>
         <source>低速SWCLK</source>
-        <translation type="unfinished"></translation>
+        <translation>低速 SWCLK</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>编程完成后启动芯片  </source>
-        <translation type="unfinished"></translation>
+        <translation>编程完成后启动芯片  </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>编程完成后输出电源</source>
-        <translation type="unfinished"></translation>
+        <translation>编程完成后输出电源</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>高电平复位</source>
-        <translation type="unfinished"></translation>
+        <translation>高电平复位</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>MASS Erase</source>
-        <translation type="unfinished"></translation>
+        <translation>整片擦除</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>擦除Customer Block</source>
-        <translation type="unfinished"></translation>
+        <translation>擦除客户数据块</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>烧写EEP</source>
-        <translation type="unfinished"></translation>
+        <translation>烧写 EEP</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>使用已烧写块</source>
-        <translation type="unfinished"></translation>
+        <translation>使用已烧写块</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>写CustBlock前重置JTAG</source>
-        <translation type="unfinished"></translation>
+        <translation>写客户数据块前重置 JTAG</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>自动检测芯片（Auto IC Detection） </source>
-        <translation type="unfinished"></translation>
+        <translation>自动检测芯片 </translation>
     </message>
     <message>
         <location line="+15"/>
         <source>数据写入等待时间 ：        </source>
-        <translation type="unfinished"></translation>
+        <translation>数据写入等待时间 ：        </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>本次烧写数量限制：</source>
-        <translation type="unfinished"></translation>
+        <translation>本次烧写数量限制：</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>启动延时(ms)： </source>
-        <translation type="unfinished"></translation>
+        <translation>启动延时(ms)： </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>拿开芯片延时(ms)：  </source>
-        <translation type="unfinished"></translation>
+        <translation>拿开芯片延时(ms)：  </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>上电延时(ms)：  </source>
-        <translation type="unfinished"></translation>
+        <translation>上电延时(ms)：  </translation>
     </message>
     <message>
         <location line="+2"/>
         <source>TCK速度：  </source>
-        <translation type="unfinished"></translation>
+        <translation>TCK 速度：  </translation>
     </message>
     <message>
         <location line="+48"/>
         <source>旧安全码：  </source>
-        <translation type="unfinished"></translation>
+        <translation>旧安全码：  </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>新安全码：  </source>
-        <translation type="unfinished"></translation>
+        <translation>新安全码：  </translation>
     </message>
     <message>
         <location line="+26"/>
         <source>Test</source>
-        <translation type="unfinished"></translation>
+        <translation>测试</translation>
     </message>
     <message>
         <location filename="../src/gui/main_window_views.cpp" line="+48"/>
         <source>Save Read out to File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存读出数据到文件</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Load Data From File</source>
-        <translation type="unfinished"></translation>
+        <translation>从文件加载数据</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Save Data To File</source>
-        <translation type="unfinished"></translation>
+        <translation>保存数据到文件</translation>
     </message>
 </context>
 <context>
@@ -1085,37 +2249,37 @@
     <message>
         <location filename="../src/core/options/security.h" line="+24"/>
         <source>Ultra Security Control Bit 0(US0)</source>
-        <translation type="unfinished"></translation>
+        <translation>超级安全控制位 0 (US0)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Ultra Security Control Bit 1(US1)</source>
-        <translation type="unfinished"></translation>
+        <translation>超级安全控制位 1 (US1)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>SSP Security Control Bit 0</source>
-        <translation type="unfinished"></translation>
+        <translation>SSP 安全控制位 0</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>SSP Security Control Bit 1</source>
-        <translation type="unfinished"></translation>
+        <translation>SSP 安全控制位 1</translation>
     </message>
     <message>
         <location filename="../src/gui/security_dialog.cpp" line="-84"/>
         <source>Security Set Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>安全设置</translation>
     </message>
     <message>
         <location line="+47"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -1123,22 +2287,22 @@
     <message>
         <location filename="../src/gui/address_dialog.cpp" line="+19"/>
         <source>Specify Read Address</source>
-        <translation type="unfinished"></translation>
+        <translation>指定读取地址</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>设置需要读取的首地址：  </source>
-        <translation type="unfinished"></translation>
+        <translation>设置需要读取的首地址：  </translation>
     </message>
     <message>
         <location line="+1"/>
         <source>设置需要读取的数据长度：  </source>
-        <translation type="unfinished"></translation>
+        <translation>设置需要读取的数据长度：  </translation>
     </message>
     <message>
         <location line="+8"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 </TS>
