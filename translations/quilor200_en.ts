@@ -1523,7 +1523,37 @@
 <context>
     <name>quilor::TOptionSetForm</name>
     <message>
-        <location filename="../src/gui/option_dialog.cpp" line="+67"/>
+        <location filename="../src/gui/option_dialog.cpp" line="+23"/>
+        <source>Option Setup for </source>
+        <translation>Option Setup for </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chip Option Setup for </source>
+        <translation>Chip Option Setup for </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chip Option set for </source>
+        <translation>Chip Option Set for </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chip Option sewt for </source>
+        <translation>Chip Option Set for </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Option Data Setup for </source>
+        <translation>Option Data Setup for </translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Option %1: </source>
+        <translation>Option %1: </translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>

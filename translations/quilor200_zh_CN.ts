@@ -1523,7 +1523,37 @@
 <context>
     <name>quilor::TOptionSetForm</name>
     <message>
-        <location filename="../src/gui/option_dialog.cpp" line="+67"/>
+        <location filename="../src/gui/option_dialog.cpp" line="+23"/>
+        <source>Option Setup for </source>
+        <translation>选项设置 - </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chip Option Setup for </source>
+        <translation>芯片选项设置 - </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chip Option set for </source>
+        <translation>芯片选项设置 - </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Chip Option sewt for </source>
+        <translation>芯片选项设置 - </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Option Data Setup for </source>
+        <translation>选项数据设置 - </translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Option %1: </source>
+        <translation>选项 %1：</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
