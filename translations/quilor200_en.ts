@@ -1305,7 +1305,7 @@
 <context>
     <name>quilor::TAboutForm</name>
     <message>
-        <location filename="../src/gui/about_dialog.cpp" line="+17"/>
+        <location filename="../src/gui/about_dialog.cpp" line="+21"/>
         <source>About</source>
         <translation>About</translation>
     </message>
@@ -1315,7 +1315,7 @@
         <translation>Version %1</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+6"/>
         <source>Release date: %1</source>
         <translation>Release date: %1</translation>
     </message>
@@ -1672,7 +1672,12 @@
         <translation>Quilor200SH</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+15"/>
+        <source>Quilor200SHX Flash MCU 编程器</source>
+        <translation>Quilor200SHX Flash MCU Programmer</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>Chip Setting</source>
         <translation>Chip Setting</translation>
     </message>

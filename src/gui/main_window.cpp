@@ -51,7 +51,7 @@ TQL200SHxForm::TQL200SHxForm(QWidget* parent) : QMainWindow(parent) {
     // Dialogs that live for the whole run.
     auto refuse = [this](const std::string& text) { infoBox(text); };
     aboutForm_ = new TAboutForm(this);
-    aboutForm_->LabelTil->setText("Quilor200SHX Flash MCU 编程器");
+    aboutForm_->LabelTil->setText(tr("Quilor200SHX Flash MCU 编程器"));
     chipSelectForm_ = new TCHipSelectForm(refuse, this);
     logCfgForm_ = new TLogCfgForm(bench(), this);
     configSNForm_ = new TConfigSNForm(
