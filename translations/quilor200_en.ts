@@ -2211,7 +2211,7 @@
     <message>
         <location line="+1"/>
         <source>写CustBlock前重置JTAG</source>
-        <translation>Reset JTAG before writing the customer block</translation>
+        <translation>Reset JTAG before customer block</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2236,7 +2236,7 @@
     <message>
         <location line="+2"/>
         <source>拿开芯片延时(ms)：  </source>
-        <translation>Chip removal delay (ms):  </translation>
+        <translation>Removal delay (ms):  </translation>
     </message>
     <message>
         <location line="+2"/>
