@@ -300,19 +300,35 @@
     </message>
     <message>
         <location line="+4"/>
+        <source>Program folder: %s (port list ConfigQlg.ini, flash drivers, firmware %s, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/).</source>
+        <translation>Program folder: %s (port list ConfigQlg.ini, flash drivers, firmware %s, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/).</translation>
+    </message>
+    <message>
         <location line="+4"/>
+        <source>Program folder: %s (port list ConfigQlg.ini, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/; flash drivers and firmware %s looked for here first).</source>
+        <translation>Program folder: %s (port list ConfigQlg.ini, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/; flash drivers and firmware %s looked for here first).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Installed data folder: %s (flash drivers and firmware %s not found in the program folder).</source>
+        <translation>Installed data folder: %s (flash drivers and firmware %s not found in the program folder).</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>File of &quot;%s&quot; not Found!</source>
+        <translation>File of &quot;%s&quot; not Found!</translation>
+    </message>
+    <message>
         <source>Program folder: </source>
-        <translation>Program folder: </translation>
+        <translation type="vanished">Program folder: </translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Installed data folder: </source>
-        <translation>Installed data folder: </translation>
+        <translation type="vanished">Installed data folder: </translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>File of &quot;</source>
-        <translation>File of &quot;</translation>
+        <translation type="vanished">File of &quot;</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -323,7 +339,7 @@
 <context>
     <name>core/bench</name>
     <message>
-        <location line="-30"/>
+        <location line="-32"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>Please select the target MCU type...</translation>
@@ -919,12 +935,27 @@
         <translation>No object file loaded!</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+9"/>
+        <source>Created Project File : </source>
+        <translation>Created Project File : </translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>请设置最大烧写数量！</source>
         <translation>Please set the maximum programming count!</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+17"/>
+        <source>Load Tarvex ECF file of &quot;%s&quot; at </source>
+        <translation>Load Tarvex ECF file of &quot;%s&quot; at </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Load Tarvex Project file of &quot;%s&quot; at </source>
+        <translation>Load Tarvex Project file of &quot;%s&quot; at </translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <location line="+1"/>
         <source>Main Flash Data has been corrupted!</source>
         <translation>Main Flash Data has been corrupted!</translation>
@@ -949,11 +980,101 @@
         <source>The record file &quot;</source>
         <translation>The record file &quot;</translation>
     </message>
+    <message>
+        <location filename="../src/core/jobs/container.h" line="+64"/>
+        <source>Project File Open Success!</source>
+        <translation>Project File Open Success!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not Valid Tarvex Project File!</source>
+        <translation>Not Valid Tarvex Project File!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Project File Data Has Been Corrupted!</source>
+        <translation>Project File Data Has Been Corrupted!</translation>
+    </message>
 </context>
 <context>
     <name>core/link</name>
     <message>
-        <location filename="../src/core/link/commands.cpp" line="+332"/>
+        <location filename="../src/core/link/commands.cpp" line="+234"/>
+        <source>Start Data Download ......</source>
+        <translation>Start Data Download ......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Download Main Memory Data ......</source>
+        <translation>Download Main Memory Data ......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Download EEP Data ......</source>
+        <translation>Download EEP Data ......</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Do Chip blank checking......</source>
+        <translation>Do Chip blank checking......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Do Chip Erasing......</source>
+        <translation>Do Chip Erasing......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Starting Data programming......</source>
+        <translation>Starting Data programming......</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Write Chip User/Option Block data......</source>
+        <translation>Write Chip User/Option Block data......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Do Chip data verification......</source>
+        <translation>Do Chip data verification......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Do Chip EEP Data verification......</source>
+        <translation>Do Chip EEP Data verification......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Main Flash......</source>
+        <translation>Read Chip Main Flash......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip EEP Data......</source>
+        <translation>Read Chip EEP Data......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Customer Block......</source>
+        <translation>Read Chip Customer Block......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Product Block......</source>
+        <translation>Read Chip Product Block......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Option Byte......</source>
+        <translation>Read Chip Option Byte......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Password/Row Line......</source>
+        <translation>Read Chip Password/Row Line......</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Download Success!</source>
         <translation>Download Success!</translation>
     </message>

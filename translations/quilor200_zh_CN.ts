@@ -300,19 +300,35 @@
     </message>
     <message>
         <location line="+4"/>
+        <source>Program folder: %s (port list ConfigQlg.ini, flash drivers, firmware %s, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/).</source>
+        <translation>程序文件夹：%s（串口列表 ConfigQlg.ini、Flash 驱动、固件 %s、GenLogX.cfg、ResDW.Txt、日志 SHx_*.log 和 Log/）。</translation>
+    </message>
+    <message>
         <location line="+4"/>
+        <source>Program folder: %s (port list ConfigQlg.ini, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/; flash drivers and firmware %s looked for here first).</source>
+        <translation>程序文件夹：%s（串口列表 ConfigQlg.ini、GenLogX.cfg、ResDW.Txt、日志 SHx_*.log 和 Log/；Flash 驱动和固件 %s 先在这里查找）。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Installed data folder: %s (flash drivers and firmware %s not found in the program folder).</source>
+        <translation>安装数据文件夹：%s（程序文件夹中没有的 Flash 驱动和固件 %s 从这里读取）。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>File of &quot;%s&quot; not Found!</source>
+        <translation>文件 &quot;%s&quot; 没有找到！</translation>
+    </message>
+    <message>
         <source>Program folder: </source>
-        <translation>程序文件夹：</translation>
+        <translation type="vanished">程序文件夹：</translation>
     </message>
     <message>
-        <location line="+3"/>
         <source>Installed data folder: </source>
-        <translation>安装数据文件夹：</translation>
+        <translation type="vanished">安装数据文件夹：</translation>
     </message>
     <message>
-        <location line="+11"/>
         <source>File of &quot;</source>
-        <translation>文件 &quot;</translation>
+        <translation type="vanished">文件 &quot;</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -323,7 +339,7 @@
 <context>
     <name>core/bench</name>
     <message>
-        <location line="-30"/>
+        <location line="-32"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>请选择目标芯片的型号...</translation>
@@ -919,12 +935,27 @@
         <translation>未加载目标文件！</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+9"/>
+        <source>Created Project File : </source>
+        <translation>已创建工程文件：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>请设置最大烧写数量！</source>
         <translation>请设置最大烧写数量！</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+17"/>
+        <source>Load Tarvex ECF file of &quot;%s&quot; at </source>
+        <translation>加载 Tarvex 加密文件 &quot;%s&quot;，时间 </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Load Tarvex Project file of &quot;%s&quot; at </source>
+        <translation>加载 Tarvex 工程文件 &quot;%s&quot;，时间 </translation>
+    </message>
+    <message>
+        <location line="+53"/>
         <location line="+1"/>
         <source>Main Flash Data has been corrupted!</source>
         <translation>主 Flash 数据已损坏！</translation>
@@ -949,11 +980,101 @@
         <source>The record file &quot;</source>
         <translation>记录文件 &quot;</translation>
     </message>
+    <message>
+        <location filename="../src/core/jobs/container.h" line="+64"/>
+        <source>Project File Open Success!</source>
+        <translation>工程文件打开成功！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not Valid Tarvex Project File!</source>
+        <translation>不是有效的 Tarvex 工程文件！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Project File Data Has Been Corrupted!</source>
+        <translation>工程文件数据已损坏！</translation>
+    </message>
 </context>
 <context>
     <name>core/link</name>
     <message>
-        <location filename="../src/core/link/commands.cpp" line="+332"/>
+        <location filename="../src/core/link/commands.cpp" line="+234"/>
+        <source>Start Data Download ......</source>
+        <translation>开始下载数据 ......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Download Main Memory Data ......</source>
+        <translation>下载主存储区数据 ......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Download EEP Data ......</source>
+        <translation>下载 EEP 数据 ......</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Do Chip blank checking......</source>
+        <translation>芯片查空......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Do Chip Erasing......</source>
+        <translation>擦除芯片......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Starting Data programming......</source>
+        <translation>开始编程数据......</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Write Chip User/Option Block data......</source>
+        <translation>写芯片用户/选项数据块......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Do Chip data verification......</source>
+        <translation>校验芯片数据......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Do Chip EEP Data verification......</source>
+        <translation>校验芯片 EEP 数据......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Main Flash......</source>
+        <translation>读芯片主 Flash......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip EEP Data......</source>
+        <translation>读芯片 EEP 数据......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Customer Block......</source>
+        <translation>读芯片客户数据块......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Product Block......</source>
+        <translation>读芯片产品数据块......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Option Byte......</source>
+        <translation>读芯片选项字节......</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Read Chip Password/Row Line......</source>
+        <translation>读芯片密码/行线......</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Download Success!</source>
         <translation>下载成功！</translation>
     </message>

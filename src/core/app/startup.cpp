@@ -80,15 +80,17 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     // The program folder serves everything the program writes; drivers and firmware not found
     // there are taken from the installed data folder.
     if (bench.DataDir.empty()) {
-        AddInfoLine(bench, bench.Tr("core/app", "Program folder: ") + bench.AppDir +
-                               " (port list ConfigQlg.ini, flash drivers, firmware " + kFirmwareFileName +
-                               ", GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/).");
+        AddInfoLine(bench, Format(bench.Tr("core/app", "Program folder: %s (port list ConfigQlg.ini, flash drivers, "
+                                                       "firmware %s, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/)."),
+                                  bench.AppDir.c_str(), kFirmwareFileName));
     } else {
-        AddInfoLine(bench, bench.Tr("core/app", "Program folder: ") + bench.AppDir +
-                               " (port list ConfigQlg.ini, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/; "
-                               "flash drivers and firmware " + kFirmwareFileName + " looked for here first).");
-        AddInfoLine(bench, bench.Tr("core/app", "Installed data folder: ") + bench.DataDir + " (flash drivers and firmware " +
-                               kFirmwareFileName + " not found in the program folder).");
+        AddInfoLine(bench, Format(bench.Tr("core/app", "Program folder: %s (port list ConfigQlg.ini, GenLogX.cfg, "
+                                                       "ResDW.Txt, logs SHx_*.log and Log/; flash drivers and firmware "
+                                                       "%s looked for here first)."),
+                                  bench.AppDir.c_str(), kFirmwareFileName));
+        AddInfoLine(bench, Format(bench.Tr("core/app", "Installed data folder: %s (flash drivers and firmware %s not "
+                                                       "found in the program folder)."),
+                                  bench.DataDir.c_str(), kFirmwareFileName));
     }
     if (!bench.AppDirNote.empty()) AddInfoLine(bench, bench.AppDirNote);
 
@@ -98,7 +100,7 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     if (std::filesystem::exists(firmwareFile, ec)) {
         LoadFirmwareFile(bench, firmwareFile);
     } else {
-        AddInfoLine(bench, std::string(bench.Tr("core/app", "File of \"")) + kFirmwareFileName + "\" not Found!");
+        AddInfoLine(bench, Format(bench.Tr("core/app", "File of \"%s\" not Found!"), kFirmwareFileName));
         bench.op.infoBox(Format(bench.Tr("core/app", "%s文件\"%s\"没有找到，请确认！"), bench.AppDir.c_str(), kFirmwareFileName));
     }
 

@@ -56,7 +56,7 @@ void SaveProjectFile(Bench& bench, const std::string& path) {
     const uint8_t flags = FlagByte(bench, false);
     GatherSettings(bench);
     WriteContainer(bench, path, kProductCode, flags);
-    const std::string text = "Created Project File : " + path;
+    const std::string text = bench.Tr("core/jobs", "Created Project File : ") + path;
     AddInfoLine(bench, text);
     bench.op.infoBox(text);
 }
@@ -81,7 +81,8 @@ void CreatePackageFile(Bench& bench, const std::string& path) {
 bool LoadJobFile(Bench& bench, const std::string& path, bool encrypted) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return false;
-    AddInfoLine(bench, Format(encrypted ? "Load Tarvex ECF file of \"%s\" at " : "Load Tarvex Project file of \"%s\" at ",
+    AddInfoLine(bench, Format(encrypted ? bench.Tr("core/jobs", "Load Tarvex ECF file of \"%s\" at ")
+                                        : bench.Tr("core/jobs", "Load Tarvex Project file of \"%s\" at "),
                               path.c_str()) +
                            bench.clock.shortDate());
     if (ReadContainer(bench, path, encrypted) != containercode::kOk) return false;
