@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/translations"
 cp "$root"/translations/*.ts "$work/translations/"
 export LUPDATE="${1:-${LUPDATE:-/usr/lib/qt6/bin/lupdate}}"
-"$root/scripts/update-translations.sh" "$work"/translations/*.ts >/dev/null
+KEEP_VANISHED=1 "$root/scripts/update-translations.sh" "$work"/translations/*.ts >/dev/null
 status=0
 for ts in "$work"/translations/*.ts; do
     bad="$(python3 - "$ts" <<'PY'

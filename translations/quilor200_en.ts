@@ -319,18 +319,6 @@
         <translation>File of &quot;%s&quot; not Found!</translation>
     </message>
     <message>
-        <source>Program folder: </source>
-        <translation type="vanished">Program folder: </translation>
-    </message>
-    <message>
-        <source>Installed data folder: </source>
-        <translation type="vanished">Installed data folder: </translation>
-    </message>
-    <message>
-        <source>File of &quot;</source>
-        <translation type="vanished">File of &quot;</translation>
-    </message>
-    <message>
         <location line="+1"/>
         <source>%s文件&quot;%s&quot;没有找到，请确认！</source>
         <translation>%sFile &quot;%s&quot; was not found, please check!</translation>

@@ -319,18 +319,6 @@
         <translation>文件 &quot;%s&quot; 没有找到！</translation>
     </message>
     <message>
-        <source>Program folder: </source>
-        <translation type="vanished">程序文件夹：</translation>
-    </message>
-    <message>
-        <source>Installed data folder: </source>
-        <translation type="vanished">安装数据文件夹：</translation>
-    </message>
-    <message>
-        <source>File of &quot;</source>
-        <translation type="vanished">文件 &quot;</translation>
-    </message>
-    <message>
         <location line="+1"/>
         <source>%s文件&quot;%s&quot;没有找到，请确认！</source>
         <translation>%s文件&quot;%s&quot;没有找到，请确认！</translation>
