@@ -257,6 +257,11 @@
         <translation>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</translation>
     </message>
     <message>
+        <location line="+109"/>
+        <source>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</source>
+        <translation>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</translation>
+    </message>
+    <message>
         <location filename="../src/core/app/dispatch.cpp" line="+20"/>
         <source>请选择并确认芯片型号！</source>
         <translation>Please select and confirm the chip type!</translation>

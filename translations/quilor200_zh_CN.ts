@@ -257,6 +257,11 @@
         <translation>%d 行（文件 %s）有错误，已回答“确定”：加载从其后的行继续。</translation>
     </message>
     <message>
+        <location line="+109"/>
+        <source>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</source>
+        <translation>文件校验和 0x%.8x，芯片校验和 0x%.8x（ACC 0x%.4x，CRC 0x%.4x），所有数据 CRC16 0x%.4x，ACC32 0x%.8x。</translation>
+    </message>
+    <message>
         <location filename="../src/core/app/dispatch.cpp" line="+20"/>
         <source>请选择并确认芯片型号！</source>
         <translation>请选择并确认芯片型号！</translation>

@@ -245,8 +245,8 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
 std::string ChecksumSummary(const Bench& bench) {
     const Images& img = bench.img;
     return Format(
-        "File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, "
-        "ACC32 0x%.8x.",
+        bench.Tr("core/app", "File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, "
+                             "ACC32 0x%.8x."),
         img.FileChecksum, img.ChipChecksum32, img.ChipAcc16, img.ChipCrc16, img.AllDataCrc16,
         img.AllDataAcc32);
 }
