@@ -2340,7 +2340,7 @@
     <message>
         <location line="+2"/>
         <source>本次烧写数量限制：</source>
-        <translation>Programming count limit:</translation>
+        <translation>Count limit:</translation>
     </message>
     <message>
         <location line="+2"/>
