@@ -9,6 +9,7 @@
 // result records (results.sqlite in the program folder, one transaction a result) as the program does.
 //
 // Usage: bench_shift_soak [results] [runs]      (defaults 100000 and 200)
+//        bench_shift_soak week|yield ...        (a week in fast-forward: see shift_week.cpp)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -111,7 +112,10 @@ void PrintMemory(const char* when, const quilor::Bench& bench) {
 
 }  // namespace
 
+int RunWeekBench(int argc, char** argv);
+
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::string(argv[1]) == "week" || std::string(argv[1]) == "yield")) return RunWeekBench(argc, argv);
     QCoreApplication app(argc, argv);
     const int results = argc > 1 ? std::max(kUnits, std::atoi(argv[1])) : 100000;
     const int runs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 200;

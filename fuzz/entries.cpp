@@ -3,43 +3,44 @@
 // through the same functions the window and the console use.
 #include "fuzz/entries.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
+#include "core/app/log_config.h"
+#include "core/app/receive.h"
+#include "core/app/sequencing.h"
 #include "core/bench/bench.h"
 #include "core/bench/channels.h"
 #include "core/bench/errors.h"
-#include "core/app/log_config.h"
-#include "core/app/sequencing.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/images/object_files.h"
 #include "core/jobs/container.h"
 #include "core/jobs/encrypted_download.h"
-#include "core/jobs/projects.h"
 #include "core/jobs/programmers.h"
+#include "core/jobs/projects.h"
 #include "core/jobs/records.h"
-#include "core/wire/checksums.h"
 #include "core/link/commands.h"
-#include "core/wire/frame_codec.h"
 #include "core/link/identify.h"
 #include "core/link/port_list.h"
-#include "core/app/receive.h"
 #include "core/maint/firmware.h"
 #include "core/maint/flash_driver.h"
+#include "core/wire/checksums.h"
+#include "core/wire/frame_codec.h"
 #include "driver_file.h"
 #include "firmware_file.h"
 #include "fuzz/harness.h"
@@ -49,34 +50,110 @@ namespace quilor::fuzz {
 // ---------------------------------------------------------------------------------------------
 // Harness
 
+bool QuietPorts::open(int ch, const std::string& name, std::string&) {
+    if (transcript != nullptr) {
+        transcript->add(20);
+        transcript->add(static_cast<uint64_t>(ch));
+        transcript->text(name);
+    }
+    if (ch < 0 || ch >= kChannels) return false;
+    openFlags[static_cast<size_t>(ch)] = true;
+    return true;
+}
+
+void QuietPorts::close(int ch) {
+    if (transcript != nullptr) {
+        transcript->add(21);
+        transcript->add(static_cast<uint64_t>(ch));
+    }
+    if (ch >= 0 && ch < kChannels) openFlags[static_cast<size_t>(ch)] = false;
+}
+
 bool QuietPorts::send(int ch, const uint8_t* data, size_t n) {
     if (ch < 0 || ch >= kChannels || !openFlags[ch] || n == 0) return false;
     ++sendCount;
+    if (transcript != nullptr) {
+        transcript->add(22);
+        transcript->add(static_cast<uint64_t>(ch));
+        transcript->add(n);
+        transcript->bytes(data, n);
+    }
     if (record) recorded.emplace_back(ch, std::vector<uint8_t>(data, data + n));
     return true;
+}
+
+void Digest::bytes(const void* data, size_t n) {
+    // FNV-1a over 8-byte words (then the tail byte by byte): fast enough for megabyte images.
+    constexpr uint64_t kPrime = 0x100000001b3ull;
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h_ = (h_ ^ w) * kPrime;
+    }
+    for (; i < n; ++i) h_ = (h_ ^ p[i]) * kPrime;
+}
+
+void Digest::add(uint64_t v) { bytes(&v, sizeof v); }
+
+uint64_t Digest::value() const {
+    uint64_t x = h_;
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    return x;
 }
 
 namespace {
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    explicit ScratchFolder(const char* stem) {
         std::error_code ec;
         std::filesystem::path base = "/dev/shm";
         if (!std::filesystem::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
             base = std::filesystem::temp_directory_path();
-        std::string pattern = (base / "quilor-fuzz-XXXXXX").string();
+        std::string pattern = (base / (std::string(stem) + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
         path_ = pattern;
     }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    /// Empties the folder, so that no file of one input is seen by the next.
+    /// Empties the folder, so that no file of one input is seen by the next. The folder is read
+    /// with getdents64 into a buffer on the stack: a directory stream allocates 32 KiB on every
+    /// call, which under AddressSanitizer costs more than all the rest of this.
     void clear() {
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(path_, ec)) std::filesystem::remove_all(e.path(), ec);
+        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        bool removed = true;
+        for (int pass = 0; removed && pass < 4; ++pass) {  // again until a pass finds nothing
+            removed = false;
+            lseek(fd, 0, SEEK_SET);
+            alignas(8) char buffer[4096];
+            for (ssize_t n; (n = getdents64(fd, buffer, sizeof buffer)) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+                    uint16_t length = 0;
+                    std::memcpy(&length, buffer + at + 16, sizeof length);
+                    if (length == 0) break;
+                    const auto type = static_cast<unsigned char>(buffer[at + 18]);
+                    const char* name = buffer + at + 19;
+                    at += length;
+                    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+                    if (type == DT_DIR || unlinkat(fd, name, 0) != 0) {
+                        std::error_code ec;
+                        std::filesystem::remove_all(path_ / name, ec);
+                    }
+                    removed = true;
+                }
+            }
+        }
+        close(fd);
     }
     std::string path() const { return path_.string() + "/"; }
 
@@ -99,9 +176,39 @@ const std::vector<ChipRef>& Chips() {
     return chips;
 }
 
+// Plain system calls: a file stream allocates an 8 KiB buffer, which under AddressSanitizer costs
+// more than writing the input.
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot write " + path);
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(fd);
+            throw std::runtime_error("cannot write " + path);
+        }
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+}
+
+// The bytes of a file (empty when it cannot be read), by plain system calls as above.
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    uint8_t buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            bytes.clear();
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    close(fd);
+    return bytes;
 }
 
 // A firmware file the units of the receive entry can be upgraded with.
@@ -124,45 +231,54 @@ std::vector<uint8_t> DemoImage() {
     return image;
 }
 
+constexpr const char* kDemoImageName = "image.bin";
+
 }  // namespace
 
 std::string ScratchDir() {
-    static ScratchFolder folder;
+    static ScratchFolder folder("quilor-fuzz");
     folder.clear();
     return folder.path();
 }
 
-namespace {
-
-// Storage for the Bench of the harnesses; two may live at once (the seed maker's).
-struct BenchStorage {
-    alignas(Bench) unsigned char bytes[sizeof(Bench)];
-    bool used = false;
-};
-std::array<BenchStorage, 2>& Storage() {
-    static auto* storage = new std::array<BenchStorage, 2>();
-    return *storage;
+std::string FixtureDir() {
+    static const std::string path = [] {
+        static const ScratchFolder folder("quilor-fuzz-data");
+        std::string error;
+        tools::WriteDemoDrivers(folder.path(), error);  // the ARM-class chips find their flash drivers
+        const std::vector<uint8_t> image = DemoImage();
+        WriteFile(folder.path() + kDemoImageName, image.data(), image.size());
+        return folder.path();
+    }();
+    return path;
 }
 
-}  // namespace
-
-Harness::Harness() {
-    for (BenchStorage& s : Storage()) {
-        if (s.used) continue;
-        s.used = true;
-        bench = new (s.bytes) Bench(ports, op, clock, random);
-        break;
-    }
-    if (bench == nullptr) throw std::logic_error("more than two fuzz harnesses at once");
+Harness::Harness() : owned_(std::make_unique<Bench>(ports, op, clock, random)), used_(false) {
+    bench = owned_.get();
     bench->AppDir = ScratchDir();
 }
 
-Harness::~Harness() {
-    for (BenchStorage& s : Storage())
-        if (reinterpret_cast<Bench*>(s.bytes) == bench) {
-            bench->~Bench();
-            s.used = false;
-        }
+Harness::~Harness() = default;
+
+void Harness::reset() {
+    ResetBench(*bench);
+    ports = QuietPorts();
+    op = QuietOperator();
+    random = CountingRandom();
+    used_ = false;
+}
+
+void Harness::begin() {
+    if (used_) reset();
+    used_ = true;
+    ports.transcript = transcript;
+    op.transcript = transcript;
+    bench->AppDir = ScratchDir();
+}
+
+Harness& SharedHarness() {
+    static Harness* shared = new Harness();  // never destroyed: the fuzzer ends with exit()
+    return *shared;
 }
 
 void Harness::selectChip(uint8_t index) {
@@ -215,6 +331,15 @@ void ArmFirmware(Bench& b, int ch) {
     LoadFirmwareFile(b, path);
     StartFirmwareUpgrade(b, ch);
 }
+// The search of a program that found its firmware file at start-up: the units' versions are
+// checked against the file's, and a unit with older firmware is upgraded there and then.
+void ArmIdentifyWithFirmware(Bench& b, int ch) {
+    const auto& file = DemoFirmwareFile();
+    const std::string path = b.AppDir + kFirmwareFileName;
+    WriteFile(path, file.data(), file.size());
+    LoadFirmwareFile(b, path);
+    ArmIdentify(b, ch);
+}
 void ArmEncrypted(Bench& b, int ch) {
     b.jobs.EncryptedJob = true;
     b.jobs.ProgrammerName = "Line-7";
@@ -222,15 +347,20 @@ void ArmEncrypted(Bench& b, int ch) {
     StartEncryptedDownload(b, ch);
 }
 
-constexpr std::array<Arm, 23> kArms = {
+constexpr std::array<Arm, 24> kArms = {
     ArmIdentify,    StartDownload,       StartDownloadMain,     StartDownloadEep,   StartFlashDriver,
     StartBlankCheck, StartErase,         StartProgram,          StartWriteEep,      StartWriteUserBlock,
     StartVerify,    StartVerifyEep,      StartReadMain,         StartReadEep,       StartReadCustomer,
     StartReadProduct, StartReadOption,   StartReadPasswordRows, ArmReadAddressRange, ArmEncrypted,
-    ArmNameQuery,   ArmNameWrite,        ArmFirmware,
+    ArmNameQuery,   ArmNameWrite,        ArmFirmware,           ArmIdentifyWithFirmware,
 };
 
 constexpr std::array<size_t, 16> kChunkSizes = {0, 1, 2, 3, 4, 5, 7, 8, 11, 16, 31, 64, 127, 256, 1000, 4096};
+// The bytes arrive in at most this many calls: a smaller chunk size is raised to size / calls.
+// Every call scans the frame begun so far again, so a 20 KB input fed a byte at a time would
+// cost seconds where the same input in 256 pieces costs milliseconds; inputs up to 256 bytes
+// keep their chunk size, so frames cut at every byte are still met.
+constexpr size_t kMaxReceiveCalls = 256;
 
 }  // namespace
 
@@ -239,19 +369,13 @@ int ArmActionCount() { return static_cast<int>(kArms.size()); }
 void PrepareReceive(Harness& h, const ReceiveSetup& s) {
     Bench& b = *h.bench;
     h.op.answer = (s.flags & kAnswerYes) != 0;
-    std::string error;
-    tools::WriteDemoDrivers(b.AppDir, error);  // the ARM-class chips find their flash drivers
+    b.DataDir = FixtureDir();  // the ARM-class chips find their flash drivers there
     h.selectChip(s.chip);
     b.PortList.clear();
     for (int i = 0; i < kChannels; ++i) b.PortList.push_back("/dev/fuzz" + std::to_string(i));
     b.ChannelCount = kChannels;
     for (int i = 0; i < kChannels; ++i) h.ports.openFlags[static_cast<size_t>(i)] = true;
-    if (s.flags & kImageLoaded) {
-        const std::vector<uint8_t> image = DemoImage();
-        const std::string path = b.AppDir + "image.bin";
-        WriteFile(path, image.data(), image.size());
-        LoadMainObjectFile(b, path);
-    }
+    if (s.flags & kImageLoaded) LoadMainObjectFile(b, FixtureDir() + kDemoImageName);
     b.WriteEep = (s.flags & kWriteEep) != 0;
     const int ch = s.channel;
     b.ct.Connected[ch] = 1;
@@ -285,18 +409,20 @@ std::vector<uint8_t> FrameBodies(const uint8_t* data, size_t size) {
     return out;
 }
 
-bool ReceiveEntry(const uint8_t* data, size_t size) {
+namespace {
+
+bool Receive(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     if (size < 4) return false;
     ReceiveSetup s;
     s.action = data[0];
     s.flags = data[1];
     s.chip = data[2];
     s.channel = (data[3] >> 4) % kChannels;
-    const size_t chunk = kChunkSizes[data[3] & 15];
+    size_t chunk = kChunkSizes[data[3] & 15];
     data += 4;
     size -= 4;
 
-    Harness h;
     PrepareReceive(h, s);
     std::vector<uint8_t> framed;
     if (s.flags & kFramed) {
@@ -304,6 +430,7 @@ bool ReceiveEntry(const uint8_t* data, size_t size) {
         data = framed.data();
         size = framed.size();
     }
+    if (chunk != 0) chunk = std::max(chunk, (size + kMaxReceiveCalls - 1) / kMaxReceiveCalls);
     Bench& b = *h.bench;
     const size_t memoBefore = b.InfoMemo.size();
     const size_t sentBefore = h.ports.sendCount;
@@ -321,12 +448,11 @@ bool ReceiveEntry(const uint8_t* data, size_t size) {
 // ---------------------------------------------------------------------------------------------
 // Object files
 
-namespace {
-
 // Loads the file as the main image and, where the format also serves EEP data, as EEP data.
-bool LoadObject(const uint8_t* data, size_t size, const char* extension, bool alsoEep, bool alsoCustomer) {
+bool LoadObject(Harness& h, const uint8_t* data, size_t size, const char* extension, bool alsoEep,
+                bool alsoCustomer) {
+    h.begin();
     if (size < 1) return false;
-    Harness h;
     h.selectChip(data[0]);
     Bench& b = *h.bench;
     const std::string path = b.AppDir + "input." + extension;
@@ -343,20 +469,19 @@ bool LoadObject(const uint8_t* data, size_t size, const char* extension, bool al
     return clean;
 }
 
-}  // namespace
-
-bool IntelHexEntry(const uint8_t* data, size_t size) { return LoadObject(data, size, "hex", true, false); }
-bool SRecordEntry(const uint8_t* data, size_t size) { return LoadObject(data, size, "s19", true, false); }
-bool BinaryEntry(const uint8_t* data, size_t size) { return LoadObject(data, size, "bin", true, true); }
-bool OpfEntry(const uint8_t* data, size_t size) { return LoadObject(data, size, "opf", false, false); }
+bool IntelHex(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h, data, size, "hex", true, false); }
+bool SRecord(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h, data, size, "s19", true, false); }
+bool Binary(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h, data, size, "bin", true, true); }
+bool Opf(Harness& h, const uint8_t* data, size_t size) { return LoadObject(h, data, size, "opf", false, false); }
 
 // ---------------------------------------------------------------------------------------------
-// Files of the program folder
+// Files of the program folder: an empty input stands for no file at all (the first start), which
+// the program meets as often as a damaged one; an empty file reads as any file without content.
 
-bool PortListEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool PortList(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
-    WriteFile(b.AppDir + "ConfigQlg.ini", data, size);
+    if (size > 0) WriteFile(b.AppDir + "ConfigQlg.ini", data, size);
     FillPortList(b);
     const bool listed = !b.PortList.empty();
     SearchDevices(b);
@@ -364,10 +489,10 @@ bool PortListEntry(const uint8_t* data, size_t size) {
     return listed;
 }
 
-bool LogConfigEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool LogConfig(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
-    WriteFile(b.AppDir + "GenLogX.cfg", data, size);
+    if (size > 0) WriteFile(b.AppDir + "GenLogX.cfg", data, size);
     const size_t viewsBefore = h.op.viewChanges;
     ReadLogConfig(b);
     const bool taken = h.op.viewChanges != viewsBefore;
@@ -377,10 +502,10 @@ bool LogConfigEntry(const uint8_t* data, size_t size) {
     return taken;
 }
 
-bool RecordsEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool Records(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
-    WriteFile(b.AppDir + kRecordFileName, data, size);
+    if (size > 0) WriteFile(b.AppDir + kRecordFileName, data, size);
     std::vector<ProgrammerRecord> records;
     if (!LoadProgrammerRecords(b, records)) return false;
     try {
@@ -393,8 +518,8 @@ bool RecordsEntry(const uint8_t* data, size_t size) {
     return true;
 }
 
-bool FlashDriverEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool FlashDriver(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
     static const int armChip = [] {
         const auto& chips = Chips();
@@ -403,7 +528,7 @@ bool FlashDriverEntry(const uint8_t* data, size_t size) {
         return 0;
     }();
     const ChipRef& c = Chips()[static_cast<size_t>(armChip)];
-    WriteFile(b.AppDir + DriverFileBaseName(c.name), data, size);
+    if (size > 0) WriteFile(b.AppDir + DriverFileBaseName(c.name), data, size);
     ApplyChip(b, c.series, c.name);  // loads the driver of the chosen chip
     if (!b.driver.DriverLoaded) return false;
     std::vector<uint8_t> section(kMaxDriverSection);
@@ -415,11 +540,11 @@ bool FlashDriverEntry(const uint8_t* data, size_t size) {
     return true;
 }
 
-bool FirmwareEntry(const uint8_t* data, size_t size) {
-    Harness h;
+bool Firmware(Harness& h, const uint8_t* data, size_t size) {
+    h.begin();
     Bench& b = *h.bench;
     const std::string path = b.AppDir + kFirmwareFileName;
-    WriteFile(path, data, size);
+    if (size > 0) WriteFile(path, data, size);
     LoadFirmwareFile(b, path);
     if (!b.FirmwareValid) return false;
     h.ports.openFlags[0] = true;
@@ -429,8 +554,6 @@ bool FirmwareEntry(const uint8_t* data, size_t size) {
     SendFirmwareEnd(b, 0);
     return true;
 }
-
-namespace {
 
 [[noreturn]] void InvariantBroken(const char* what) {
     std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
@@ -464,21 +587,18 @@ std::vector<uint8_t> SaveJob(Harness& h, bool encrypted) {
     } catch (const CoreError&) {
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFile(path);
 }
 
 // Whatever the reader takes, its writer writes back into a file the reader takes with the same
-// state: read, write, read, write, and the two written files are equal byte for byte.
-bool LoadAndSaveTwice(const uint8_t* data, size_t size, bool encrypted) {
-    std::vector<uint8_t> first;
-    {
-        Harness h;
-        if (!LoadJob(h, data, size, encrypted)) return false;
-        first = SaveJob(h, encrypted);
-    }
+// state: read, write, read, write, and the two written files are equal byte for byte. The second
+// load runs on the harness put back (begin()), so that it starts from the state the first did.
+bool LoadAndSaveTwice(Harness& h, const uint8_t* data, size_t size, bool encrypted) {
+    h.begin();
+    if (!LoadJob(h, data, size, encrypted)) return false;
+    const std::vector<uint8_t> first = SaveJob(h, encrypted);
     if (first.empty()) InvariantBroken("a loaded job cannot be saved");
-    Harness h;
+    h.begin();
     if (!LoadJob(h, first.data(), first.size(), encrypted)) InvariantBroken("the saved copy of a job is refused");
     if (SaveJob(h, encrypted) != first) InvariantBroken("the saved copy of a job loads into another state");
     return true;
@@ -487,8 +607,8 @@ bool LoadAndSaveTwice(const uint8_t* data, size_t size, bool encrypted) {
 // The file as it is, and, when it is refused, once more with its running sum made right where a
 // file of its length keeps it (before the 256 trailing bytes): most mutations break the sum, and
 // values with a valid sum are what the checks of the reader and the invariant are about.
-bool LoadContainer(const uint8_t* data, size_t size, bool encrypted) {
-    if (LoadAndSaveTwice(data, size, encrypted)) return true;
+bool LoadContainer(Harness& h, const uint8_t* data, size_t size, bool encrypted) {
+    if (LoadAndSaveTwice(h, data, size, encrypted)) return true;
     constexpr size_t kSumAndTrailer = 4 + containerformat::kTrailerSize;
     if (size < kSumAndTrailer) return false;
     std::vector<uint8_t> fixed(data, data + size);
@@ -497,23 +617,58 @@ bool LoadContainer(const uint8_t* data, size_t size, bool encrypted) {
     for (size_t i = 0; i < at; ++i) sum += fixed[i];
     for (size_t i = 0; i < 4; ++i) fixed[at + i] = static_cast<uint8_t>(sum >> (8 * i));
     if (std::equal(fixed.begin(), fixed.end(), data)) return false;
-    LoadAndSaveTwice(fixed.data(), fixed.size(), encrypted);
+    LoadAndSaveTwice(h, fixed.data(), fixed.size(), encrypted);
     return false;
+}
+
+bool Project(Harness& h, const uint8_t* data, size_t size) { return LoadContainer(h, data, size, false); }
+bool Package(Harness& h, const uint8_t* data, size_t size) { return LoadContainer(h, data, size, true); }
+
+}  // namespace
+
+namespace {
+
+// An entry on the shared harness, which is put back at once: what the input allocated is freed
+// before it ends, as libFuzzer expects (an input that ends with more allocations than it freed
+// is run again and checked for leaks).
+bool OnSharedHarness(HarnessEntry run, const uint8_t* data, size_t size) {
+    Harness& h = SharedHarness();
+    const bool taken = run(h, data, size);
+    h.reset();
+    return taken;
 }
 
 }  // namespace
 
-bool ProjectEntry(const uint8_t* data, size_t size) { return LoadContainer(data, size, false); }
-bool PackageEntry(const uint8_t* data, size_t size) { return LoadContainer(data, size, true); }
+bool ReceiveEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Receive, data, size); }
+bool IntelHexEntry(const uint8_t* data, size_t size) { return OnSharedHarness(IntelHex, data, size); }
+bool SRecordEntry(const uint8_t* data, size_t size) { return OnSharedHarness(SRecord, data, size); }
+bool BinaryEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Binary, data, size); }
+bool OpfEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Opf, data, size); }
+bool PortListEntry(const uint8_t* data, size_t size) { return OnSharedHarness(PortList, data, size); }
+bool LogConfigEntry(const uint8_t* data, size_t size) { return OnSharedHarness(LogConfig, data, size); }
+bool FlashDriverEntry(const uint8_t* data, size_t size) { return OnSharedHarness(FlashDriver, data, size); }
+bool ProjectEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Project, data, size); }
+bool PackageEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Package, data, size); }
+bool RecordsEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Records, data, size); }
+bool FirmwareEntry(const uint8_t* data, size_t size) { return OnSharedHarness(Firmware, data, size); }
 
 // ---------------------------------------------------------------------------------------------
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
-        {"receive", ReceiveEntry},         {"intel_hex", IntelHexEntry},   {"srecord", SRecordEntry},
-        {"binary", BinaryEntry},           {"opf", OpfEntry},              {"port_list", PortListEntry},
-        {"log_config", LogConfigEntry},    {"flash_driver", FlashDriverEntry}, {"project", ProjectEntry},
-        {"package", PackageEntry},         {"records", RecordsEntry},      {"firmware", FirmwareEntry},
+        {"receive", ReceiveEntry, Receive},
+        {"intel_hex", IntelHexEntry, IntelHex},
+        {"srecord", SRecordEntry, SRecord},
+        {"binary", BinaryEntry, Binary},
+        {"opf", OpfEntry, Opf},
+        {"port_list", PortListEntry, PortList},
+        {"log_config", LogConfigEntry, LogConfig},
+        {"flash_driver", FlashDriverEntry, FlashDriver},
+        {"project", ProjectEntry, Project},
+        {"package", PackageEntry, Package},
+        {"records", RecordsEntry, Records},
+        {"firmware", FirmwareEntry, Firmware},
     };
     return targets;
 }
@@ -522,6 +677,28 @@ const Target* FindTarget(const std::string& name) {
     for (const Target& t : Targets())
         if (name == t.name) return &t;
     return nullptr;
+}
+
+uint64_t ResultDigest(const Target& target, Harness& h, const uint8_t* data, size_t size) {
+    Digest d;
+    h.transcript = &d;
+    bool answer = false;
+    bool threw = false;
+    try {
+        answer = target.run(h, data, size);
+    } catch (...) {
+        threw = true;
+    }
+    h.transcript = nullptr;
+    h.ports.transcript = nullptr;
+    h.op.transcript = nullptr;
+    d.add(answer);
+    d.add(threw);
+    const Bench& b = *h.bench;
+    d.add(&b.ports == &h.ports && &b.op == &h.op && &b.clock == &h.clock && &b.random == &h.random);
+    AddBenchState(d, b);
+    AddFolder(d, h.bench->AppDir);
+    return d.value();
 }
 
 }  // namespace quilor::fuzz

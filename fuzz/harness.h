@@ -1,10 +1,14 @@
 // The Bench the fuzz entries and the seed maker run on: quiet stand-ins for the serial ports, the
-// operator, the clock and the random source, and a scratch folder as the program folder.
+// operator, the clock and the random source, and a scratch folder as the program folder. The
+// entries keep one harness for the whole process and bring it back to the same starting state
+// before every input (ResetBench, fresh stand-ins, an empty scratch folder), so an input costs
+// what its own work costs and meets exactly the state a newly made harness has.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,16 +18,25 @@
 
 namespace quilor::fuzz {
 
+/// A 64-bit digest of what an input did (not cryptographic; equal inputs give equal digests).
+class Digest {
+public:
+    void bytes(const void* data, size_t n);
+    void add(uint64_t v);
+    void text(const std::string& s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+    uint64_t value() const;
+
+private:
+    uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
 class QuietPorts : public SerialPorts {
 public:
-    bool open(int ch, const std::string&, std::string&) override {
-        if (ch < 0 || ch >= kChannels) return false;
-        openFlags[static_cast<size_t>(ch)] = true;
-        return true;
-    }
-    void close(int ch) override {
-        if (ch >= 0 && ch < kChannels) openFlags[static_cast<size_t>(ch)] = false;
-    }
+    bool open(int ch, const std::string& name, std::string&) override;
+    void close(int ch) override;
     bool isOpen(int ch) const override { return ch >= 0 && ch < kChannels && openFlags[static_cast<size_t>(ch)]; }
     bool send(int ch, const uint8_t* data, size_t n) override;
 
@@ -31,24 +44,38 @@ public:
     size_t sendCount = 0;
     bool record = false;  // keep what is sent (the seed maker feeds it to a simulated unit)
     std::vector<std::pair<int, std::vector<uint8_t>>> recorded;
+    Digest* transcript = nullptr;  // when set, every call is added to it
 };
 
 class QuietOperator : public Operator {
 public:
-    void memoLineAdded(const std::string&) override {}
-    void memoCleared() override {}
-    void gaugeChanged(int) override {}
-    void infoBox(const std::string&) override {}
-    void errorBox(const std::string&) override {}
-    bool askYesAbort(const std::string&) override { return answer; }
-    bool askOkAbort(const std::string&) override { return answer; }
-    void statusPanel(int, const std::string&) override {}
-    void infoPanel(const std::string&) override {}
-    void viewChanged(View) override { ++viewChanges; }
-    void closeRequested() override {}
+    void memoLineAdded(const std::string& line) override { note(1, line); }
+    void memoCleared() override { note(2, {}); }
+    void gaugeChanged(int ch) override { note(3, {}, ch); }
+    void infoBox(const std::string& text) override { note(4, text); }
+    void errorBox(const std::string& text) override { note(5, text); }
+    bool askYesAbort(const std::string& text) override { return note(6, text, answer), answer; }
+    bool askOkAbort(const std::string& text) override { return note(7, text, answer), answer; }
+    bool askYesNo(const std::string& text) override { return note(8, text, answer), answer; }
+    void statusPanel(int panel, const std::string& text) override { note(9, text, panel); }
+    void infoPanel(const std::string& caption) override { note(10, caption); }
+    void viewChanged(View view) override {
+        ++viewChanges;
+        note(11, {}, static_cast<int>(view));
+    }
+    void closeRequested() override { note(12, {}); }
 
     bool answer = true;  // Yes / OK
     size_t viewChanges = 0;
+    Digest* transcript = nullptr;  // when set, every call is added to it
+
+private:
+    void note(int call, const std::string& text, int value = 0) {
+        if (transcript == nullptr) return;
+        transcript->add(static_cast<uint64_t>(call));
+        transcript->add(static_cast<uint64_t>(value));
+        transcript->text(text);
+    }
 };
 
 class FixedClock : public Clock {
@@ -65,16 +92,25 @@ public:
     uint32_t next = 1;
 };
 
-/// The program folder of the entries: emptied for every input.
+/// The program folder of the entries: emptied on every call.
 std::string ScratchDir();
+/// A folder of fixed files the receive entry reads and nothing writes (the demo flash drivers,
+/// a small main image), made once per process; ends with a separator.
+std::string FixtureDir();
 
-/// One at a time per process (the Bench is built afresh for every input, in storage kept from one
-/// input to the next so that its megabytes are not mapped and faulted in again each time).
 struct Harness {
     Harness();
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
+
+    /// Called by every entry before it touches anything: the state every input starts from. A
+    /// harness that has run an input before is put back: the Bench as made (ResetBench keeps
+    /// the images' storage), the stand-ins as made; in every case the scratch folder is emptied
+    /// and made the program folder.
+    void begin();
+    /// Puts the Bench and the stand-ins back now (the next begin() empties the scratch folder).
+    void reset();
     /// Chooses chip `index` (modulo the number of catalogue chips).
     void selectChip(uint8_t index);
 
@@ -83,7 +119,22 @@ struct Harness {
     FixedClock clock;
     CountingRandom random;
     Bench* bench = nullptr;
+    /// When set, the stand-ins of every input from the next begin() on add their calls to it.
+    Digest* transcript = nullptr;
+
+private:
+    std::unique_ptr<Bench> owned_;
+    bool used_ = false;
 };
+
+/// The harness of the entries' plain form (Target::entry), which puts it back after every
+/// input: one per process.
+Harness& SharedHarness();
+
+/// Adds the Bench's whole state (every field of every part) to `d`.
+void AddBenchState(Digest& d, const Bench& bench);
+/// Adds the names and contents of the files below `folder` to `d`, in name order.
+void AddFolder(Digest& d, const std::string& folder);
 
 /// The receive entry's set-up bytes.
 enum ReceiveFlags : uint8_t {

@@ -183,8 +183,13 @@ std::vector<Bytes> ContainerSeeds(bool package) {
     return out;
 }
 
+// The entry's arm actions used below (see kArms in entries.cpp).
+constexpr int kProgramAction = 7;
+constexpr int kReadMainAction = 12;
+constexpr int kReadEepAction = 13;
+
 // The receive seeds: for each command the entry can arm, the bytes a simulated unit answers over
-// the whole command, after a download gave the unit a job.
+// the whole command, after a download gave the unit a job (and, before a read, programmed it).
 Bytes Converse(sim::Unit& unit, Harness& h, int ch, sim::SimTime& now, bool keep) {
     Bytes seed;
     for (int round = 0; round < 400 && seed.size() < 48 * 1024; ++round) {
@@ -220,6 +225,12 @@ std::vector<Bytes> ReceiveSeeds() {
                 pre.ports.recorded.clear();
                 PrepareReceive(pre, {1, flags, chip, ch});
                 Converse(unit, pre, ch, now, false);
+                if (action == kReadMainAction || action == kReadEepAction) {
+                    // A programmed chip, so that what is read back is data, not blank bytes.
+                    pre.ports.recorded.clear();
+                    PrepareReceive(pre, {kProgramAction, flags, chip, ch});
+                    Converse(unit, pre, ch, now, false);
+                }
             }
             Harness h;
             h.ports.record = true;

@@ -31,7 +31,8 @@ declare -A below=(
     [core/app]="core/jobs"
     [platform]="core/app"
     [gui]="platform"
-    [app]="gui"
+    [service]="platform"
+    [app]="gui service"
     [sim]="core/wire"
 )
 

@@ -21,6 +21,9 @@ packages+=(help2man)  # the manual pages, made from each program's --help at bui
 # The package check (scripts/check-package.sh): Debian's package checker, the AppStream and
 # desktop-entry validators, and man to render the installed pages.
 packages+=(lintian appstream desktop-file-utils man-db)
+# The service's tests (--serve): curl as the HTTP client, the bench board in a headless browser,
+# /metrics read by the Prometheus client's own parser.
+packages+=(curl chromium python3-prometheus-client)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -77,7 +77,7 @@ bool HeadlessSession::prepare(int& exitCode) {
         Say(ChecksumSummary(host_.bench()));
     if (options_.showOptions) {
         if (!host_.bench().ChipSelected) {
-            Say(QCoreApplication::translate("console", "--show-options needs a chip (--chip NAME).").toStdString());
+            Say(QCoreApplication::translate("console", "--show-options needs a chip (--chip NAME; --show-chips lists the chips).").toStdString());
             exitCode = 2;
             return false;
         }
@@ -93,7 +93,11 @@ bool HeadlessSession::prepare(int& exitCode) {
 int HeadlessSession::exec() {
     int code = 0;
     if (!prepare(code)) {
-        host_.shutDown();
+        // No unit was contacted: the closing log is kept only when the run wrote a file the user
+        // keeps (an object file, a project, a package), not for a listing, a plain load or bad input.
+        const bool wroteFile = code == 0 && (!options_.save.isEmpty() || !options_.saveProject.isEmpty() ||
+                                             !options_.savePackage.isEmpty());
+        host_.shutDown(wroteFile);
         return code;
     }
     deadline_ = QDateTime::currentMSecsSinceEpoch() + waitMs();
@@ -152,6 +156,7 @@ void HeadlessSession::poll() {
             if (!taken) {
                 MarkChannelsWithoutUnit(bench);
                 Say(QCoreApplication::translate("console", "Not every configured unit answered.").toStdString());
+                for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
                 finish(1);
                 return;
             }
@@ -163,11 +168,14 @@ void HeadlessSession::poll() {
         if (!allFound) MarkChannelsWithoutUnit(bench);
         if (options_.run == "search") {
             Say((allFound ? QCoreApplication::translate("console", "All units found.") : QCoreApplication::translate("console", "Not every configured unit answered.")).toStdString());
+            if (!allFound)
+                for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
             finish(allFound ? 0 : 1);
             return;
         }
         if (bench.FoundCount == 0) {
             Say(QCoreApplication::translate("console", "No unit answered.").toStdString());
+            for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
             finish(1);
             return;
         }
@@ -186,6 +194,7 @@ void HeadlessSession::poll() {
         const std::string run = options_.run.toStdString();
         if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
         bool ok = CommandSucceeded(bench, run, started_);
+        // A read that failed saves nothing: its buffer holds an earlier read, or nothing.
         std::string message;
         if (ok && !options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
             Say(message);
@@ -241,12 +250,20 @@ void HeadlessSession::followUnattended() {
 
 void HeadlessSession::startCommand() {
     Bench& bench = host_.bench();
-    RunNamedCommand(bench, options_.run.toStdString());
+    // The console upgrades only the units whose firmware is older than the file's, unless --force.
+    const int upToDate = options_.run == "upgrade" ? RunConsoleUpgrade(bench, options_.force) : 0;
+    if (options_.run != "upgrade") RunNamedCommand(bench, options_.run.toStdString());
     if (options_.run == "reset") {  // a packet to every unit, nothing to wait for
         finish(0);
         return;
     }
     started_ = BusyChannels(bench);
+    if (started_.empty() && upToDate > 0) {
+        Say("Every unit already runs firmware not older than the file's: none was upgraded (--force "
+            "upgrades them anyway).");
+        finish(0);
+        return;
+    }
     if (started_.empty()) {
         Say(QCoreApplication::translate("console", "The command started on no unit.").toStdString());
         finish(1);

@@ -13,6 +13,16 @@ void Print(const std::string& line) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+// A box of several lines: every line carries the box's tag, so that each reads as part of it.
+void PrintBox(const std::string& tag, const std::string& text) {
+    size_t from = 0;
+    for (;;) {
+        const size_t end = text.find('\n', from);
+        Print(tag + text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos) return;
+        from = end + 1;
+    }
+}
 }  // namespace
 
 void HeadlessOperator::memoLineAdded(const std::string& line) { Print(line); }
@@ -32,9 +42,9 @@ void HeadlessOperator::gaugeChanged(int ch) {
           std::to_string(g.maximum) + (colour ? " red" : " blue"));
 }
 
-void HeadlessOperator::infoBox(const std::string& text) { Print("[message] " + text); }
+void HeadlessOperator::infoBox(const std::string& text) { PrintBox("[message] ", text); }
 
-void HeadlessOperator::errorBox(const std::string& text) { Print("[error] " + text); }
+void HeadlessOperator::errorBox(const std::string& text) { PrintBox("[error] ", text); }
 
 bool HeadlessOperator::askYesAbort(const std::string& text) {
     Print("[prompt] " + text + (answerYes_ ? " -> Yes" : " -> Abort"));

@@ -8,6 +8,7 @@
 
 #include "app/console_heap.h"
 #include "app/headless.h"
+#include "app/serve_session.h"
 #include "platform/adapter_ports.h"
 #include "platform/app_folder.h"
 #include "platform/command_line.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
         return quilor::RunWindowModule(argc, argv, options);
     }
 #endif
+    if (!options.serve.isEmpty()) return quilor::RunServeSession(options);
     auto heap = std::make_unique<quilor::BenchHeap>();
     quilor::HeadlessSession session(options);
     heap.reset();

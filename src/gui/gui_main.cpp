@@ -80,10 +80,13 @@ private:
             if (!ChannelsIdle(bench, started_)) return;
             const std::string run = options_.run.toStdString();
             if (AwaitsResearch(run) && !UnitsSettled(bench) && now < deadline_) return;
-            if (!CommandSucceeded(bench, run, started_)) exitCode_ = 1;
+            const bool succeeded = CommandSucceeded(bench, run, started_);
+            if (!succeeded) exitCode_ = 1;
             FinishNamedCommand(bench, run);
             std::string message;
-            if (!options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
+            // A read that failed saves nothing: its buffer holds an earlier read, or nothing.
+            if (succeeded && !options_.saveRead.isEmpty() &&
+                !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
                 Say(QString::fromStdString(message));
                 exitCode_ = 1;
             }
@@ -198,7 +201,7 @@ void ApplyApplicationFont() {
     QApplication::setFont(font);
 }
 
-int RunWindow(int argc, char** argv, const ProgramOptions& options) {
+int RunWindow(int argc, char** argv, const ProgramOptions& options, const WindowStarted& started) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("quilor200");
     InstallTranslations(LanguageFromName(options.lang).value_or(Language::Design));
@@ -214,6 +217,7 @@ int RunWindow(int argc, char** argv, const ProgramOptions& options) {
     QuitOnTerminationSignals();
     int exitCode = 0;
     std::unique_ptr<WindowSession> session;
+    std::unique_ptr<QObject> companion;  // made by `started`, ended before the window
     QTimer::singleShot(0, &window, [&] {
         std::vector<std::string> args;
         for (const QString& a : options.positional) args.push_back(a.toStdString());
@@ -225,10 +229,20 @@ int RunWindow(int argc, char** argv, const ProgramOptions& options) {
             QApplication::exit(exitCode);
             return;
         }
+        if (started) {
+            // The service may change nothing under one of the window's own dialogs.
+            window.host().frontEndModal = [] { return QApplication::activeModalWidget() != nullptr; };
+            companion = started(window, exitCode);
+            if (!companion && exitCode != 0) {
+                QApplication::exit(exitCode);
+                return;
+            }
+        }
         session = std::make_unique<WindowSession>(window, options);
         window.startTimers();
     });
     app.exec();
+    companion.reset();
     window.close();  // after a termination signal the window is still open: close it in order
     if (exitCode != 0) return exitCode;
     return session ? session->exitCode() : 0;

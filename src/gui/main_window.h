@@ -283,6 +283,9 @@ private:
     void applyLimits();
 
     void reflowCheckBoxes();
+    /// Lets the memo's oldest lines go once it holds more than it keeps, and says so on its first
+    /// line, naming the file that holds them.
+    void trimMemoView();
     void layoutGauges();
     void refreshPortList();
     bool showBox(BoxKind kind, const std::string& text);
@@ -315,6 +318,7 @@ private:
     int openFilterIndex_ = 5;  // OpenDialog1 keeps its filter position between uses
     int saveFilterIndex_ = 1;
     int shownChannelCount_ = -1;
+    long long memoLetGo_ = 0;  // lines the memo view let go since it was last cleared
     std::vector<std::string> shownPorts_;
     std::string shownPortText_;
     bool shutDown_ = false;

@@ -6,6 +6,9 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -23,6 +26,8 @@ void TQL200SHxForm::buildMemoColumn(QWidget* page) {
     InfoMemo = new QPlainTextEdit(page);
     InfoMemo->setObjectName("InfoMemo");
     InfoMemo->setReadOnly(true);
+    // No undo history: it would keep every line the view lets go (and every line added) in memory.
+    InfoMemo->setUndoRedoEnabled(false);
     InfoMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette memoPalette = InfoMemo->palette();
     memoPalette.setColor(QPalette::Text, Qt::blue);
@@ -58,10 +63,40 @@ void TQL200SHxForm::buildMemoColumn(QWidget* page) {
 
 void TQL200SHxForm::memoLineAdded(const std::string& line) {
     InfoMemo->appendPlainText(Q(line));
+    const int notice = memoLetGo_ > 0 ? 1 : 0;
+    if (InfoMemo->document()->blockCount() - notice > static_cast<int>(kMemoKeptLines)) trimMemoView();
+}
+
+// The oldest line goes as each new one comes, and the notice's count changes in the same edit: a
+// few blocks at the top change, where letting a thousand go at once relaid out the whole view
+// (stalls of a quarter of a second on this machine).
+void TQL200SHxForm::trimMemoView() {
+    QTextDocument* doc = InfoMemo->document();
+    const int first = memoLetGo_ > 0 ? 1 : 0;  // the notice stands on the first line
+    const int drop = doc->blockCount() - first - static_cast<int>(kMemoKeptLines);
+    if (drop <= 0) return;
+    QTextCursor lines(doc->findBlockByNumber(first));
+    lines.beginEditBlock();
+    lines.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, drop);
+    lines.removeSelectedText();
+    memoLetGo_ += drop;
+    const std::string& file = bench().sessionLog.path;
+    QString notice = QString("...... %1 earlier line(s) are no longer shown here").arg(memoLetGo_);
+    notice += file.empty() ? QString(". ......") : "; the session log \"" + Q(file) + "\" holds every line. ......";
+    QTextCursor head(doc->firstBlock());
+    if (first) {
+        head.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        head.insertText(notice);
+    } else {
+        head.insertText(notice);
+        head.insertBlock();
+    }
+    lines.endEditBlock();
 }
 
 void TQL200SHxForm::memoCleared() {
     InfoMemo->clear();
+    memoLetGo_ = 0;
 }
 
 void TQL200SHxForm::gaugeChanged(int ch) {

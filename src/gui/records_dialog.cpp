@@ -129,13 +129,13 @@ void RecordsDialog::refresh() {
 }
 
 bool RecordsDialog::exportTo(const QString& csvPath) {
-    std::vector<RecordRow> rows;
+    qint64 count = 0;
     QString message;
-    if (!ReadRecords(file_, since(), rows, message) || !WriteRecordsCsv(csvPath, rows, message)) {
+    if (!ExportRecordsCsv(file_, since(), csvPath, count, message)) {
         status_->setText(message + ".");
         return false;
     }
-    status_->setText(tr("%1 result record(s) written to %2.").arg(rows.size()).arg(csvPath));
+    status_->setText(tr("%1 result record(s) written to %2.").arg(count).arg(csvPath));
     return true;
 }
 

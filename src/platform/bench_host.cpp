@@ -12,10 +12,14 @@
 
 namespace quilor {
 
-BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent) {
-    bench_ = std::make_unique<Bench>(ports_, op, clock_, random_);
+BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent), relay_(op) {
+    // The Bench speaks to the front end and the records through the relay, which the service
+    // listens to.
+    bench_ = std::make_unique<Bench>(ports_, relay_, clock_, random_);
     bench_->portScanner = &scanner_;
     bench_->texts = &texts_;
+    bench_->recorder = &relay_;
+    bench_->filePlacer = &placer_;
     Bench* bench = bench_.get();
     ports_.onData = [bench](int ch, const uint8_t* data, size_t n) { OnReceiveData(*bench, ch, data, n); };
     ports_.onHangup = [bench](int ch) { OnHangup(*bench, ch); };
@@ -50,7 +54,7 @@ void BenchHost::startRecords(const QString& station, const ServerSettings& serve
         return;
     }
     store_.onNotice = [bench](const std::string& line) { AddInfoLine(*bench, line); };
-    bench->recorder = &store_;
+    relay_.setRecorder(&store_);
     if (!settings.configured()) return;
     AddInfoLine(*bench, ("Result records go to the database server (" + settings.describe() + ") as station " +
                          name + ".")
@@ -76,9 +80,12 @@ void BenchHost::startUp(const std::vector<std::string>& args) { FormShow(*bench_
 
 void BenchHost::startTimers() { ticks_->start(); }
 
-void BenchHost::shutDown() {
+void BenchHost::shutDown(bool closingLog) {
     ticks_->stop();
-    FormClose(*bench_);
+    // The periodic logs handed over are in place (or said to have failed) before the closing log.
+    placer_.finish();
+    bench_->filePlacer = nullptr;
+    FormClose(*bench_, closingLog);
     // What waits is tried once more; rows still waiting are sent by the next run.
     if (forwarding_) forwarding_->stop();
 }

@@ -6,11 +6,14 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/bench/bench.h"
+#include "platform/bench_relay.h"
+#include "platform/file_placer.h"
 #include "platform/port_scanner.h"
 #include "platform/record_server.h"
 #include "platform/record_store.h"
@@ -42,10 +45,17 @@ public:
     /// serve is said in the memo; programming goes on.
     void startRecords(const QString& station, const ServerSettings& server);
     RecordStore& records() { return store_; }
+    /// The Bench's operator and recorder as the front end and the records see them; listeners
+    /// (the service) hear what they hear.
+    BenchRelay& relay() { return relay_; }
+    /// Set by a front end whose own modal dialogs run a nested event loop (the window): true
+    /// while one is open, so that the service changes nothing under it.
+    std::function<bool()> frontEndModal;
     /// Starts the 10 ms and 1 s timers.
     void startTimers();
-    /// Stops the timers, closes the ports and writes the closing log (once).
-    void shutDown();
+    /// Stops the timers, waits for the periodic logs being put in place, closes the ports and
+    /// writes the closing log (once; not with `closingLog` false).
+    void shutDown(bool closingLog = true);
 
 private:
     SerialChannels ports_;
@@ -54,6 +64,8 @@ private:
     UsbPortScanner scanner_;
     RecordStore store_;
     QtTextCatalogue texts_;
+    BenchRelay relay_;  // made before the Bench, which holds it
+    ThreadFilePlacer placer_;  // made before the Bench, ended after it
     std::unique_ptr<Bench> bench_;
     std::unique_ptr<RecordForwarding> forwarding_;  // made after the Bench, ended before it
     std::unique_ptr<TickDriver> ticks_;

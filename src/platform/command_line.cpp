@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -98,6 +99,14 @@ QString CheckOptionCombination(const ProgramOptions& o) {
         return "--run set-programmer needs --programmer and --description";
     if (!o.description.isEmpty() && o.run != "set-programmer")
         return "--description goes with --run set-programmer";
+    if (!o.saveRead.isEmpty() && !o.run.startsWith("read-"))
+        return "--save-read goes with a read command: --run " + RunCommands().filter(QRegularExpression("^read-")).join(", ");
+    if (o.force && o.run != "upgrade") return "--force goes with --run upgrade";
+    if (o.serve.isEmpty() && (!o.serveTokenFile.isEmpty() || !o.serveJobDir.isEmpty()))
+        return "--serve-token-file and --serve-job-dir go with --serve";
+    if (!o.serve.isEmpty() && o.headless && (!o.run.isEmpty() || !o.positional.isEmpty()))
+        return "--serve --headless serves until it is interrupted: the service starts the commands (no --run, "
+               "no project to download unattended)";
     if (!o.dialog.isEmpty() && !QStringList{"setup", "password", "records"}.contains(o.dialog))
         return "unknown dialog '" + o.dialog + "' for --dialog";
     return {};
@@ -121,10 +130,15 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
             .arg(RunCommands().join(", ")),
         "CMD");
     const QCommandLineOption wait("wait", QCoreApplication::translate("command line", "Seconds to wait for the units to answer (default 5)."), "SECONDS");
-    const QCommandLineOption chip("chip", QCoreApplication::translate("command line", "Target chip name."), "NAME");
+    const QCommandLineOption chip("chip", QCoreApplication::translate("command line", "Target chip name (--show-chips lists them)."), "NAME");
+    const QCommandLineOption showChips("show-chips", QCoreApplication::translate("command line", "List the chips --chip takes, by series, and end."));
     const QCommandLineOption load("load", QCoreApplication::translate("command line", "Object file to load into the main image."), "FILE");
     const QCommandLineOption save("save", QCoreApplication::translate("command line", "Write the main image to FILE (format by extension)."), "FILE");
-    const QCommandLineOption saveRead("save-read", QCoreApplication::translate("command line", "Write the image read back by a read command to FILE."), "FILE");
+    const QCommandLineOption saveRead("save-read",
+                                      QCoreApplication::translate("command line", "With --run read-...: write what the read command read back to FILE (format "
+                                      "by extension; option bytes, product block and password/row lines as the "
+                                      "bytes the unit sent)."),
+                                      "FILE");
     const QCommandLineOption set("set", QCoreApplication::translate("command line", "Set an operation setting by its control name."), "KEY=VALUE");
     const QCommandLineOption option("option", QCoreApplication::translate("command line", "Set an option field of the chip's option dialog by its name and binary code."),
                                     "NAME=CODE");
@@ -161,11 +175,14 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                           "FILE");
     const QCommandLineOption keepCount("keep-count",
                                        QCoreApplication::translate("command line", "The package keeps the programmer's version (the units keep their count)."));
+    const QCommandLineOption force("force",
+                                   QCoreApplication::translate("command line", "With --run upgrade on the console: upgrade every unit, also one whose firmware "
+                                   "is not older than the firmware file's (without it such units are left alone)."));
     const QCommandLineOption dialog("dialog", QCoreApplication::translate("command line", "Dialog the --screenshot picture shows: setup, password, records."), "NAME");
     parser.addOptions({headless, appDir, run, wait, chip, load, save, saveRead, set, option, security, showOptions, yes,
                        screenshot, page, project, package, saveProject, savePackage, programmer, description,
                        passwordFile, keepCount, dialog});
-    parser.addOption(writePortList);
+    parser.addOptions({writePortList, showChips, force});
     const QCommandLineOption station("station", QCoreApplication::translate("command line", "The bench's name in the result records (default: Records.ini's "
                                                 "Station, else the host name)."),
                                      "NAME");
@@ -181,13 +198,32 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
                                             "2025-02-14 or 2025-02-14T08:00:00)."),
                                    "DATE");
     parser.addOptions({station, recordsServer, exportRecords, since});
+    const QCommandLineOption serve("serve",
+                                   QCoreApplication::translate("command line", "Serve the bench over HTTP (API under /api/v1/, event stream, /metrics, the bench "
+                                   "board at /) on PORT of 127.0.0.1, or of ADDR; with the window or --headless "
+                                   "(which then serves until interrupted)."),
+                                   "[ADDR:]PORT");
+    const QCommandLineOption serveTokenFile("serve-token-file",
+                                            QCoreApplication::translate("command line", "File whose first line is the bearer token every request must carry "
+                                            "(needed for any address but loopback)."),
+                                            "FILE");
+    const QCommandLineOption serveJobDir("serve-job-dir",
+                                         QCoreApplication::translate("command line", "Folder of the jobs the service may load by path (besides the program folder)."),
+                                         "DIR");
+    parser.addOptions({serve, serveTokenFile, serveJobDir});
     const QCommandLineOption lang("lang", QCoreApplication::translate("command line",
         "Language of the texts: design (the design's own texts, the default), en (English) or zh (Simplified "
         "Chinese); without it the choice kept in the program folder (the window's Help menu), else the locale "
         "(LC_ALL, LC_MESSAGES or LANG: en*, zh*)."), "LANG");
     parser.addOption(lang);
-    parser.addPositionalArgument("project", QCoreApplication::translate("command line", "Project file to download to every unit (unattended download)."),
-                                 "[project [OFF]]");
+    parser.addPositionalArgument("project",
+                                 QCoreApplication::translate("command line", "Project file (*.ptv) to download to every unit once all units of the port list "
+                                 "have answered (unattended download; no other job option goes with it)."),
+                                 "[project");
+    parser.addPositionalArgument("OFF",
+                                 QCoreApplication::translate("command line", "After the project: write ResDW.Txt (\"Download Success\") into the program "
+                                 "folder when every unit has the job, and close."),
+                                 "[OFF]]");
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         exitCode = 2;
@@ -200,6 +236,11 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     }
     if (parser.isSet("version")) {
         std::printf("quilor200 %s\n", QUILOR_VERSION);
+        exitCode = 0;
+        return false;
+    }
+    if (parser.isSet(showChips)) {
+        for (const std::string& line : DescribeChips()) std::printf("%s\n", line.c_str());
         exitCode = 0;
         return false;
     }
@@ -227,10 +268,14 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     options.description = parser.value(description);
     options.passwordFile = parser.value(passwordFile);
     options.keepCount = parser.isSet(keepCount);
+    options.force = parser.isSet(force);
     options.dialog = parser.value(dialog);
     options.station = parser.value(station);
     options.exportRecords = parser.value(exportRecords);
     options.since = parser.value(since);
+    options.serve = parser.value(serve);
+    options.serveTokenFile = parser.value(serveTokenFile);
+    options.serveJobDir = parser.value(serveJobDir);
     if (parser.isSet(recordsServer)) {
         QString error;
         if (!ParseServerSettings(parser.value(recordsServer), options.recordsServer, error)) {

@@ -36,6 +36,7 @@ struct ProgramOptions {
     QString description;      // --description TEXT
     QString passwordFile;     // the package password is read from this file, never from the line
     bool keepCount = false;
+    bool force = false;       // --force: --run upgrade on the console also upgrades up-to-date units
     QString dialog;           // dialog the picture shows: setup, password
     bool writePortList = false;  // --write-port-list
     QString station;          // --station NAME: the bench's name in the result records
@@ -44,6 +45,9 @@ struct ProgramOptions {
     QString since;            // --since DATE (with --export-records)
     QStringList positional;   // project file and "OFF" of the unattended download
     QString lang;             // --lang design|en|zh as given (the language is chosen before parsing)
+    QString serve;            // --serve [ADDR:]PORT: the HTTP service; empty: no socket at all
+    QString serveTokenFile;   // --serve-token-file FILE: the bearer token (needed off loopback)
+    QString serveJobDir;      // --serve-job-dir DIR: jobs the service may load, besides the program folder
 };
 
 /// Parses the arguments; on an error prints it and sets `exitCode` (2), on --help/--version 0.

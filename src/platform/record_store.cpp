@@ -32,6 +32,39 @@ const std::vector<QStringList>& Migrations() {
     return steps;
 }
 
+// The yield tallies: OK and NG of the chips written, per hour (UTC), unit and job, kept by a
+// trigger in the file itself, so that every writer keeps them right (an older program too) and the
+// yield view adds up a few rows an hour instead of every result. A file made before them has them
+// filled from its rows once. They are no schema step: a file with them is still version 1.
+constexpr const char* kChipsWritten = "operation IN ('auto', 'program', 'stand-alone')";
+const QStringList& TallySteps() {
+    static const QStringList steps = {
+        "CREATE TABLE yield_tallies (hour TEXT NOT NULL, channel INTEGER NOT NULL, unit_name TEXT NOT NULL,"
+        " job TEXT NOT NULL, chip TEXT NOT NULL, ok INTEGER NOT NULL, ng INTEGER NOT NULL,"
+        " PRIMARY KEY (hour, channel, unit_name, job, chip))",
+        QString("INSERT INTO yield_tallies SELECT substr(time_utc, 1, 13), channel, unit_name, job, chip, SUM(ok),"
+                " SUM(1 - ok) FROM results WHERE %1 GROUP BY 1, 2, 3, 4, 5")
+            .arg(kChipsWritten),
+        QString("CREATE TRIGGER yield_tallies_count AFTER INSERT ON results WHEN NEW.%1 BEGIN"
+                " INSERT INTO yield_tallies VALUES (substr(NEW.time_utc, 1, 13), NEW.channel, NEW.unit_name, NEW.job,"
+                " NEW.chip, NEW.ok, 1 - NEW.ok) ON CONFLICT (hour, channel, unit_name, job, chip) DO UPDATE SET"
+                " ok = ok + excluded.ok, ng = ng + excluded.ng; END")
+            .arg(kChipsWritten),
+    };
+    return steps;
+}
+
+// The write-ahead log is cut back to this size after each checkpoint (SQLite's automatic one,
+// every 1000 pages), so a bench that runs for weeks keeps it small.
+constexpr int kWalSizeLimit = 4 << 20;
+
+bool HasTable(QSqlDatabase& db, const QString& table) {
+    QSqlQuery q(db);
+    q.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
 QString UniqueConnectionName(const char* purpose) {
     static QAtomicInt counter;
     return QString("quilor-records-%1-%2").arg(purpose).arg(counter.fetchAndAddRelaxed(1));
@@ -127,14 +160,19 @@ QString OpenRecordsDatabase(const QString& connectionName, const QString& file, 
     q.exec("PRAGMA journal_mode=WAL");
     q.finish();
     q.exec("PRAGMA synchronous=FULL");
+    q.exec(QString("PRAGMA journal_size_limit=%1").arg(kWalSizeLimit));
+    q.finish();
     if (!q.exec("BEGIN IMMEDIATE")) return prefix + Reason(q.lastError().text());
-    for (int v = version; v < kRecordsSchemaVersion; ++v) {
-        for (const QString& statement : Migrations()[static_cast<size_t>(v)]) {
-            if (!q.exec(statement)) {
-                const QString error = q.lastError().text();
-                QSqlQuery(db).exec("ROLLBACK");
-                return prefix + Reason(error);
-            }
+    std::vector<QString> steps;
+    for (int v = version; v < kRecordsSchemaVersion; ++v)
+        for (const QString& statement : Migrations()[static_cast<size_t>(v)]) steps.push_back(statement);
+    if (!HasTable(db, "yield_tallies"))
+        for (const QString& statement : TallySteps()) steps.push_back(statement);
+    for (const QString& statement : steps) {
+        if (!q.exec(statement)) {
+            const QString error = q.lastError().text();
+            QSqlQuery(db).exec("ROLLBACK");
+            return prefix + Reason(error);
         }
     }
     if (!q.exec(QString("PRAGMA user_version=%1").arg(kRecordsSchemaVersion)) || !q.exec("COMMIT")) {
@@ -210,14 +248,28 @@ void RecordStore::resultRecorded(const ResultRecord& r) {
 }
 
 int ExportRecords(const QString& dbFile, const QString& csvPath, const QString& since) {
-    std::vector<RecordRow> rows;
+    qint64 count = 0;
     QString message;
-    if (!ReadRecords(dbFile, since.isEmpty() ? QString() : SinceBound(since), rows, message) ||
-        !WriteRecordsCsv(csvPath, rows, message)) {
+    if (!ExportRecordsCsv(dbFile, since.isEmpty() ? QString() : SinceBound(since), csvPath, count, message)) {
         std::printf("%s\n", qPrintable(message));
         return 2;
     }
-    std::printf("%s\n", qPrintable(QString("%1 result record(s) written to %2.").arg(rows.size()).arg(csvPath)));
+    std::printf("%s\n", qPrintable(QString("%1 result record(s) written to %2.").arg(count).arg(csvPath)));
+    // The yield the window's records view shows, so that nobody has to work it out of the rows.
+    std::vector<YieldLine> units, jobs;
+    std::vector<RecordRow> last;
+    if (!ReadYield(dbFile, since.isEmpty() ? QString() : SinceBound(since), units, jobs, last, 0, message)) {
+        std::printf("%s\n", qPrintable(message));
+        return 2;
+    }
+    auto print = [](const char* heading, const std::vector<YieldLine>& lines) {
+        std::printf("%s\n", heading);
+        if (lines.empty()) std::printf("  (none)\n");
+        for (const YieldLine& y : lines)
+            std::printf("  %s: OK %d, NG %d, yield %.1f %%\n", qPrintable(y.key), y.ok, y.ng, y.yieldPercent());
+    };
+    print("Yield per unit (automatic runs, program commands and the units' own reports):", units);
+    print("Yield per job:", jobs);
     return 0;
 }
 
@@ -230,43 +282,49 @@ QString SinceBound(const QString& since) {
     return TimeText(time.toMSecsSinceEpoch());
 }
 
-bool ReadRecords(const QString& file, const QString& since, std::vector<RecordRow>& rows, QString& message) {
-    rows.clear();
-    return WithReadConnection(file, message, [&](QSqlDatabase& db, QString& error) {
-        QSqlQuery q(db);
-        q.prepare(QString(kRowSelect) + " WHERE time_utc >= :since ORDER BY time_utc, station, seq");
-        q.bindValue(":since", Bound(since));
-        if (!q.exec()) {
-            error = "The records file \"" + file + "\" cannot be read: " + Reason(q.lastError().text());
-            return false;
-        }
-        while (q.next()) rows.push_back(RowOf(q));
-        return true;
-    });
-}
-
 bool ReadYield(const QString& file, const QString& since, std::vector<YieldLine>& units, std::vector<YieldLine>& jobs,
                std::vector<RecordRow>& last, int lastCount, QString& message) {
     units.clear();
     jobs.clear();
     last.clear();
     return WithReadConnection(file, message, [&](QSqlDatabase& db, QString& error) {
-        const QString chips = " WHERE time_utc >= :since AND operation IN ('auto', 'program', 'stand-alone')";
+        // The hours wholly after `since` come from the tallies; the rows of its own hour (a bound
+        // within an hour, such as the session's start) are counted one by one.
+        QString tallyFrom = Bound(since);
+        QString rowsBefore = "";
+        if (since.size() > 13) {
+            tallyFrom = since.left(13) + ";";  // after every time of since's hour
+            rowsBefore = tallyFrom;
+        }
+        const bool tallied = HasTable(db, "yield_tallies");
+        const QString rowCounts = QString("SELECT channel, unit_name, job, chip, ok, 1 - ok AS ng FROM results"
+                                          " WHERE time_utc >= :since AND %1 AND %2")
+                                      .arg(tallied ? "time_utc < :before" : "1", kChipsWritten);
+        const QString counts =
+            tallied ? "SELECT channel, unit_name, job, chip, ok, ng FROM yield_tallies WHERE hour >= :from UNION ALL " +
+                          rowCounts
+                    : rowCounts;
         QSqlQuery q(db);
-        auto fail = [&] {
+        q.setForwardOnly(true);
+        auto run = [&](const QString& query) {
+            q.prepare(query);
+            q.bindValue(":since", Bound(since));
+            if (tallied) {
+                q.bindValue(":from", tallyFrom);
+                q.bindValue(":before", rowsBefore);
+            }
+            if (q.exec()) return true;
             error = "The records file \"" + file + "\" cannot be read: " + Reason(q.lastError().text());
             return false;
         };
-        q.prepare("SELECT channel, unit_name, SUM(ok), SUM(1 - ok) FROM results" + chips +
-                  " GROUP BY channel, unit_name ORDER BY channel, unit_name");
-        q.bindValue(":since", Bound(since));
-        if (!q.exec()) return fail();
+        if (!run("SELECT channel, unit_name, SUM(ok), SUM(ng) FROM (" + counts +
+                 ") GROUP BY channel, unit_name ORDER BY channel, unit_name"))
+            return false;
         while (q.next())
             units.push_back({"C" + q.value(0).toString() + " " + q.value(1).toString(), q.value(2).toInt(),
                              q.value(3).toInt()});
-        q.prepare("SELECT job, chip, SUM(ok), SUM(1 - ok) FROM results" + chips + " GROUP BY job, chip ORDER BY job, chip");
-        q.bindValue(":since", Bound(since));
-        if (!q.exec()) return fail();
+        if (!run("SELECT job, chip, SUM(ok), SUM(ng) FROM (" + counts + ") GROUP BY job, chip ORDER BY job, chip"))
+            return false;
         while (q.next()) {
             const QString job = q.value(0).toString().isEmpty() ? QString("(unknown job)") : q.value(0).toString();
             const QString chip = q.value(1).toString();
@@ -275,30 +333,53 @@ bool ReadYield(const QString& file, const QString& since, std::vector<YieldLine>
         q.prepare(QString(kRowSelect) + " WHERE time_utc >= :since ORDER BY time_utc DESC, seq DESC LIMIT :n");
         q.bindValue(":since", Bound(since));
         q.bindValue(":n", lastCount);
-        if (!q.exec()) return fail();
+        if (!q.exec()) {
+            error = "The records file \"" + file + "\" cannot be read: " + Reason(q.lastError().text());
+            return false;
+        }
         while (q.next()) last.push_back(RowOf(q));
         return true;
     });
 }
 
-bool WriteRecordsCsv(const QString& csvPath, const std::vector<RecordRow>& rows, QString& message) {
-    QSaveFile out(csvPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        message = "Cannot create file \"" + csvPath + "\": " + out.errorString();
-        return false;
-    }
-    QByteArray text("\xEF\xBB\xBF");  // UTF-8 mark: spreadsheet programs then read the Chinese texts right
-    text += RecordColumns().join(',').toUtf8() + "\r\n";
-    for (const RecordRow& row : rows) {
+bool ExportRecordsCsv(const QString& file, const QString& since, const QString& csvPath, qint64& count,
+                      QString& message) {
+    count = 0;
+    return WithReadConnection(file, message, [&](QSqlDatabase& db, QString& error) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);  // a row at a time, however many there are
+        q.prepare(QString(kRowSelect) + " WHERE time_utc >= :since ORDER BY time_utc, station, seq");
+        q.bindValue(":since", Bound(since));
+        if (!q.exec()) {
+            error = "The records file \"" + file + "\" cannot be read: " + Reason(q.lastError().text());
+            return false;
+        }
+        QSaveFile out(csvPath);
+        if (!out.open(QIODevice::WriteOnly)) {
+            error = "Cannot create file \"" + csvPath + "\": " + out.errorString();
+            return false;
+        }
+        QByteArray text("\xEF\xBB\xBF");  // UTF-8 mark: spreadsheet programs then read the Chinese texts right
+        text += RecordColumns().join(',').toUtf8() + "\r\n";
+        bool written = true;
+        const int columns = static_cast<int>(RecordColumns().size());
         QStringList fields;
-        for (const QString& v : row) fields << CsvField(v);
-        text += fields.join(',').toUtf8() + "\r\n";
-    }
-    if (out.write(text) != text.size() || !out.commit()) {
-        message = "Cannot write file \"" + csvPath + "\": " + out.errorString();
-        return false;
-    }
-    return true;
+        while (written && q.next()) {
+            fields.clear();
+            for (int i = 0; i < columns; ++i) fields << CsvField(q.isNull(i) ? QString() : q.value(i).toString());
+            text += fields.join(',').toUtf8() + "\r\n";
+            ++count;
+            if (text.size() >= (1 << 16)) {
+                written = out.write(text) == text.size();
+                text.clear();
+            }
+        }
+        if (!written || out.write(text) != text.size() || !out.commit()) {
+            error = "Cannot write file \"" + csvPath + "\": " + out.errorString();
+            return false;
+        }
+        return true;
+    });
 }
 
 }  // namespace quilor

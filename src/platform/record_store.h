@@ -60,16 +60,17 @@ private:
     bool failing_ = false;
 };
 
-/// Rows of `file` at or after `since` (ISO date or date-time, UTC; empty: all), oldest first.
-/// False with `message` when the file cannot be read.
-bool ReadRecords(const QString& file, const QString& since, std::vector<RecordRow>& rows, QString& message);
 /// Per-unit and per-job yield of the chips written (automatic runs, program commands, stand-alone
-/// reports) at or after `since`; the last `lastCount` rows of any kind, newest first.
+/// reports) at or after `since` (the stored time form, UTC; empty: all), added up from the hourly
+/// tallies; the last `lastCount` rows of any kind, newest first.
 bool ReadYield(const QString& file, const QString& since, std::vector<YieldLine>& units,
                std::vector<YieldLine>& jobs, std::vector<RecordRow>& last, int lastCount, QString& message);
-/// Writes `rows` as CSV (header line, RFC 4180 quoting, CR LF) through a temporary file renamed
-/// over `csvPath`. False with `message`.
-bool WriteRecordsCsv(const QString& csvPath, const std::vector<RecordRow>& rows, QString& message);
+/// Writes the rows of `file` at or after `since` (the stored time form; empty: all), oldest first,
+/// as CSV (header line, RFC 4180 quoting, CR LF) through a temporary file renamed over `csvPath`,
+/// a row at a time, so that no number of rows is held in memory. False with `message`; `count` the
+/// rows written.
+bool ExportRecordsCsv(const QString& file, const QString& since, const QString& csvPath, qint64& count,
+                      QString& message);
 /// --export-records: the rows of the records file `dbFile` from `since` on to `csvPath`; says what it
 /// wrote or why it could not. Returns the exit status (0, or 2 when the file cannot be read or
 /// written).

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "firmware_file.h"
 #include "sim/port_config.h"
 #include "sim/simulator.h"
 #include "sim/unit_config.h"
@@ -24,7 +25,7 @@ void OnSignal(int) {
 
 void Usage(FILE* out) {
     std::fputs(
-        "Usage: quilor200-sim --units N [--dir DIR] [--pace] [--latency MS] [--identify-name TEXT] "
+        "Usage: quilor200-sim --units N [--dir DIR [--no-firmware]] [--pace] [--latency MS] [--identify-name TEXT] "
         "[--name U:NAME]... [--description U:TEXT]... [--fault U:KIND[=ARG]]... "
         "[--standalone U:COUNT[:NG][:fast]]...\n"
         "Simulated Quilor200SH programmer units on pseudo-terminals.\n"
@@ -32,7 +33,10 @@ void Usage(FILE* out) {
         "Options:\n"
         "  --units N          number of units, 1..10, each on its own pseudo-terminal\n"
         "  --dir DIR          link DIR/ports/unit01.. to the units' terminals and write\n"
-        "                     DIR/ConfigQlg.ini naming the links\n"
+        "                     DIR/ConfigQlg.ini naming the links; also DIR/QLorSHX.FWR, the\n"
+        "                     units' firmware file at the version they announce, unless the\n"
+        "                     folder has one\n"
+        "  --no-firmware      with --dir, leave the firmware file out\n"
         "  --pace             emulate the wire time of 1,000,000 baud 8N2 (11 us per byte)\n"
         "  --latency MS       receive latency of the units' USB serial adapters, 0..255 ms, added\n"
         "                     to everything a unit sends (an FTDI adapter's latency timer)\n"
@@ -55,6 +59,15 @@ void Usage(FILE* out) {
         out);
 }
 
+// The version word of a unit name ("V1.20" in "Quilor200SH V1.20, Sim"): the word after a blank
+// that starts with "V", up to a blank or comma; empty when there is none.
+std::string VersionWord(const std::string& name) {
+    const size_t at = name.find(" V");
+    if (at == std::string::npos) return {};
+    const size_t end = name.find_first_of(" ,", at + 1);
+    return name.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quilor200-sim: %s\n", message.c_str());
     return 2;
@@ -66,6 +79,7 @@ int main(int argc, char** argv) {
     int count = 0;
     std::string dir;
     bool pace = false;
+    bool firmware = true;
     uint32_t latencyMs = 0;
     std::string name = kDefaultUnitName;
     std::vector<std::string> faultOptions;
@@ -89,6 +103,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--pace") {
             pace = true;
+        } else if (arg == "--no-firmware") {
+            firmware = false;
         } else if (arg == "--latency") {
             if (!value(text)) return Fail("--latency needs a number of milliseconds");
             const auto ms = ParseNumber(text);
@@ -142,6 +158,22 @@ int main(int argc, char** argv) {
     if (!dir.empty()) simulator.SetPortLinkDir(dir + "/ports");
     if (!simulator.Open(error)) return Fail(error);
     if (!dir.empty() && !WritePortConfig(dir, simulator.devicePaths(), error)) return Fail(error);
+    // The firmware file a program folder of simulated units needs, as the demo bench has it: at the
+    // version the units announce, so that the program finds it and upgrades no unit of that
+    // version. A file already there (the demo's, a test's own) is left as it is.
+    std::string firmwareNote;
+    if (!dir.empty() && firmware) {
+        const std::string path = dir + "/" + "QLorSHX.FWR";
+        std::string version = VersionWord(name);
+        if (!quilor::tools::IsFirmwareVersion(version)) version = VersionWord(kDefaultUnitName);
+        if (access(path.c_str(), F_OK) == 0) {
+            firmwareNote = "firmware file " + path + " kept as it is";
+        } else if (quilor::tools::WriteDemoFirmware(dir, version, error)) {
+            firmwareNote = "firmware file " + path + " written (" + version + ")";
+        } else {
+            return Fail(error);
+        }
+    }
 
     gSimulator = &simulator;
     struct sigaction action {};
@@ -153,6 +185,7 @@ int main(int argc, char** argv) {
 
     const auto& paths = simulator.devicePaths();
     for (size_t i = 0; i < paths.size(); ++i) std::printf("unit %zu %s\n", i + 1, paths[i].c_str());
+    if (!firmwareNote.empty()) std::printf("%s\n", firmwareNote.c_str());
     std::fflush(stdout);
 
     const int status = simulator.Run(STDIN_FILENO);

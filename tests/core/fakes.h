@@ -124,6 +124,11 @@ public:
     uint32_t next = 1;
 };
 
+/// The lines the memo holds, as a vector to compare with.
+inline std::vector<std::string> MemoLines(const Bench& bench) {
+    return {bench.InfoMemo.begin(), bench.InfoMemo.end()};
+}
+
 /// A temporary folder removed when the test ends.
 class TempDir {
 public:

@@ -48,7 +48,8 @@ TEST_F(Firmware, OnlyTheOlderUnitIsUpgradedThenAllThreeAreFoundWithTheNewVersion
 TEST_F(Firmware, RunUpgradeUpgradesExactlyTheFoundUnits) {
     SimProcess sim;
     ASSERT_TRUE(sim.start(3, dir.path(), {"--fault", "2:silent"}));
-    const RunResult r = run({"--run", "upgrade", "--wait", "1"});
+    // --force: the units run the file's version already, which the console's upgrade leaves alone.
+    const RunResult r = run({"--run", "upgrade", "--force", "--wait", "1"});
     ASSERT_TRUE(r.finished) << r.dump();
     EXPECT_EQ(r.exitCode, 0) << r.dump();
     EXPECT_TRUE(r.has("C1 Firmware 1 Upgrade Completed!")) << r.dump();

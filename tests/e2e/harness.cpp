@@ -274,15 +274,23 @@ void RunningProgram::collect() {
     }
 }
 
-bool RunningProgram::waitForLine(const QString& text, int timeoutMs) {
+bool RunningProgram::waitForLine(const QString& text, int timeoutMs, QString* line) {
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         collect();
         for (const QString& l : lines_)
-            if (l.contains(text)) return true;
+            if (l.contains(text)) {
+                if (line) *line = l;
+                return true;
+            }
         if (deadline.hasExpired() || process_.state() == QProcess::NotRunning) return false;
         process_.waitForReadyRead(100);
     }
+}
+
+QStringList RunningProgram::printed() {
+    collect();
+    return lines_;
 }
 
 RunResult RunningProgram::stop() {

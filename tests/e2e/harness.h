@@ -84,12 +84,15 @@ class RunningProgram {
 public:
     ~RunningProgram();
     void start(const QString& dir, const QStringList& args);
-    /// Waits until a printed line contains `text`; false after timeoutMs.
-    bool waitForLine(const QString& text, int timeoutMs = 20000);
+    /// Waits until a printed line contains `text` (that line into `line` when given); false after
+    /// timeoutMs.
+    bool waitForLine(const QString& text, int timeoutMs = 20000, QString* line = nullptr);
     /// Ends the program with SIGTERM (orderly shut-down) and returns what it printed.
     RunResult stop();
     /// Waits for the program to end by itself and returns what it printed.
     RunResult wait(int timeoutMs = 60000);
+    /// The whole lines printed so far.
+    QStringList printed();
     qint64 pid() const { return process_.processId(); }
 
 private:

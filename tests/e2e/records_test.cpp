@@ -3,17 +3,20 @@
 // read-only) while programming goes on. The rows are read here with SQL of the test's own.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVariant>
 
 #include <functional>
 
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "harness.h"
@@ -174,6 +177,43 @@ TEST_F(Records, StandAloneReportsBecomeRowsAndTheExportMatchesThem) {
     const RunResult bad = run({"--export-records", file("bad.csv"), "--since", "yesterday"});
     EXPECT_EQ(bad.exitCode, 2) << bad.dump();
     EXPECT_FALSE(QFile::exists(file("bad.csv")));
+}
+
+// Catches memo lines and results lost when the console is killed outright mid-shift (power cut,
+// SIGKILL): every memo line it printed seconds before is in the session log, in order, and every
+// result it printed is a committed row of a records file that still opens.
+TEST_F(Records, AKilledConsoleKeptEveryLinePrintedBeforeAndEveryResult) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(2, dir.path(), {"--standalone", "1:400:8", "--standalone", "2:400:8"}));
+    RunningProgram p;
+    p.start(dir.path(), {"--run", "monitor", "--wait", "5", "--station", "bench-K"});
+    ASSERT_TRUE(p.waitForLine(">---------- Total OK Number is : 10, ", 60000));
+    auto memoLines = [](const QStringList& lines) {
+        QStringList memo;
+        for (const QString& l : lines)
+            if (l.startsWith('>')) memo << l;
+        return memo;
+    };
+    const QStringList before = memoLines(p.printed());
+    QThread::msleep(3000);  // a second is the promise; three leave room for a loaded machine
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGKILL), 0);
+    const RunResult killed = p.wait(10000);
+    ASSERT_TRUE(killed.finished);
+
+    const QStringList logs = QDir(file("Log")).entryList({"Session_*.log"}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1) << logs.join(' ').toStdString();
+    QFile log(file("Log/" + logs[0]));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList onDisk = memoLines(QString::fromUtf8(log.readAll()).split("\r\n"));
+    ASSERT_GE(onDisk.size(), before.size()) << killed.dump();
+    EXPECT_EQ(onDisk.mid(0, before.size()), before);
+
+    const QString completed = " : Progrmming Completed : ";
+    const auto rows = Select(db(), "SELECT COUNT(*) FROM results WHERE station = 'bench-K'");
+    ASSERT_EQ(rows.size(), 1u);
+    const int recorded = rows[0][0].toInt();
+    EXPECT_GE(recorded, before.filter(completed).size()) << "a result printed is a committed row";
+    EXPECT_LE(recorded, onDisk.filter(completed).size()) << "a result's memo lines reach the disk before its row";
 }
 
 TEST_F(Records, ExportWithoutARecordsFileIsBadInput) {

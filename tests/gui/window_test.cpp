@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "core/bench/bench.h"
+#include "core/bench/status_log.h"
 #include "core/chips/catalogue.h"
 #include "gui/chip_select_dialog.h"
 #include "gui/fill_data_dialog.h"
@@ -459,6 +460,36 @@ private slots:
         QCOMPARE(QString::fromUtf8(cfg.readAll()),
                  QString("[ConfigLog]\r\nEnLog\r\nCustomer\r\nCusDef2\r\nSpcFile=bench.log\r\n[EndCfg]\r\n"));
         QFile::remove(dir_->filePath("GenLogX.cfg"));
+    }
+
+    // Catches a memo view that grows without bound, lets lines go silently or shows them out of
+    // order: past its bound it lets the oldest go, its first line says how many and names the
+    // session log, which holds every line; "Clear Information" empties it.
+    void memoViewKeepsItsLatestLinesAndNamesTheFileOfTheOthers() {
+        start();
+        const int added = static_cast<int>(kMemoKeptLines) + 1500;
+        for (int i = 0; i < added; ++i) AddPlainLine(bench(), "line " + std::to_string(i));
+        QVERIFY(FlushSessionLog(bench()));
+        QFile file(QString::fromStdString(bench().sessionLog.path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList all = QString::fromUtf8(file.readAll()).split("\r\n");
+        all.removeLast();  // after the last line end
+        QVERIFY(all.size() > added);
+
+        const QStringList shown = MemoLines(*window_);
+        const qsizetype kept = shown.size() - 1;
+        QVERIFY(kept >= qsizetype(kMemoKeptLines) && kept < qsizetype(kMemoKeptLines) + 1000);
+        QCOMPARE(shown.mid(1), all.mid(all.size() - kept));
+        QCOMPARE(window_->InfoMemo->document()->availableUndoSteps(), 0);  // no history holds the lines let go
+        QCOMPARE(shown[0], QString("...... %1 earlier line(s) are no longer shown here; the session log \"%2\" holds "
+                                   "every line. ......")
+                               .arg(all.size() - kept)
+                               .arg(file.fileName()));
+
+        window_->ClearInformation1Click();
+        QCOMPARE(window_->InfoMemo->toPlainText(), QString());
+        AddPlainLine(bench(), "after the clearing");
+        QCOMPARE(MemoLines(*window_), QStringList{"after the clearing"});
     }
 
     // "Do Firmware Upgrade" reaches the core's command: without a firmware file it refuses.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/bench/bench.h"
+#include "core/bench/channels.h"
 #include "core/app/dispatch.h"
 #include "core/bench/errors.h"
 #include "core/settings/gather.h"
@@ -19,7 +20,9 @@
 #include "core/jobs/programmers.h"
 #include "core/jobs/projects.h"
 #include "core/jobs/records.h"
+#include "core/bench/program_files.h"
 #include "core/link/commands.h"
+#include "core/link/identify.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "core/options/option_text.h"
@@ -68,14 +71,31 @@ constexpr NamedCommand kCommands[] = {
 
 bool IsRead(const std::string& name) { return name.rfind("read-", 0) == 0; }
 
-bool Write(const std::string& path, ImageRef image, int64_t first, int64_t last, std::string& message) {
+const char* FormatName(ObjectFormat format) {
+    switch (format) {
+        case ObjectFormat::IntelHex: return "Intel HEX";
+        case ObjectFormat::SRecord: return "Motorola S-records";
+        default: return "binary";
+    }
+}
+
+// Writes first..last of `image` to `path` in the format its extension names, and says in the memo
+// what was written where (`what`: "the main image", "what C1 read back (read-option)").
+bool Write(Bench& bench, const std::string& what, const std::string& path, ImageRef image, int64_t first,
+           int64_t last, std::string& message) {
+    const ObjectFormat format = WriterForExtension(path);
     try {
-        WriteImageFile(WriterForExtension(path), path, image, first, last);
-        return true;
+        WriteImageFile(format, path, image, first, last);
     } catch (const CoreError& e) {
         message = e.what();
         return false;
     }
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    AddInfoLine(bench, Format("Saved %s, 0x%llX to 0x%llX (%lld bytes), to %s as %s.", what.c_str(),
+                              static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
+                              static_cast<long long>(last - first + 1), absolute.c_str(), FormatName(format)));
+    return true;
 }
 
 bool ChooseChipByName(Bench& bench, const std::string& name, std::string& message) {
@@ -113,7 +133,7 @@ bool ApplySettingTexts(Bench& bench, const std::vector<std::string>& settings, s
 
 bool LoadObjectFileByPath(Bench& bench, const std::string& path, std::string& message) {
     if (!bench.ChipSelected) {
-        message = "请选择并确认芯片型号！";
+        message = std::string("请选择并确认芯片型号！\n") + kChooseChipHint;
         return false;
     }
     std::error_code ec;
@@ -172,11 +192,21 @@ bool SaveJobByPath(Bench& bench, const std::string& path, bool package, std::str
     }
 }
 
+// What a project or package still needs, after the design's refusal box: the option that gives it.
+std::string MissingForJob(const Bench& bench, bool package) {
+    if (!bench.ChipSelected) return kChooseChipHint;
+    if (!bench.ImageLoaded) return "Load the data with --load FILE, or start from a project with --project FILE.";
+    if (package && bench.settings.SpinEditNum == 0)
+        return "A package needs a count limit: give --set SpinEditNum=N with N from 1 to 999999999.";
+    return {};
+}
+
 // The password dialog answered from the command line: the record of `programmer`, the password
 // twice, the keep-count box.
 bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message) {
     if (!CreatePackageCheck(bench)) {
         message = "The package was not created.";
+        if (const std::string missing = MissingForJob(bench, true); !missing.empty()) message += "\n" + missing;
         return false;
     }
     FormPSWShow(bench);
@@ -184,7 +214,14 @@ bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message
     const auto it = std::find_if(records.begin(), records.end(),
                                  [&](const ProgrammerRecord& r) { return r.name == request.programmer; });
     if (it == records.end()) {
-        message = "The programmer \"" + request.programmer + "\" is not listed in " + kRecordFileName + ".";
+        std::string listed;
+        for (const ProgrammerRecord& r : records) listed += (listed.empty() ? "" : ", ") + r.name;
+        message = "The programmer \"" + request.programmer + "\" is not listed in " + kRecordFileName + ".\n" +
+                  Format("A package is bound to a unit that holds its name: write the name into the units and "
+                         "into %s%s first with --run set-programmer --programmer %s --description TEXT, or "
+                         "bind the package to a listed programmer (%s).",
+                         bench.AppDir.c_str(), kRecordFileName, request.programmer.c_str(),
+                         listed.empty() ? "none is listed yet" : listed.c_str());
         return false;
     }
     FormPSWComBoxPrgSChange(bench, static_cast<int>(it - records.begin()));
@@ -200,7 +237,7 @@ bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message
 }
 
 bool SaveMainImageByPath(Bench& bench, const std::string& path, std::string& message) {
-    return Write(path, ImageRef{bench.img.MainBuffer.data(), bench.img.MainBuffer.size()},
+    return Write(bench, "the main image", path, ImageRef{bench.img.MainBuffer.data(), bench.img.MainBuffer.size()},
                  bench.img.TargetStartAddress, bench.img.TargetEndAddress, message);
 }
 
@@ -222,6 +259,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
     if (!request.saveProject.empty()) {
         if (!SaveProjectCheck(bench)) {
             message = "The project was not saved.";
+            if (const std::string missing = MissingForJob(bench, false); !missing.empty()) message += "\n" + missing;
             return false;
         }
         if (!SaveJobByPath(bench, request.saveProject, false, message)) return false;
@@ -251,6 +289,26 @@ std::string ChecksumSummary(const Bench& bench) {
         img.AllDataAcc32);
 }
 
+std::vector<std::string> DescribeChips() {
+    std::vector<std::string> out{"Chips by series (--chip NAME):"};
+    for (uint8_t i = 0; i < kSeriesCount; ++i) {
+        out.push_back(std::string("  ") + SeriesTable()[i].name + ":");
+        // Eight names a line, as a terminal shows them without wrapping.
+        std::string line;
+        int onLine = 0;
+        for (const std::string& name : ChipNamesOfSeries(i)) {
+            line += (onLine == 0 ? "    " : " ") + name;
+            if (++onLine == 8) {
+                out.push_back(line);
+                line.clear();
+                onLine = 0;
+            }
+        }
+        if (onLine > 0) out.push_back(line);
+    }
+    return out;
+}
+
 const std::vector<std::string>& CommandNames() {
     static const std::vector<std::string> kNames = [] {
         std::vector<std::string> names;
@@ -267,6 +325,32 @@ bool RunNamedCommand(Bench& bench, const std::string& name) {
         return true;
     }
     return false;
+}
+
+int RunConsoleUpgrade(Bench& bench, bool force) {
+    if (force || !bench.FirmwareValid || bench.FoundCount == 0) {
+        DoFirmwareUpgrade1Click(bench);  // also says why nothing can be upgraded
+        return 0;
+    }
+    LoadFirmwareFile(bench, FindProgramFile(bench, kFirmwareFileName));
+    int left = 0;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!bench.ct.Connected[ch]) continue;
+        const std::string version = VersionOfUnitName(bench.records[ch].unitName);
+        if (bench.FirmwareValid && !version.empty() && !VersionIsOlder(version, bench.MinimumFirmwareVersion)) {
+            ChannelLog(bench,
+                       Format("%s runs firmware %s, not older than the file's %s: not upgraded (--force "
+                              "upgrades it anyway).",
+                              bench.records[ch].unitName.c_str(), version.c_str(),
+                              bench.MinimumFirmwareVersion.c_str()),
+                       ch);
+            ++left;
+            continue;
+        }
+        ClearReceiveBuffer(bench, ch);
+        StartFirmwareUpgrade(bench, ch);
+    }
+    return left;
 }
 
 void FinishNamedCommand(Bench& bench, const std::string& name) {
@@ -287,6 +371,44 @@ bool ChannelsIdle(const Bench& bench, const std::vector<int>& started) {
 bool UnitsSettled(const Bench& bench) {
     return !bench.SearchPending && !bench.Timer2Enabled && !FirmwareWorkPending(bench) &&
            bench.FoundCount >= bench.ChannelCount;
+}
+
+std::vector<std::string> WhyUnitsAreMissing(const Bench& bench) {
+    std::vector<std::string> out;
+    const char* dir = bench.AppDir.c_str();
+    if (bench.PortList.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(bench.AppDir + "ConfigQlg.ini", ec))
+            out.push_back(Format("There is no port to search: the port list %sConfigQlg.ini names none. Write it "
+                                 "again with the units' adapters plugged in (quilor200 --write-port-list "
+                                 "--app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after "
+                                 "[Connection].",
+                                 dir, dir));
+        else
+            out.push_back(Format("There is no port to search: %s holds no port list ConfigQlg.ini, and no FTDI or "
+                                 "Silicon Labs USB serial adapter is attached. Plug in the units' adapters, or "
+                                 "write the port list with quilor200 --write-port-list --app-dir %s (by hand: "
+                                 "[Connection], then DEV1=/dev/ttyUSB0, one line per unit).",
+                                 dir, dir));
+        return out;
+    }
+    int loaders = 0;
+    for (int ch = 0; ch < bench.ChannelCount && ch < kChannels; ++ch)
+        if (!bench.ct.Connected[ch] && bench.IdentifyAnswered[ch] && bench.upgrade[ch].olderFirmware) ++loaders;
+    if (loaders > 0 && !bench.FirmwareValid) {
+        out.push_back(Format("%d unit(s) answered only as loaders (%s) waiting for firmware, and the program "
+                             "folder has no usable firmware file %s to give them. Put the firmware file made for "
+                             "these units there and search again (for simulated units: quilor-mkfirmware --demo "
+                             "%s).",
+                             loaders, kUpgradeOnlyName, kFirmwareFileName, dir));
+    } else if (loaders > 0) {
+        const std::string firmware = FindProgramFile(bench, kFirmwareFileName);
+        out.push_back(Format("%d unit(s) answered only as loaders (%s) waiting for firmware: the firmware file %s "
+                             "did not start them. Put the firmware file made for these units there and search "
+                             "again (for simulated units: quilor-mkfirmware --demo %s).",
+                             loaders, kUpgradeOnlyName, firmware.c_str(), dir));
+    }
+    return out;
 }
 
 bool AwaitsResearch(const std::string& name) { return name == "upgrade"; }
@@ -312,16 +434,21 @@ bool CommandSucceeded(const Bench& bench, const std::string& name, const std::ve
 
 bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message) {
     Images& img = bench.img;
+    const std::string what = "what C1 read back (" + name + ")";
     if (name == "read-main")
-        return Write(path, ImageRef{img.ReadBuffer.data(), img.ReadBuffer.size()}, img.TargetStartAddress,
+        return Write(bench, what, path, ImageRef{img.ReadBuffer.data(), img.ReadBuffer.size()}, img.TargetStartAddress,
                      img.TargetEndAddress, message);
     if (name == "read-eep")
-        return Write(path, ImageRef{img.EepBuffer.data(), img.EepBuffer.size()}, 0,
+        return Write(bench, what, path, ImageRef{img.EepBuffer.data(), img.EepBuffer.size()}, 0,
                      int64_t{bench.chip.d.eepSize} - 1, message);
     if (name == "read-customer")
-        return Write(path, ImageRef{img.CustomerBuffer.data(), img.CustomerBuffer.size()}, 0,
+        return Write(bench, what, path, ImageRef{img.CustomerBuffer.data(), img.CustomerBuffer.size()}, 0,
                      int64_t{bench.chip.d.customerTransferSize} - 1, message);
-    message = "--save-read applies to read-main, read-eep and read-customer.";
+    if (IsRead(name) && !img.ReadBackBytes.empty())
+        return Write(bench, what, path, ImageRef{img.ReadBackBytes.data(), img.ReadBackBytes.size()}, 0,
+                     static_cast<int64_t>(img.ReadBackBytes.size()) - 1, message);
+    message = IsRead(name) ? "Nothing was read back by " + name + ", so " + path + " was not written."
+                           : "--save-read goes with a read command (--run read-...).";
     return false;
 }
 

@@ -40,6 +40,11 @@ struct BatchRequest {
 bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& message);
 /// One line with the checksums of the loaded image: file, chip (ACC and CRC) and all data.
 std::string ChecksumSummary(const Bench& bench);
+/// What to do when a command line needs a chip and names none (the line after "请选择并确认芯片型号！").
+inline constexpr const char* kChooseChipHint =
+    "Choose the chip with --chip NAME; --show-chips lists the chips by series.";
+/// --show-chips: every listed chip by series, as the selection dialog lists them.
+std::vector<std::string> DescribeChips();
 
 /// The commands by name: "search" and "monitor" (start nothing), the operations, the reads, "reset"
 /// and "upgrade".
@@ -53,6 +58,10 @@ bool ChannelsIdle(const Bench& bench, const std::vector<int>& started);
 /// True once the device search (with the firmware upgrades it started and the re-search after
 /// them) has ended and every configured unit has answered.
 bool UnitsSettled(const Bench& bench);
+/// Once the wait for the units is over and not every unit answered: lines that say why, when the
+/// bench can tell, and what to do. No port to search (no port list file and no adapter, or a port
+/// list that names none); units that answered only from their loader, waiting for firmware.
+std::vector<std::string> WhyUnitsAreMissing(const Bench& bench);
 /// True for the commands whose outcome shows only after the re-search that follows them
 /// ("upgrade").
 bool AwaitsResearch(const std::string& name);
@@ -61,10 +70,18 @@ bool AwaitsResearch(const std::string& name);
 /// ended well once the re-search has found every upgraded unit with firmware that is not older
 /// than the firmware file's.
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started);
+/// --run upgrade on the console: upgrades the connected units whose firmware is older than the
+/// firmware file's (a unit whose version cannot be read counts as older); with `force` every
+/// connected unit, as the window's menu does. Each unit left alone gets a memo line saying why and
+/// how to upgrade it anyway. Returns how many units were left alone.
+int RunConsoleUpgrade(Bench& bench, bool force);
 /// What a command leaves behind once it has ended on every unit: set-programmer and
 /// query-programmer close the programmer set-up (its records are written back).
 void FinishNamedCommand(Bench& bench, const std::string& name);
-/// Writes what read-main, read-eep or read-customer read back; false with `message` otherwise.
+/// Writes what a read command read back, in the format the path's extension names: the image of
+/// read-main (the job's address range), read-eep and read-customer; the bytes the unit sent for
+/// read-option, read-product and read-password (from offset 0). Says in the memo what it wrote;
+/// false with `message` for another command or when nothing was read.
 bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message);
 
 }  // namespace quilor

@@ -74,7 +74,7 @@ void ReadOnChannel0(Bench& bench, void (*starter)(Bench&, int)) {
 }  // namespace
 
 bool IsEligibleChannel(const Bench& bench, int ch) {
-    return ch < bench.ChannelCount && !bench.ct.Busy[ch] && bench.ct.Connected[ch];
+    return ch < bench.ChannelCount && !bench.ct.Busy[ch] && bench.ct.Connected[ch] && ChannelOffered(bench, ch);
 }
 
 void SpdBtnDownLoadClick(Bench& bench) {

@@ -38,7 +38,7 @@ void ReadAddressMemory(Bench& bench);
 /// The hidden "Test" button: gathers, sums and writes the EEPROM/OTP data on channel 0.
 void SpeedButton2Click(Bench& bench);
 
-/// True when channel `ch` takes part in a multi-channel command.
+/// True when channel `ch` takes part in a multi-channel command: connected, idle and offered.
 bool IsEligibleChannel(const Bench& bench, int ch);
 
 }  // namespace quilor

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/bench/bench.h"
+#include "core/bench/replacing_file.h"
 
 namespace quilor {
 
@@ -57,24 +58,24 @@ bool LogCfgOKClick(Bench& bench) {
 void LogCfgFormClose(Bench& bench) {
     const LogConfig& cfg = bench.logConfig;
     const std::string path = bench.AppDir + kLogConfigFile;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        bench.op.errorBox(bench.Tr("core/app", "Cannot create file \"") + path + "\".");
-        return;
-    }
-    out << "[ConfigLog]\r\n" << (cfg.CheckBoxLog ? "EnLog" : "DnLog") << "\r\n";
+    std::string text = "[ConfigLog]\r\n" + std::string(cfg.CheckBoxLog ? "EnLog" : "DnLog") + "\r\n";
     if (cfg.RadioGrpCreat == 0) {
-        out << "System\r\n";
+        text += "System\r\n";
     } else {
-        out << "Customer\r\n"
-            << "CusDef" << cfg.RadioGrpMod << "\r\n"
-            << "SpcFile=" << cfg.EditLogName << "\r\n";
+        text += "Customer\r\nCusDef" + std::to_string(cfg.RadioGrpMod) + "\r\nSpcFile=" + cfg.EditLogName + "\r\n";
     }
-    out << "[EndCfg]\r\n";
+    text += "[EndCfg]\r\n";
+    // Replaced whole: a crash or a full disk never leaves a half-written configuration.
+    std::string error;
+    if (!ReplaceFileContents(path, text.data(), text.size(), FileAccess::Shared, error))
+        bench.op.errorBox(bench.Tr("core/app", "Cannot create file \"") + path + "\".");
 }
 
 void ReadLogConfig(Bench& bench) {
-    std::ifstream in(bench.AppDir + kLogConfigFile, std::ios::binary);
+    char buffer[4096];  // a stream buffer on the stack instead of one allocated at every open
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer, sizeof buffer);
+    in.open(bench.AppDir + kLogConfigFile, std::ios::binary);
     if (!in) return;
     LogConfig cfg = bench.logConfig;
     std::string line;

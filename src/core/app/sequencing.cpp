@@ -61,6 +61,7 @@ void HandleTimeout(Bench& bench, int ch) {
 }
 
 void Timer1Timer(Bench& bench) {
+    FlushSessionLog(bench);
     if (bench.ChannelsHeld > 0) return;
     ChannelTable& ct = bench.ct;
     for (int ch = 0; ch < kChannels; ++ch) {
@@ -82,6 +83,7 @@ void Timer1Timer(Bench& bench) {
 }
 
 void Timer2Timer(Bench& bench) {
+    CheckSessionLog(bench);
     if (bench.ChannelsHeld > 0) return;
     if (bench.Timer2Enabled) {
         if (bench.SearchPending) {

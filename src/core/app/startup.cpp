@@ -58,6 +58,7 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     std::error_code ec;
     std::filesystem::remove(bench.AppDir + kDownloadResultFile, ec);
     std::filesystem::create_directories(bench.AppDir + "Log", ec);
+    StartSessionLog(bench);
     bench.chipView.EepPageVisible = false;
     bench.FoundCount = 0;
 
@@ -100,8 +101,17 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     if (std::filesystem::exists(firmwareFile, ec)) {
         LoadFirmwareFile(bench, firmwareFile);
     } else {
+        // The design's line and box, each followed by what to do; the box's folder stands on a line
+        // of its own, so that its path does not run into the text.
+        const std::string advice =
+            Format(bench.Tr("core/app", "Without it the units keep the firmware they run and none is upgraded (nothing to do "
+                   "when they are up to date). To upgrade them, put their firmware file into %s (for "
+                   "simulated units: quilor-mkfirmware --demo %s)."),
+                   bench.AppDir.c_str(), bench.AppDir.c_str());
         AddInfoLine(bench, Format(bench.Tr("core/app", "File of \"%s\" not Found!"), kFirmwareFileName));
-        bench.op.infoBox(Format(bench.Tr("core/app", "%s文件\"%s\"没有找到，请确认！"), bench.AppDir.c_str(), kFirmwareFileName));
+        AddInfoLine(bench, advice);
+        bench.op.infoBox(bench.AppDir + "\n" +
+                         Format(bench.Tr("core/app", "文件\"%s\"没有找到，请确认！"), kFirmwareFileName) + "\n" + advice);
     }
 
     bench.AutoClose = false;
@@ -117,12 +127,14 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     bench.Timer2Enabled = true;
 }
 
-void FormClose(Bench& bench) {
+void FormClose(Bench& bench, bool writeLog) {
     if (bench.Closed) return;
     bench.Closed = true;
     for (int ch = 0; ch < kChannels; ++ch)
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
-    WriteClosingLog(bench);
+    // The session log goes once the closing log holds its lines, or when the run touched nothing
+    // (no closing log is due then either); a closing log that failed leaves it in place.
+    EndSessionLog(bench, writeLog && !WriteClosingLog(bench));
 }
 
 void SpdBtnExitClick(Bench& bench) {

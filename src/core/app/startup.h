@@ -14,8 +14,9 @@ void InitChannelTable(Bench& bench);
 /// The main window's first showing. `AppDir` must be set; `args` are the command-line arguments
 /// after the program name (an optional project file and "OFF").
 void FormShow(Bench& bench, const std::vector<std::string>& args);
-/// The main window closes: every open port is closed and the closing log written, once.
-void FormClose(Bench& bench);
+/// The main window closes: every open port is closed and the closing log written, once
+/// (`writeLog` false: a console run that contacted no unit and wrote no file leaves no log).
+void FormClose(Bench& bench, bool writeLog = true);
 /// "退出": closes every open port and asks the window to close.
 void SpdBtnExitClick(Bench& bench);
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/bench/images.h"
 #include "core/bench/interfaces.h"
 #include "core/bench/job_state.h"
+#include "core/bench/session_log.h"
 #include "core/bench/settings.h"
 #include "core/bench/texts.h"
 
@@ -138,8 +140,15 @@ struct ChannelRecordState {
     uint32_t jobChecksum32 = 0;
 };
 
+class FilePlacer;
+
 struct Bench {
     Bench(SerialPorts& ports, Operator& op, Clock& clock, Random& random);
+    /// As above, taking over the storage of `mainImage` and `readImage` as the main and read
+    /// images (sized and zeroed): a Bench made again in place allocates no megabytes (ResetBench).
+    Bench(SerialPorts& ports, Operator& op, Clock& clock, Random& random, std::vector<uint8_t>&& mainImage,
+          std::vector<uint8_t>&& readImage);
+    ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
 
@@ -149,6 +158,7 @@ struct Bench {
     Random& random;
     PortScanner* portScanner = nullptr;  // no scanner: no ports without a port list file
     Recorder* recorder = nullptr;        // no recorder: results are shown, not recorded
+    FilePlacer* filePlacer = nullptr;    // no placer: logs are put in place at once
     const TextCatalogue* texts = nullptr;  // no catalogue: the design's texts
 
     /// The text a person reads for `source` (a text of `context`, see texts.h) in the chosen
@@ -225,8 +235,9 @@ struct Bench {
     uint16_t SerialStep = 0;
     uint32_t SerialsIssued = 0;     // chips given a serial number since the start value was set
 
-    // Status memo and logs.
-    std::vector<std::string> InfoMemo;
+    // Status memo (its latest kMemoKeptLines lines) and logs.
+    std::deque<std::string> InfoMemo;
+    SessionLogState sessionLog;
     LogConfig logConfig;
 
     // Work the 10 ms tick does later where the program waits (no core function sleeps).
@@ -247,6 +258,14 @@ struct Bench {
     /// Modal boxes open that hold every channel (verification mismatches): the timers change
     /// nothing meanwhile, so no time-out runs behind the box.
     int ChannelsHeld = 0;
+    /// The channels (bit ch) a command started by the operator's buttons may start on: all of
+    /// them, but while a caller that chose some channels (the service) starts a command.
+    uint16_t OfferedChannels = 0x3FF;
 };
+
+/// Puts the Bench back exactly as its constructor leaves it (same stand-ins; no port scanner or
+/// recorder), keeping the storage of its two 1 MiB images, so that a harness can run many inputs
+/// on one Bench without allocating and faulting in the images for each.
+void ResetBench(Bench& bench) noexcept;
 
 }  // namespace quilor

@@ -47,6 +47,10 @@ bool AskYesAbortHoldingChannels(Bench& bench, const std::string& text) {
     return bench.op.askYesAbort(text);
 }
 
+bool ChannelOffered(const Bench& bench, int ch) {
+    return ch >= 0 && ch < 16 && ((bench.OfferedChannels >> ch) & 1) != 0;
+}
+
 bool DecodeChannelFrame(Bench& bench, size_t frameLength, int ch) {
     ChannelTable& ct = bench.ct;
     uint8_t* body = ct.PacketBuffer[ch].data();

@@ -18,6 +18,8 @@ void FinishChannel(Bench& bench, bool failed, int ch);
 /// Asks Yes/Abort in a box that holds every channel until it is answered, as a modal box on the
 /// one thread of the design does: ticks that arrive meanwhile count no time-out.
 bool AskYesAbortHoldingChannels(Bench& bench, const std::string& text);
+/// True when a command the operator starts may start on channel `ch` (Bench::OfferedChannels).
+bool ChannelOffered(const Bench& bench, int ch);
 
 /// Decodes the frame in the channel's FrameBuffer into its PacketBuffer. Returns false when the
 /// frame is unusable (dropped) or was a unit's status report (shown and counted here).

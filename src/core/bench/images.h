@@ -82,6 +82,9 @@ struct Images {
     GridView customerView;   // row count of the customer grid, layout chosen by the chip class
     GridView readView;
     bool readTabVisible = false;
+    /// The bytes of the last read of the option bytes, the product block or the password and row
+    /// lines, as the unit sent them (the memo shows them; the command line's --save-read writes them).
+    std::vector<uint8_t> ReadBackBytes;
     // Customer grid of an ARM-class chip: 4 option-block rows, a "----" row, then the customer
     // block rows (labelBase of customerView is then the customer block's address).
     bool customerArmLayout = false;

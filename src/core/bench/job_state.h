@@ -59,6 +59,14 @@ enum class AutoJobOutcome : uint8_t {
     ResultNotWritten,  // every unit has the job, but ResDW.Txt could not be written
 };
 
+/// The programmer name and description a unit holds, as far as this run has seen them (a name
+/// query answered, or a name write taken); unknown until then and after a new search.
+struct UnitProgrammer {
+    bool known = false;
+    std::string name;
+    std::string description;
+};
+
 struct JobState {
     /// The current job belongs to an encrypted package: every job header carries the identity.
     bool EncryptedJob = false;
@@ -78,6 +86,7 @@ struct JobState {
 
     ProgrammerSetupState setup;
     PasswordDialogState password;
+    std::array<UnitProgrammer, 10> unitProgrammers{};  // one per channel
     AutoJobOutcome autoJob = AutoJobOutcome::None;
 };
 

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 
+FileWriteFunction g_write = nullptr;
+
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -65,7 +67,7 @@ bool ReplacingFile::write(const void* data, size_t size) {
     if (failed_ || fd_ < 0) return false;
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd_, p, size);
+        const ssize_t n = FileWrite(fd_, p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail("cannot write it");
@@ -116,6 +118,21 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
     if (file.write(data, size) && file.commit()) return true;
     error = file.error();
     return false;
+}
+
+void PlaceFile(FilePlacer* placer, std::unique_ptr<ReplacingFile> file, FilePlacer::Done done) {
+    if (placer) {
+        placer->place(std::move(file), std::move(done));
+        return;
+    }
+    const bool placed = file->commit();
+    done(placed, file->error());
+}
+
+void SetFileWriteFunction(FileWriteFunction write) { g_write = write; }
+
+ssize_t FileWrite(int fd, const void* data, size_t size) {
+    return g_write ? g_write(fd, data, size) : ::write(fd, data, size);
 }
 
 }  // namespace quilor

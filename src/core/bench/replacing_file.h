@@ -5,7 +5,11 @@
 // shared folder.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace quilor {
@@ -51,5 +55,26 @@ private:
 /// Writes `size` bytes to `path` through a ReplacingFile; false with `error` when it failed.
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, FileAccess access,
                          std::string& error);
+
+/// Puts finished files in place. Without one a file is committed at once, on the calling thread;
+/// the platform gives one that flushes and renames on a thread of its own, so that the thread that
+/// drives the core does not wait for the disk.
+class FilePlacer {
+public:
+    /// The outcome: true when the file is in place; else why not.
+    using Done = std::function<void(bool placed, const std::string& error)>;
+    virtual ~FilePlacer() = default;
+    /// Commits `file` and later calls `done`, on the thread that drives the core, with the outcome.
+    virtual void place(std::unique_ptr<ReplacingFile> file, Done done) = 0;
+};
+
+/// Commits `file` through `placer`, or at once (calling `done` before it returns) without one.
+void PlaceFile(FilePlacer* placer, std::unique_ptr<ReplacingFile> file, FilePlacer::Done done);
+
+/// The one write(2) of kept files and of the session log. A test replaces it to play a full disk;
+/// nullptr restores the system's.
+using FileWriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
+void SetFileWriteFunction(FileWriteFunction write);
+ssize_t FileWrite(int fd, const void* data, size_t size);
 
 }  // namespace quilor

@@ -24,6 +24,8 @@ ResultRecord BaseRecord(Bench& bench, int ch) {
 }
 
 void Emit(Bench& bench, const ResultRecord& r) {
+    // The memo's lines up to this result reach the disk before its record.
+    FlushSessionLog(bench);
     if (bench.recorder) bench.recorder->resultRecorded(r);
 }
 

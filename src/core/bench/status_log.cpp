@@ -8,6 +8,7 @@
 
 #include "core/bench/replacing_file.h"
 #include "core/bench/result_records.h"
+#include "core/bench/session_log.h"
 #include "core/bench/text.h"
 
 namespace quilor {
@@ -74,8 +75,14 @@ constexpr StageEntry kStages[] = {
 constexpr uint8_t kStageCompletion = 0xF0;
 constexpr uint32_t kResultsPerPeriodicLog = 2000;
 
+// Every line goes to the session log; the memo keeps the latest kMemoKeptLines of them.
 void AddLine(Bench& bench, std::string line) {
+    AppendSessionLine(bench, line);
     bench.InfoMemo.push_back(std::move(line));
+    if (bench.InfoMemo.size() > kMemoKeptLines) {
+        bench.InfoMemo.pop_front();
+        ++bench.sessionLog.memoLetGo;
+    }
     bench.op.memoLineAdded(bench.InfoMemo.back());
 }
 
@@ -93,6 +100,7 @@ void ChannelLog(Bench& bench, const std::string& text, int ch) {
 
 void ClearInformation(Bench& bench) {
     bench.InfoMemo.clear();
+    MarkSessionLogCleared(bench);
     bench.op.memoCleared();
 }
 
@@ -194,14 +202,15 @@ std::string LogFileStem(Bench& bench, const char* prefix) {
 
 namespace {
 
-// Writes `firstLine` (when given) and every memo line, CR LF ended, to a temporary file beside
-// `path`, then renames it over `path`: an earlier file is only ever replaced by a complete new
-// one. With `append` the existing file's bytes come first (it must then be readable).
-bool WriteLogFile(const Bench& bench, const std::filesystem::path& path, const char* firstLine, bool append) {
+// Writes `firstLine` (when given) and the memo's lines since the last clearing, CR LF ended, to a
+// temporary file beside `path`, then renames it over `path`: an earlier file is only ever
+// replaced by a complete new one. The lines are copied from the session log, whatever their
+// number. With `append` the existing file's bytes come first (it must then be readable).
+bool WriteLogFile(Bench& bench, const std::filesystem::path& path, const char* firstLine, bool append) {
     ReplacingFile out(path.string());
     bool ok = out.isOpen();
-    std::array<char, 65536> chunk;
     if (ok && append) {
+        std::array<char, 65536> chunk;
         std::ifstream old(path, std::ios::binary);
         ok = static_cast<bool>(old);
         while (ok) {
@@ -211,16 +220,9 @@ bool WriteLogFile(const Bench& bench, const std::filesystem::path& path, const c
         }
         ok = ok && old.eof();
     }
-    std::string text = firstLine ? std::string(firstLine) + "\r\n" : std::string();
-    for (size_t i = 0; ok && i < bench.InfoMemo.size(); ++i) {
-        text += bench.InfoMemo[i];
-        text += "\r\n";
-        if (text.size() >= chunk.size()) {
-            ok = out.write(text);
-            text.clear();
-        }
-    }
-    return ok && out.write(text) && out.commit();
+    if (ok && firstLine) ok = out.write(std::string(firstLine) + "\r\n");
+    FlushSessionLog(bench);
+    return ok && CopySessionLines(bench, bench.sessionLog.clearAt, SessionLogEnd(bench), out) && out.commit();
 }
 
 // A log that could not be written: a memo line naming it (printed at once on the console) and
@@ -251,9 +253,63 @@ bool KeepEarlierLog(Bench& bench, const std::filesystem::path& target) {
     return true;
 }
 
+// Said once until a periodic log is written again: the memo line and the error box.
+void PeriodicLogFailed(Bench& bench, const std::string& path, const std::string& error) {
+    SessionLogState& s = bench.sessionLog;
+    if (s.periodicFailing) return;
+    s.periodicFailing = true;
+    AddInfoLine(bench, "Write Log File error: \"" + path + "\" (" + error +
+                           "): the periodic log is tried again at every result. Programming goes on.");
+    bench.op.errorBox(bench.Tr("core/bench", "Cannot create file \"") + path + "\".");
+}
+
+// The periodic log holds the memo's lines since the previous one (whose name its first line
+// gives), copied from the session log; it is put in place by the platform's placer, so the
+// thread driving the core does not wait for the disk. The count starts again once it is in place;
+// until then (a failure) every further result tries again, from the same first line.
+void SavePeriodicLog(Bench& bench) {
+    SessionLogState& s = bench.sessionLog;
+    FlushSessionLog(bench);
+    const uint64_t to = SessionLogEnd(bench);
+    const uint32_t counted = bench.ResultsSinceSave;
+    // A name already taken (two logs within a second, or an earlier run's) gets "_2", "_3"...: each
+    // periodic log holds only its own lines, so replacing one would lose them.
+    const std::string stem = LogFileStem(bench, "SHx_");
+    std::string name = stem + ".log";
+    std::error_code ec;
+    for (int n = 2; n < 1000 && std::filesystem::exists(bench.AppDir + name, ec); ++n)
+        name = stem + "_" + std::to_string(n) + ".log";
+    const std::string path = bench.AppDir + name;
+    const std::string heading = s.lastPeriodic.empty()
+                                    ? "Periodic log: the memo's lines since the program started."
+                                    : "Periodic log: the memo's lines after those in " + s.lastPeriodic + ".";
+    auto file = std::make_unique<ReplacingFile>(path);
+    if (!file->write(heading + "\r\n") || !CopySessionLines(bench, s.periodicFrom, to, *file)) {
+        PeriodicLogFailed(bench, path, file->error().empty() ? "the session log cannot be read" : file->error());
+        return;
+    }
+    s.periodicBusy = true;
+    PlaceFile(bench.filePlacer, std::move(file),
+              [&bench, path, name, to, counted](bool placed, const std::string& error) {
+                  SessionLogState& log = bench.sessionLog;
+                  log.periodicBusy = false;
+                  if (!placed) {
+                      PeriodicLogFailed(bench, path, error);
+                      return;
+                  }
+                  log.periodicFrom = std::min(to, SessionLogEnd(bench));
+                  log.lastPeriodic = name;
+                  bench.ResultsSinceSave -= std::min(bench.ResultsSinceSave, counted);
+                  if (log.periodicFailing) {
+                      log.periodicFailing = false;
+                      AddInfoLine(bench, "The periodic log \"" + path + "\" is written: the periodic logs go on.");
+                  }
+              });
+}
+
 }  // namespace
 
-bool SaveMemoToFile(const Bench& bench, const std::string& path) {
+bool SaveMemoToFile(Bench& bench, const std::string& path) {
     return WriteLogFile(bench, path, nullptr, false);
 }
 
@@ -261,30 +317,26 @@ void AddTotalsLine(Bench& bench) {
     ++bench.ResultsSinceSave;
     AddPlainLine(bench, Format(bench.Tr("core/bench", ">---------- Total OK Number is : %d, NG is %d ----------"), bench.TotalOk,
                                bench.TotalNg));
-    if (bench.ResultsSinceSave < kResultsPerPeriodicLog) return;
-    // The count starts again only once the log is saved; until then every result tries again.
-    const std::string path = bench.AppDir + LogFileStem(bench, "SHx_") + ".log";
-    if (SaveMemoToFile(bench, path)) {
-        bench.ResultsSinceSave = 0;
-        return;
-    }
-    AddInfoLine(bench, bench.Tr("core/bench", "Write Log File error: \"") + path + "\".");
-    if (bench.ResultsSinceSave == kResultsPerPeriodicLog)
-        bench.op.errorBox(bench.Tr("core/bench", "Cannot create file \"") + path + "\".");
+    if (bench.ResultsSinceSave >= kResultsPerPeriodicLog && !bench.sessionLog.periodicBusy) SavePeriodicLog(bench);
 }
 
-void WriteClosingLog(Bench& bench) {
+bool WriteClosingLog(Bench& bench) {
     const LogConfig& cfg = bench.logConfig;
     if (cfg.RadioGrpCreat == 0) {
         const std::string folder = bench.AppDir + "Log";
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        if (bench.InfoMemo.size() <= 6) return;
+        if (bench.sessionLog.linesSinceClear <= 6) return true;
         const std::string path = folder + "/" + LogFileStem(bench, "SHX_") + ".log";
-        if (!SaveMemoToFile(bench, path)) ReportLogFailure(bench, path, bench.Tr("core/bench", "Write Log File error!"));
-        return;
+        // When the program ends, a session log that holds just these lines becomes the closing
+        // log itself: nothing is copied, however long the session was.
+        FlushSessionLog(bench);
+        if (bench.Closed && PlaceSessionLogAs(bench, path)) return true;
+        if (SaveMemoToFile(bench, path)) return true;
+        ReportLogFailure(bench, path, bench.Tr("core/bench", "Write Log File error!"));
+        return false;
     }
-    if (cfg.EditLogName.empty()) return;
+    if (cfg.EditLogName.empty()) return true;
     std::filesystem::path target(cfg.EditLogName);
     if (target.is_relative()) target = std::filesystem::path(bench.AppDir) / target;
     const std::string name = target.string();
@@ -294,17 +346,17 @@ void WriteClosingLog(Bench& bench) {
         case 0:  // a new file; an earlier one is kept under another name
             if (exists && !KeepEarlierLog(bench, target)) {
                 ReportLogFailure(bench, name, bench.Tr("core/bench", "Cannot keep the earlier log file \"") + name + "\".");
-                return;
+                return false;
             }
             [[fallthrough]];
         case 1:  // replace
-            if (!WriteLogFile(bench, target, nullptr, false))
-                ReportLogFailure(bench, name, bench.Tr("core/bench", "Cannot create file \"") + name + "\".");
-            return;
+            if (WriteLogFile(bench, target, nullptr, false)) return true;
+            ReportLogFailure(bench, name, bench.Tr("core/bench", "Cannot create file \"") + name + "\".");
+            return false;
         default:  // append, or create with the heading line
-            if (!WriteLogFile(bench, target, exists ? nullptr : "Tarvex Log File!", exists))
-                ReportLogFailure(bench, name, bench.Tr("core/bench", "Cannot append to file \"") + name + "\".");
-            return;
+            if (WriteLogFile(bench, target, exists ? nullptr : "Tarvex Log File!", exists)) return true;
+            ReportLogFailure(bench, name, bench.Tr("core/bench", "Cannot append to file \"") + name + "\".");
+            return false;
     }
 }
 

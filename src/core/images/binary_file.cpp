@@ -15,7 +15,12 @@ constexpr size_t kChunk = 1024;
 // Reads min(file length, limit, image size) bytes into the image from offset 0; returns the
 // number of bytes the file was found to offer within those bounds (0 when it cannot be opened).
 uint64_t ReadInto(const std::string& name, ImageRef image, uint64_t limit, uint32_t* checksum) {
-    std::ifstream in(name, std::ios::binary);
+    // The stream reads through a buffer on the stack instead of allocating its own at every
+    // open, an allocation that cost more than a small file's whole reading under the sanitizers.
+    char buffer[8192];
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer, sizeof buffer);
+    in.open(name, std::ios::binary);
     if (!in) return 0;
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();

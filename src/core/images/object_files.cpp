@@ -112,8 +112,10 @@ int OpenDialogFilterIndex(const Bench& bench) { return bench.chip.d.hasPasswordR
 
 void CheckFileReadable(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec) || !std::ifstream(path, std::ios::binary))
-        throw CoreError("Cannot open file \"" + path + "\".");
+    std::ifstream probe;
+    probe.rdbuf()->pubsetbuf(nullptr, 0);  // only opened: no read buffer is allocated
+    if (!std::filesystem::is_directory(path, ec)) probe.open(path, std::ios::binary);
+    if (!probe.is_open()) throw CoreError("Cannot open file \"" + path + "\".");
 }
 
 ReadOutcome LoadMainObjectFile(Bench& bench, const std::string& path) {

@@ -87,7 +87,10 @@ void ReadField(OpfSource& src, Images& img, uint32_t offset, int count) {
 }  // namespace
 
 void ReadOpfFile(Bench& bench, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    char buffer[8192];  // a stream buffer on the stack instead of one allocated at every open
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer, sizeof buffer);
+    in.open(path, std::ios::binary);
     if (!in) throw CoreError("Cannot open file \"" + path + "\".");
     Images& img = bench.img;
     const ChipDescriptor& d = bench.chip.d;

@@ -161,7 +161,10 @@ using LineParser = int (*)(std::string_view, TextReadState&, ImageRef, uint32_t&
 inline ReadOutcome ReadTextObjectFile(Operator& op, const std::string& name, ImageRef image,
                                       uint32_t& checksum, uint32_t& highest, uint32_t& lowest,
                                       LineParser parse, bool stopAtEndRecord) {
-    std::ifstream in(name, std::ios::binary);
+    // LineReader reads in blocks of its own: the stream needs no buffer of its own.
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(nullptr, 0);
+    in.open(name, std::ios::binary);
     if (!in) throw CoreError("Cannot open file \"" + name + "\".");
     ReadOutcome outcome;
     TextReadState state;

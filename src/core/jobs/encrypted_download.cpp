@@ -9,6 +9,7 @@
 #include "core/bench/channels.h"
 #include "core/bench/errors.h"
 #include "core/bench/status_log.h"
+#include "core/bench/text.h"
 #include "core/images/views.h"
 #include "core/link/commands.h"
 #include "core/settings/gather.h"
@@ -114,10 +115,39 @@ void StartEncryptedDownload(Bench& bench, int ch) {
     SendEncryptedHeader(bench, ch);
 }
 
+namespace {
+
+// Result code of a unit that refuses the package's header: it holds another programmer name.
+constexpr uint8_t kRefusedBinding = 69;
+
+// The line after "命令执行错误" when a unit refuses the package: whose package it is and what the
+// unit holds, as far as a name query or write of this run has shown it.
+void ExplainRefusedBinding(Bench& bench, int ch) {
+    const JobState& jobs = bench.jobs;
+    const UnitProgrammer& unit = jobs.unitProgrammers[ch];
+    const std::string text =
+        unit.known
+            ? Format("The package is bound to programmer \"%s\" (\"%s\"), and this unit holds \"%s\" (\"%s\"). "
+                     "Write the package's name and description into the unit (--run set-programmer, or "
+                     "\"烧写器配置\" in the window), or make the package for the unit's name.",
+                     jobs.ProgrammerName.c_str(), jobs.ProgrammerDescription.c_str(), unit.name.c_str(),
+                     unit.description.c_str())
+            : Format("The package is bound to programmer \"%s\" (\"%s\"), and this unit holds another name "
+                     "(--run query-programmer shows it). Write the package's name and description into the "
+                     "unit (--run set-programmer, or \"烧写器配置\" in the window), or make the package for "
+                     "the unit's name.",
+                     jobs.ProgrammerName.c_str(), jobs.ProgrammerDescription.c_str());
+    ChannelLog(bench, text, ch);
+}
+
+}  // namespace
+
 void OnEncryptedDownloadReply(Bench& bench, uint8_t s, int ch) {
     ChannelTable& ct = bench.ct;
     if (!Success(s)) {
+        const bool refusedBinding = s == kRefusedBinding && ct.ChannelState[ch] == state::RecordDownloadStart;
         ReportResult(bench, s, ch);
+        if (refusedBinding) ExplainRefusedBinding(bench, ch);
         return;
     }
     switch (ct.ChannelState[ch]) {
@@ -167,7 +197,7 @@ void EncryptDownLoadClick(Bench& bench) {
     ComputeAllDataChecksums(bench);
     bench.jobs.DownloadKey = ComputeDownloadKey(bench.jobs.ProgrammerName, bench.jobs.ProgrammerDescription);
     for (int ch = 0; ch < bench.ChannelCount; ++ch) {
-        if (!bench.ct.Connected[ch] || bench.ct.Busy[ch]) continue;
+        if (!bench.ct.Connected[ch] || bench.ct.Busy[ch] || !ChannelOffered(bench, ch)) continue;
         ClearReceiveBuffer(bench, ch);
         bench.ct.TimedGauge[ch] = 0;
         StartEncryptedDownload(bench, ch);

@@ -20,7 +20,9 @@ void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(nullptr, 0);  // read in one piece: no stream buffer is allocated
+    in.open(path, std::ios::binary);
     if (!in) return false;
     const uintmax_t size = fs::file_size(path, ec);
     bytes.assign(ec ? limit + 1 : static_cast<size_t>(std::min<uintmax_t>(size, limit + 1)), 0);

@@ -53,7 +53,7 @@ void ShowSelectedVersion(ProgrammerSetupState& s) {
 // Arms an idle connected channel for a programmer command; false for any other channel.
 bool ArmProgrammerCommand(Bench& bench, uint8_t stateValue, int ch) {
     ChannelTable& ct = bench.ct;
-    if (!ct.Connected[ch] || ct.Busy[ch]) return false;
+    if (!ct.Connected[ch] || ct.Busy[ch] || !ChannelOffered(bench, ch)) return false;
     ClearReceiveBuffer(bench, ch);
     ct.ChannelState[ch] = stateValue;
     ct.AutoRun[ch] = 0;
@@ -161,6 +161,7 @@ void OnNameWriteReply(Bench& bench, uint8_t s, int ch) {
         return;
     }
     ++bench.DownloadDoneCount;
+    bench.jobs.unitProgrammers[ch] = {true, bench.jobs.setup.pendingName, bench.jobs.setup.pendingDescription};
     FinishChannel(bench, false, ch);
     ChannelLog(bench, bench.Tr("core/jobs", "烧写器信息写入操作成功！"), ch);
     MemoPG(bench, ch, "烧写器信息写入操作成功！");
@@ -195,6 +196,7 @@ void OnNameQueryReply(Bench& bench, uint8_t s, int ch) {
         return;
     }
     FinishChannel(bench, false, ch);
+    bench.jobs.unitProgrammers[ch] = {true, FieldText(data + 2, 16), FieldText(data + 18, 48)};
     const std::string text = "烧写器名称：" + FieldText(data + 2, 16) + "，说明：" + FieldText(data + 18, 48);
     ChannelLog(bench, text, ch);
     MemoPG(bench, ch, text);

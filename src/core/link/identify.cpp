@@ -153,6 +153,7 @@ void ResearchDevices(Bench& bench) {
         bench.ct.Busy[ch] = 0;
         bench.ct.RetryUsed[ch] = 0;
         bench.records[ch].active = false;  // a command cut short by the search leaves no row
+        bench.jobs.unitProgrammers[ch] = {};  // the port may hold another unit now
         Gauge& g = bench.gauges[ch];
         g.position = 0;
         g.maximum = 100;

@@ -57,7 +57,10 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string& 
 }
 
 void ReadPortConfig(Bench& bench, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    char buffer[4096];  // a stream buffer on the stack instead of one allocated at every open
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer, sizeof buffer);
+    in.open(path, std::ios::binary);
     bool inSection = false;
     std::string line;
     while (in && std::getline(in, line)) {

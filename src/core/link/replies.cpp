@@ -176,6 +176,7 @@ void OnReadProduct(Bench& bench, int ch) {
     const size_t needed = chip.isArm ? 2048 + 256 : rows * 16;
     if (!HasData(bench, ch, needed)) return;
     const uint8_t* data = ReplyData(bench, ch);
+    bench.img.ReadBackBytes.assign(data, data + needed);
     AddPlainLine(bench, "");
     ChannelLog(bench, bench.Tr("core/link", "-------Show Chip Product Block Data --------"), ch);
     for (size_t r = 0; r < rows; ++r) {
@@ -202,8 +203,10 @@ void OnReadProduct(Bench& bench, int ch) {
 
 void OnReadOption(Bench& bench, int ch) {
     const ChipDescriptor& chip = bench.chip.d;
-    if (!HasData(bench, ch, chip.isArm ? 64 : 8)) return;
+    const size_t needed = chip.isArm ? 64 : 8;
+    if (!HasData(bench, ch, needed)) return;
     const uint8_t* data = ReplyData(bench, ch);
+    bench.img.ReadBackBytes.assign(data, data + needed);
     ChannelLog(bench, bench.Tr("core/link", "--------Show Read Chip Option Byte ---------"), ch);
     if (chip.isArm) {
         for (size_t r = 0; r < 4; ++r)
@@ -219,6 +222,7 @@ void OnReadOption(Bench& bench, int ch) {
 void OnReadPasswordRows(Bench& bench, int ch) {
     if (!HasData(bench, ch, 34)) return;
     const uint8_t* data = ReplyData(bench, ch);
+    bench.img.ReadBackBytes.assign(data, data + 34);
     ChannelLog(bench, bench.Tr("core/link", "----- Show Chip Password/Row Line Data -----"), ch);
     AddPlainLine(bench, bench.Tr("core/link", "> Password Data : ") + ByteRow(data, 2, false));
     AddPlainLine(bench, bench.Tr("core/link", "> Row Line Data 0 : ") + ByteRow(data + 2, 16, false));

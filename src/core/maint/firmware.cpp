@@ -103,7 +103,9 @@ void LoadFirmwareFile(Bench& bench, const std::string& path) {
     uint8_t* d = fw.FileBuffer.data();
     size_t length = 0;
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in;
+        in.rdbuf()->pubsetbuf(nullptr, 0);  // read in one piece: no stream buffer is allocated
+        in.open(path, std::ios::binary);
         if (!in) return;  // a missing file is reported by the start-up
         in.read(reinterpret_cast<char*>(d), static_cast<std::streamsize>(fw.FileBuffer.size()));
         length = static_cast<size_t>(in.gcount());

@@ -75,7 +75,9 @@ void LoadFlashDriver(Bench& bench) {
         bench.op.infoBox(bench.Tr("core/maint", "File \"") + path + "\" is not exists, please check it!");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(nullptr, 0);  // read in one piece: no stream buffer is allocated
+    in.open(path, std::ios::binary);
     in.read(reinterpret_cast<char*>(drv.FlashDriver.data()), static_cast<std::streamsize>(drv.FlashDriver.size()));
     const size_t read = static_cast<size_t>(in.gcount());
     const auto fileSize = std::filesystem::file_size(path, ec);

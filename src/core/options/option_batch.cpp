@@ -14,7 +14,8 @@ namespace quilor {
 
 namespace {
 
-constexpr const char* kNoChip = "--option, --security and --show-options need a chip (--chip NAME).";
+constexpr const char* kNoChip =
+    "--option, --security and --show-options need a chip (--chip NAME; --show-chips lists the chips).";
 
 struct KeyValue {
     std::string key;
@@ -275,8 +276,14 @@ void DescribeOptionDialog(const Bench& bench, std::vector<std::string>& out) {
         const bool matches = model->choiceWithCode(i, model->code(i)) >= 0;
         out.push_back("  " + f.name + " (" + LabelName(f.label) + ", " + BitsText(f.byte, f.high, f.low) +
                       ") = " + f.CodeText(model->code(i)) + (matches ? "" : " (no choice has this code)"));
-        for (size_t c = 0; c < f.choices.size(); ++c)
-            out.push_back(std::string(static_cast<int>(c) == shown ? "    * " : "      ") + f.choices[c].text);
+        // A text that does not begin with the code --option takes ("0 : Enable..." for 0000) is
+        // followed by it.
+        for (size_t c = 0; c < f.choices.size(); ++c) {
+            const std::string& text = f.choices[c].text;
+            const std::string code = f.CodeText(f.choices[c].code);
+            out.push_back(std::string(static_cast<int>(c) == shown ? "    * " : "      ") + text +
+                          (text.compare(0, code.size(), code) == 0 ? "" : " (code " + code + ")"));
+        }
     }
     if (!m.note.empty()) out.push_back("  Note: " + m.note + ".");
     const auto bytes = model->result();

@@ -150,6 +150,19 @@ TEST(Dispatch, EligibleChannelsOnly) {
     EXPECT_EQ(controlLines, 1);
 }
 
+// A caller that chose channels (the service: "channels 1 and 3") narrows every multi-channel
+// command to them; would catch a channel loop that ignores the choice and starts every unit.
+TEST(Dispatch, OfferedChannelsOnly) {
+    for (const CommandCase& c : kCommands) {
+        if (c.channel0Only) continue;
+        DispatchFixture f;
+        f.b().OfferedChannels = 0b101;
+        c.click(f.b());
+        EXPECT_EQ(f.ChannelsSentTo(), (std::vector<int>{0, 2})) << c.name;
+        EXPECT_FALSE(f.b().ct.Busy[1]) << c.name;
+    }
+}
+
 TEST(Dispatch, BusyChannelGoesOnUndisturbed) {
     DispatchFixture f;
     f.b().ct.Busy[1] = 1;

@@ -37,7 +37,12 @@ TEST(FormShow, CleansUpGreetsAndReportsTheMissingFirmwareFile) {
     EXPECT_EQ(b.ct.ChannelState[4], state::StateNone);
     EXPECT_TRUE(f.op.hasLineContaining("> 14:05:09 Hello Quilor200SH User!-----2025/02/14"));
     EXPECT_TRUE(f.op.hasLineContaining("> 14:05:09 File of \"QLorSHX.FWR\" not Found!"));
-    EXPECT_EQ(f.op.infoBoxes, Args{f.dir.path() + "文件\"QLorSHX.FWR\"没有找到，请确认！"});
+    // The design's box text, its folder on a line of its own, then what to do.
+    const std::string advice = "Without it the units keep the firmware they run and none is upgraded (nothing to do "
+                               "when they are up to date). To upgrade them, put their firmware file into " +
+                               f.dir.path() + " (for simulated units: quilor-mkfirmware --demo " + f.dir.path() + ").";
+    EXPECT_TRUE(f.op.hasLineContaining("> 14:05:09 " + advice));
+    EXPECT_EQ(f.op.infoBoxes, Args{f.dir.path() + "\n文件\"QLorSHX.FWR\"没有找到，请确认！\n" + advice});
     EXPECT_FALSE(b.FirmwareValid);
     EXPECT_TRUE(b.SearchPending);
     EXPECT_TRUE(b.Timer2Enabled);

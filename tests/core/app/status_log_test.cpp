@@ -90,7 +90,7 @@ TEST(MemoLines, PlainInfoAndChannelLines) {
     AddInfoLine(f.b(), "info");
     ChannelLog(f.b(), "tagged", 9);
     EXPECT_EQ(f.op.memo, (std::vector<std::string>{"plain", "> 14:05:09 info", "> 14:05:09 C10 tagged"}));
-    EXPECT_EQ(f.b().InfoMemo, f.op.memo);
+    EXPECT_EQ(test::MemoLines(f.b()), f.op.memo);
     ClearInformation(f.b());
     EXPECT_TRUE(f.b().InfoMemo.empty());
     EXPECT_TRUE(f.op.memo.empty());
@@ -221,17 +221,27 @@ TEST(AddTotalsLine, PeriodicLogEvery2000Results) {
     f.Report(0, test::StatusReportBody(0xF0, 6));
     EXPECT_EQ(f.b().ResultsSinceSave, 0u);
     ASSERT_EQ(test::FilesIn(f.dir.path()), std::vector<std::string>{"SHx_2025_02_14_14_05_09.log"});
-    const auto lines = test::FileLines(f.dir.file("SHx_2025_02_14_14_05_09.log"));
-    EXPECT_EQ(lines, f.b().InfoMemo) << "every memo line, the new totals line included";
+    auto lines = test::FileLines(f.dir.file("SHx_2025_02_14_14_05_09.log"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Periodic log: the memo's lines since the program started.");
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, test::MemoLines(f.b())) << "every memo line, the new totals line included";
     EXPECT_EQ(lines.back(), ">---------- Total OK Number is : 1000, NG is 1000 ----------");
-    EXPECT_FALSE(std::filesystem::exists(f.dir.file("Log")));
+    EXPECT_TRUE(test::FilesIn(f.dir.file("Log")).empty());
 
-    // The 4000th result writes a second file with the later time in its name.
+    // The 4000th result writes a second file with the later time in its name: the lines since the
+    // first, which it names.
     f.clock.time = "15:30:00";
     f.clock.date = "2025/02/14";
+    const size_t before = f.b().InfoMemo.size();
     for (int i = 0; i < 2000; ++i) f.Report(1, test::StatusReportBody(0xF0, 6));
     EXPECT_EQ(test::FilesIn(f.dir.path()),
               (std::vector<std::string>{"SHx_2025_02_14_14_05_09.log", "SHx_2025_02_14_15_30_00.log"}));
+    lines = test::FileLines(f.dir.file("SHx_2025_02_14_15_30_00.log"));
+    const auto memo = test::MemoLines(f.b());
+    std::vector<std::string> expected{"Periodic log: the memo's lines after those in SHx_2025_02_14_14_05_09.log."};
+    expected.insert(expected.end(), memo.begin() + static_cast<std::ptrdiff_t>(before), memo.end());
+    EXPECT_EQ(lines, expected);
 }
 
 struct ClosingLogFixture : BenchFixture {
@@ -252,7 +262,7 @@ TEST(WriteClosingLog, SixLinesWriteNothingSevenWriteTheLog) {
     f.clock.date = "2025-02-14";
     WriteClosingLog(f.b());
     ASSERT_EQ(test::FilesIn(f.dir.file("Log")), std::vector<std::string>{"SHX_2025_02_14_14_05_09.log"});
-    EXPECT_EQ(test::FileLines(f.dir.file("Log") / "SHX_2025_02_14_14_05_09.log"), f.b().InfoMemo);
+    EXPECT_EQ(test::FileLines(f.dir.file("Log") / "SHX_2025_02_14_14_05_09.log"), test::MemoLines(f.b()));
     EXPECT_TRUE(f.op.errorBoxes.empty());
 }
 
@@ -329,7 +339,7 @@ TEST(WriteClosingLog, NewFileModeKeepsTheEarlierFile) {
         f.Lines(3);
         WriteClosingLog(f.b());
         EXPECT_EQ(test::FileLines(f.dir.file(kept)), (std::vector<std::string>{"old 1", "old 2"}));
-        EXPECT_EQ(test::FileLines(f.dir.file("custom.log")), f.b().InfoMemo);
+        EXPECT_EQ(test::FileLines(f.dir.file("custom.log")), test::MemoLines(f.b()));
         EXPECT_EQ(f.b().InfoMemo.back(),
                   "> 14:05:09 The earlier log file is kept as \"" + f.dir.file(kept).string() + "\".");
     }
@@ -368,26 +378,36 @@ TEST(WriteClosingLog, EveryFailedWriteIsReportedInTheMemo) {
     }
 }
 
-// A periodic log that cannot be saved is reported, and the count is not reset: every further
-// result tries again (one error box, a memo line per attempt) until a save succeeds.
+// A periodic log that cannot be saved is reported once, and the count is not reset: every further
+// result tries again (one error box, one memo line) until a save succeeds, which holds every line
+// since the start and says that the logs go on.
 TEST(AddTotalsLine, FailedPeriodicLogIsRetriedUntilSaved) {
     ReportFixture f;
     f.b().AppDir = f.dir.path() + "missing/";
     for (int i = 0; i < 2000; ++i) f.Report(0, test::StatusReportBody(0xF0, 6));
     const std::string path = f.dir.path() + "missing/SHx_2025_02_14_14_05_09.log";
+    const std::string failure = "> 14:05:09 Write Log File error: \"" + path +
+                                "\" (cannot create a temporary file beside it (No such file or directory)): the "
+                                "periodic log is tried again at every result. Programming goes on.";
     EXPECT_EQ(f.b().ResultsSinceSave, 2000u);
     EXPECT_EQ(f.op.errorBoxes, std::vector<std::string>{"Cannot create file \"" + path + "\"."});
-    EXPECT_EQ(f.op.memo.back(), "> 14:05:09 Write Log File error: \"" + path + "\".");
+    EXPECT_EQ(f.op.memo.back(), failure);
 
     f.Report(0, test::StatusReportBody(0xF0, 6));
     EXPECT_EQ(f.b().ResultsSinceSave, 2001u);
     EXPECT_EQ(f.op.errorBoxes.size(), 1u);
-    EXPECT_EQ(std::count(f.op.memo.begin(), f.op.memo.end(), f.op.memo.back()), 2);
+    EXPECT_EQ(std::count(f.op.memo.begin(), f.op.memo.end(), failure), 1);
 
     std::filesystem::create_directory(f.dir.file("missing"));
     f.Report(0, test::StatusReportBody(0xF0, 6));
     EXPECT_EQ(f.b().ResultsSinceSave, 0u);
-    EXPECT_EQ(test::FileLines(path), f.b().InfoMemo);
+    auto lines = test::FileLines(path);
+    ASSERT_FALSE(lines.empty());
+    lines.erase(lines.begin());
+    auto memo = test::MemoLines(f.b());
+    EXPECT_EQ(memo.back(), "> 14:05:09 The periodic log \"" + path + "\" is written: the periodic logs go on.");
+    memo.pop_back();
+    EXPECT_EQ(lines, memo);
     EXPECT_EQ(test::FilesIn(f.dir.file("missing")), std::vector<std::string>{"SHx_2025_02_14_14_05_09.log"});
 }
 

@@ -144,7 +144,7 @@ TEST(ChipSelection, ViewStateSettingsAndMemoOfEachClass) {
         // The refresh writes the last four lines (showing the customer view may write before it).
         ASSERT_GE(b.InfoMemo.size(), memo.size());
         EXPECT_EQ(std::vector<std::string>(b.InfoMemo.end() - 4, b.InfoMemo.end()), memo);
-        EXPECT_EQ(f.op.memo, b.InfoMemo);
+        EXPECT_EQ(f.op.memo, test::MemoLines(b));
 
         // Only ARM-class chips load a flash driver; the fresh program folder has none, so the
         // load reports it.

@@ -200,6 +200,26 @@ TEST(EncryptedDownload, RunsHeaderMainPiecesEepAndResetOnEveryIdleUnit) {
     EXPECT_EQ(f.bench.gauges[0].colour, GaugeColour::Blue);
 }
 
+// A unit that refuses the package's header (69) is told apart from other failures: the line after
+// "命令执行错误" names the package's programmer and, once a query has shown it, the unit's own.
+TEST(EncryptedDownload, RefusedBindingNamesThePackagesProgrammerAndTheUnitsWhenKnown) {
+    EncryptedFixture f;
+    f.bench.ImageLoaded = true;
+    f.bench.jobs.unitProgrammers[1] = {true, "LINE-9", "bench 9"};
+    EncryptDownLoadClick(f.bench);
+    test::Deliver(f.bench, 0, test::StatusReply(0x45));
+    test::Deliver(f.bench, 1, test::StatusReply(0x45));
+    test::Deliver(f.bench, 2, test::StatusReply(0x34));  // another key: not a binding refusal
+    EXPECT_TRUE(f.op.hasLineContaining("C1 命令执行错误"));
+    EXPECT_TRUE(f.op.hasLineContaining(
+        "C1 The package is bound to programmer \"LINE-7\" (\"bench 7\"), and this unit holds another name "
+        "(--run query-programmer shows it)."));
+    EXPECT_TRUE(f.op.hasLineContaining(
+        "C2 The package is bound to programmer \"LINE-7\" (\"bench 7\"), and this unit holds \"LINE-9\" "
+        "(\"bench 9\")."));
+    EXPECT_FALSE(f.op.hasLineContaining("C3 The package is bound"));
+}
+
 TEST(EncryptedDownload, ArmChipSendsNoFlashDriver) {
     EncryptedFixture f("SH30F9621Qxx", 0x1000);
     f.bench.ImageLoaded = true;

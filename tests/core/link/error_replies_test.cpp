@@ -159,8 +159,11 @@ TEST(ErrorReplies, EndTheChannelAtOnceInEveryStateOfTheChains) {
         ASSERT_EQ(test::LastSent(f.ports, failing).command(), c.packet);
         const size_t sentBefore = f.sentOn(failing);
 
+        // The error is the first line the reply adds (a refused package binding adds what to do after it).
+        const size_t memoBefore = f.op.memo.size();
         test::Deliver(b, failing, test::StatusReply(c.status));
-        EXPECT_EQ(f.op.memo.back(), f.line(failing, c.message));
+        ASSERT_GT(f.op.memo.size(), memoBefore);
+        EXPECT_EQ(f.op.memo[memoBefore], f.line(failing, c.message));
         EXPECT_EQ(b.ct.Busy[failing], 0);
         EXPECT_EQ(b.ct.ChannelState[failing], c.state) << "the failed command stays";
         EXPECT_EQ(b.gauges[failing].colour, GaugeColour::Red);

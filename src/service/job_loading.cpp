@@ -1,0 +1,180 @@
+// Jobs loaded through the service: tried on a Bench of their own, then carried out.
+#include "service/job_loading.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "core/app/batch.h"
+#include "core/bench/bench.h"
+#include "platform/bench_host.h"
+#include "platform/system_services.h"
+
+namespace quilor {
+
+namespace {
+
+// The trial Bench's world: no port, no screen; boxes and prompts are kept and answered as the
+// request says, as the relay does for the program's Bench.
+class TrialPorts : public SerialPorts {
+public:
+    bool open(int, const std::string& name, std::string& error) override {
+        error = "Port " + name + " is not opened for a trial load.";
+        return false;
+    }
+    void close(int) override {}
+    bool isOpen(int) const override { return false; }
+    bool send(int, const uint8_t*, size_t) override { return false; }
+};
+
+class TrialOperator : public Operator {
+public:
+    explicit TrialOperator(bool yes) : yes_(yes) {}
+    void memoLineAdded(const std::string&) override {}
+    void memoCleared() override {}
+    void gaugeChanged(int) override {}
+    void infoBox(const std::string& text) override { texts.push_back(text); }
+    void errorBox(const std::string& text) override { texts.push_back(text); }
+    bool askYesAbort(const std::string& text) override { return keep(text); }
+    bool askOkAbort(const std::string& text) override { return keep(text); }
+    bool askYesNo(const std::string& text) override { return keep(text); }
+    void statusPanel(int, const std::string&) override {}
+    void infoPanel(const std::string&) override {}
+    void viewChanged(View) override {}
+    void closeRequested() override {}
+    std::vector<std::string> texts;
+
+private:
+    bool keep(const std::string& text) {
+        texts.push_back(text);
+        return yes_;
+    }
+    bool yes_;
+};
+
+JobOutcome Refusal(int status, const QString& code, const QString& message, const std::vector<std::string>& texts = {}) {
+    JobOutcome o;
+    o.status = status;
+    o.code = code;
+    o.message = message;
+    for (const std::string& t : texts) o.texts << QString::fromStdString(t);
+    return o;
+}
+
+std::vector<std::string> ToStd(const QStringList& list) {
+    std::vector<std::string> out;
+    for (const QString& s : list) out.push_back(s.toStdString());
+    return out;
+}
+
+}  // namespace
+
+bool ResolveJobPath(const QString& text, const QStringList& folders, QString& path, JobOutcome& outcome) {
+    if (text.isEmpty() || text.contains(QChar(0))) {
+        outcome = Refusal(400, "bad-field", "A path is empty or holds a NUL character.");
+        return false;
+    }
+    for (const QString& part : QString(text).replace('\\', '/').split('/')) {
+        if (part == "..") {
+            outcome = Refusal(403, "outside-folders",
+                              "The path \"" + text + "\" climbs out of its folder (\"..\"): jobs are loaded from "
+                              "the program folder or the job folder only.");
+            return false;
+        }
+    }
+    QString candidate;
+    if (QFileInfo(text).isAbsolute()) {
+        candidate = text;
+    } else {
+        for (const QString& folder : folders) {
+            if (QFileInfo::exists(folder + text)) {
+                candidate = folder + text;
+                break;
+            }
+        }
+        if (candidate.isEmpty() && !folders.isEmpty()) candidate = folders.front() + text;
+    }
+    const QString canonical = QFileInfo(candidate).canonicalFilePath();
+    if (canonical.isEmpty()) {
+        // The program's own words for a file that is not there.
+        outcome = Refusal(422, "not-loaded", "Cannot open file \"" + candidate + "\".");
+        return false;
+    }
+    for (const QString& folder : folders) {
+        if (canonical.startsWith(folder)) {
+            path = canonical;
+            return true;
+        }
+    }
+    outcome = Refusal(403, "outside-folders",
+                      "The path \"" + text + "\" lies outside the program folder and the job folder" +
+                          (canonical != QFileInfo(candidate).absoluteFilePath() ? " (through a link)." : "."));
+    return false;
+}
+
+JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList& folders) {
+    Bench& bench = host.bench();
+    BatchRequest batch;
+    batch.yes = request.yes;
+    batch.settings = ToStd(request.settings);
+    batch.options = ToStd(request.options);
+    batch.security = ToStd(request.security);
+
+    // The file of the request: by path inside the folders, or the body kept in a private folder
+    // for as long as the load takes.
+    QTemporaryDir uploadDir;
+    JobOutcome outcome;
+    QString path;
+    if (request.uploaded) {
+        if (!uploadDir.isValid()) return Refusal(500, "internal", "No temporary folder for the uploaded job.");
+        path = uploadDir.filePath(request.uploadIsPackage ? "upload.ecf" : "upload.ptv");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(request.upload) != request.upload.size() || !file.flush())
+            return Refusal(500, "internal", "Cannot keep the uploaded job: " + file.errorString());
+        file.close();
+        (request.uploadIsPackage ? batch.package : batch.project) = path.toStdString();
+    } else if (!request.project.isEmpty() || !request.package.isEmpty()) {
+        if (!ResolveJobPath(request.project.isEmpty() ? request.package : request.project, folders, path, outcome))
+            return outcome;
+        (request.project.isEmpty() ? batch.package : batch.project) = path.toStdString();
+    } else {
+        batch.chip = request.chip.isEmpty() ? (bench.ChipSelected ? bench.ChipName : std::string()) : request.chip.toStdString();
+        if (!request.file.isEmpty()) {
+            if (!ResolveJobPath(request.file, folders, path, outcome)) return outcome;
+            batch.load = path.toStdString();
+        }
+    }
+
+    // The trial: a Bench of its own that finds the same drivers; what it refuses is refused.
+    {
+        TrialPorts ports;
+        TrialOperator op(request.yes);
+        SystemClock clock;
+        SystemRandom random;
+        auto trial = std::make_unique<Bench>(ports, op, clock, random);
+        trial->AppDir = bench.AppDir;
+        trial->DataDir = bench.DataDir;
+        std::string message;
+        if (!PrepareBatch(*trial, batch, message)) {
+            JobOutcome refused = Refusal(422, "not-loaded", QString::fromStdString(message), op.texts);
+            if (request.uploaded) refused.message.replace(path, "(the uploaded file)");
+            return refused;
+        }
+    }
+
+    // The same request on the program's Bench: boxes and prompts are the request's, not the
+    // front end's.
+    BenchRelay::Answering answering(host.relay(), request.yes);
+    std::string message;
+    const bool loaded = PrepareBatch(bench, batch, message);
+    if (!request.settings.isEmpty()) bench.op.viewChanged(View::Settings);  // the window shows them
+    outcome = loaded ? JobOutcome{} : Refusal(422, "not-loaded", QString::fromStdString(message));
+    if (request.uploaded) outcome.message.replace(path, "(the uploaded file)");
+    for (const std::string& t : answering.texts()) outcome.texts << QString::fromStdString(t);
+    return outcome;
+}
+
+}  // namespace quilor

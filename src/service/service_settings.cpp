@@ -1,0 +1,91 @@
+// The service's command-line settings.
+#include "service/service_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/command_line.h"
+
+namespace quilor {
+
+bool ParseServeAddress(const QString& text, QHostAddress& address, quint16& port, QString& error) {
+    QString host = "127.0.0.1";
+    QString portText = text;
+    if (text.startsWith('[')) {
+        const qsizetype close = text.indexOf("]:");
+        if (close < 0) {
+            error = "--serve needs [ADDR:]PORT, not '" + text + "'";
+            return false;
+        }
+        host = text.mid(1, close - 1);
+        portText = text.mid(close + 2);
+    } else if (const qsizetype colon = text.lastIndexOf(':'); colon >= 0) {
+        host = text.left(colon);
+        portText = text.mid(colon + 1);
+        if (host.contains(':')) {
+            error = "--serve: write an IPv6 address in brackets ([::1]:8080), not '" + text + "'";
+            return false;
+        }
+    }
+    bool ok = false;
+    const uint value = portText.toUInt(&ok);
+    if (!ok || value > 65535 || portText.isEmpty()) {
+        error = "--serve needs a port from 0 to 65535, not '" + portText + "'";
+        return false;
+    }
+    if (host == "localhost") host = "127.0.0.1";
+    if (!address.setAddress(host)) {
+        error = "--serve needs a numeric address (127.0.0.1, 0.0.0.0, [::1]), not '" + host + "'";
+        return false;
+    }
+    port = static_cast<quint16>(value);
+    return true;
+}
+
+bool ReadServiceSettings(const ProgramOptions& options, const QString& frontEnd, ServiceSettings& settings,
+                         QString& error) {
+    settings = ServiceSettings{};
+    settings.frontEnd = frontEnd;
+    if (!ParseServeAddress(options.serve, settings.address, settings.port, error)) return false;
+    if (!options.serveTokenFile.isEmpty()) {
+        QFile file(options.serveTokenFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = "Cannot open file \"" + options.serveTokenFile + "\".";
+            return false;
+        }
+        QByteArray line = file.readLine(4096);
+        while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+        line = line.trimmed();
+        if (line.size() < 16) {
+            error = "The token in \"" + options.serveTokenFile + "\" is shorter than 16 characters.";
+            return false;
+        }
+        for (char c : line) {
+            if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+                error = "The token in \"" + options.serveTokenFile + "\" holds characters other than visible ASCII.";
+                return false;
+            }
+        }
+        settings.token = line;
+        if ((file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) != 0)
+            settings.warning = "Warning: the token file \"" + options.serveTokenFile +
+                               "\" can be read by other users; keep it readable by its owner alone (chmod 600).";
+    }
+    if (!settings.address.isLoopback() && settings.token.isEmpty()) {
+        error = "--serve on " + settings.address.toString() +
+                " answers other machines: it needs --serve-token-file FILE (a bearer token of at least 16 characters)";
+        return false;
+    }
+    if (!options.serveJobDir.isEmpty()) {
+        const QFileInfo dir(options.serveJobDir);
+        if (!dir.isDir()) {
+            error = "--serve-job-dir: \"" + options.serveJobDir + "\" is not a folder";
+            return false;
+        }
+        settings.jobDir = dir.canonicalFilePath() + '/';
+    }
+    return true;
+}
+
+}  // namespace quilor
