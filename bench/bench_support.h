@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/bench/bench.h"
 #include "core/bench/interfaces.h"
+#include "core/chips/catalogue.h"
+#include "core/chips/chip_selection.h"
+#include "core/images/views.h"
 
 namespace quilor::bench {
 
@@ -44,5 +48,15 @@ public:
     uint32_t below(uint32_t limit) override { return limit ? (n++ % limit) : 0; }
     uint32_t n = 0;
 };
+
+// Chooses `chip` and loads `bytes` of a pattern with no blank byte as its main image, with the
+// checksums a loaded file gets.
+inline void LoadPatternImage(Bench& bench, const char* chip, size_t bytes) {
+    ApplyChip(bench, *FindSeriesOfChip(chip), chip);
+    for (size_t i = 0; i < bytes; ++i) bench.img.MainBuffer[i] = static_cast<uint8_t>((i * 131 + 7) | 1);
+    ComputeActualDataSize(bench);
+    ComputeMainChecksums(bench, 0, bench.img.ActualDataSize - 1);
+    bench.ImageLoaded = true;
+}
 
 }  // namespace quilor::bench

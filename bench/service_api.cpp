@@ -220,11 +220,7 @@ int main(int argc, char** argv) {
     const int port = QUrl(service->url()).port();
     std::fprintf(stderr, "units found, serving on %d\n", port);
 
-    quilor::ApplyChip(bench, *quilor::FindSeriesOfChip("SH79F64"), "SH79F64");
-    for (size_t i = 0; i < 65536; ++i) bench.img.MainBuffer[i] = static_cast<uint8_t>((i * 131 + 7) | 1);
-    quilor::ComputeActualDataSize(bench);
-    quilor::ComputeMainChecksums(bench, 0, bench.img.ActualDataSize - 1);
-    bench.ImageLoaded = true;
+    quilor::bench::LoadPatternImage(bench, "SH79F64", 65536);
     auto allIdle = [&] {
         for (int ch = 0; ch < kUnits; ++ch)
             if (bench.ct.Busy[ch]) return false;

@@ -232,11 +232,7 @@ int main(int argc, char** argv) {
     // Automatic runs in a row on the same units: 16 KiB on an SH79F161 (an 8051-class chip needs
     // no flash driver); the 1 MiB images stay allocated and touched.
     if (runs > 0) {
-        quilor::ApplyChip(bench, *quilor::FindSeriesOfChip("SH79F161"), "SH79F161");
-        for (size_t i = 0; i < 16384; ++i) bench.img.MainBuffer[i] = static_cast<uint8_t>((i * 131 + 7) | 1);
-        quilor::ComputeActualDataSize(bench);
-        quilor::ComputeMainChecksums(bench, 0, bench.img.ActualDataSize - 1);
-        bench.ImageLoaded = true;
+        quilor::bench::LoadPatternImage(bench, "SH79F161", 16384);
         auto allIdle = [&] {
             for (int ch = 0; ch < kUnits; ++ch)
                 if (bench.ct.Busy[ch]) return false;
