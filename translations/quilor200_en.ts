@@ -4,7 +4,7 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+110"/>
+        <location filename="../src/platform/command_line.cpp" line="+119"/>
         <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
         <translation>Quilor200SHX Flash Programmer for SHxx Chips</translation>
     </message>
@@ -29,12 +29,7 @@
         <translation>Seconds to wait for the units to answer (default 5).</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Target chip name.</source>
-        <translation>Target chip name.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Object file to load into the main image.</source>
         <translation>Object file to load into the main image.</translation>
     </message>
@@ -44,12 +39,22 @@
         <translation>Write the main image to FILE (format by extension).</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Write the image read back by a read command to FILE.</source>
-        <translation>Write the image read back by a read command to FILE.</translation>
+        <location line="-3"/>
+        <source>Target chip name (--show-chips lists them).</source>
+        <translation>Target chip name (--show-chips lists them).</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>List the chips --chip takes, by series, and end.</source>
+        <translation>List the chips --chip takes, by series, and end.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>With --run read-...: write what the read command read back to FILE (format by extension; option bytes, product block and password/row lines as the bytes the unit sent).</source>
+        <translation>With --run read-...: write what the read command read back to FILE (format by extension; option bytes, product block and password/row lines as the bytes the unit sent).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Set an operation setting by its control name.</source>
         <translation>Set an operation setting by its control name.</translation>
     </message>
@@ -129,7 +134,12 @@
         <translation>The package keeps the programmer&apos;s version (the units keep their count).</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <source>With --run upgrade on the console: upgrade every unit, also one whose firmware is not older than the firmware file&apos;s (without it such units are left alone).</source>
+        <translation>With --run upgrade on the console: upgrade every unit, also one whose firmware is not older than the firmware file&apos;s (without it such units are left alone).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Dialog the --screenshot picture shows: setup, password, records.</source>
         <translation>Dialog the --screenshot picture shows: setup, password, records.</translation>
     </message>
@@ -154,17 +164,37 @@
         <translation>With --export-records: only the results from DATE on (UTC, 2025-02-14 or 2025-02-14T08:00:00).</translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>Serve the bench over HTTP (API under /api/v1/, event stream, /metrics, the bench board at /) on PORT of 127.0.0.1, or of ADDR; with the window or --headless (which then serves until interrupted).</source>
+        <translation>Serve the bench over HTTP (API under /api/v1/, event stream, /metrics, the bench board at /) on PORT of 127.0.0.1, or of ADDR; with the window or --headless (which then serves until interrupted).</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>File whose first line is the bearer token every request must carry (needed for any address but loopback).</source>
+        <translation>File whose first line is the bearer token every request must carry (needed for any address but loopback).</translation>
+    </message>
+    <message>
         <location line="+4"/>
+        <source>Folder of the jobs the service may load by path (besides the program folder).</source>
+        <translation>Folder of the jobs the service may load by path (besides the program folder).</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Language of the texts: design (the design&apos;s own texts, the default), en (English) or zh (Simplified Chinese); without it the choice kept in the program folder (the window&apos;s Help menu), else the locale (LC_ALL, LC_MESSAGES or LANG: en*, zh*).</source>
         <translation>Language of the texts: design (the design&apos;s own texts, the default), en (English) or zh (Simplified Chinese); without it the choice kept in the program folder (the window&apos;s Help menu), else the locale (LC_ALL, LC_MESSAGES or LANG: en*, zh*).</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>Project file to download to every unit (unattended download).</source>
-        <translation>Project file to download to every unit (unattended download).</translation>
+        <location line="+6"/>
+        <source>Project file (*.ptv) to download to every unit once all units of the port list have answered (unattended download; no other job option goes with it).</source>
+        <translation>Project file (*.ptv) to download to every unit once all units of the port list have answered (unattended download; no other job option goes with it).</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+4"/>
+        <source>After the project: write ResDW.Txt (&quot;Download Success&quot;) into the program folder when every unit has the job, and close.</source>
+        <translation>After the project: write ResDW.Txt (&quot;Download Success&quot;) into the program folder when every unit has the job, and close.</translation>
+    </message>
+    <message>
+        <location line="+74"/>
         <source>unknown language &apos;%1&apos; for --lang (design, en or zh)</source>
         <translation>unknown language &apos;%1&apos; for --lang (design, en or zh)</translation>
     </message>
@@ -183,23 +213,23 @@
     </message>
     <message>
         <location line="+17"/>
-        <source>--show-options needs a chip (--chip NAME).</source>
-        <translation>--show-options needs a chip (--chip NAME).</translation>
+        <source>--show-options needs a chip (--chip NAME; --show-chips lists the chips).</source>
+        <translation>--show-options needs a chip (--chip NAME; --show-chips lists the chips).</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+32"/>
         <source>Monitor ended: OK %1, NG %2.</source>
         <translation>Monitor ended: OK %1, NG %2.</translation>
     </message>
     <message>
         <location line="+25"/>
-        <location line="+105"/>
+        <location line="+110"/>
         <source>Download completed on every unit.</source>
         <translation>Download completed on every unit.</translation>
     </message>
     <message>
-        <location line="-84"/>
-        <location line="+11"/>
+        <location line="-89"/>
+        <location line="+12"/>
         <source>Not every configured unit answered.</source>
         <translation>Not every configured unit answered.</translation>
     </message>
@@ -209,17 +239,17 @@
         <translation>All units found.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>No unit answered.</source>
         <translation>No unit answered.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Watching %1 unit(s) for their own reports; interrupt (Ctrl+C) to end.</source>
         <translation>Watching %1 unit(s) for their own reports; interrupt (Ctrl+C) to end.</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>Command completed on every unit.</source>
         <translation>Command completed on every unit.</translation>
     </message>
@@ -244,7 +274,7 @@
         <translation>The download failed on at least one unit.</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+21"/>
         <source>The command started on no unit.</source>
         <translation>The command started on no unit.</translation>
     </message>
@@ -252,12 +282,12 @@
 <context>
     <name>core/app</name>
     <message>
-        <location filename="../src/core/app/batch.cpp" line="+139"/>
+        <location filename="../src/core/app/batch.cpp" line="+159"/>
         <source>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</source>
         <translation>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</translation>
     </message>
     <message>
-        <location line="+109"/>
+        <location line="+127"/>
         <source>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</source>
         <translation>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</translation>
     </message>
@@ -282,12 +312,12 @@
         <translation>Start Auto-Programming......</translation>
     </message>
     <message>
-        <location filename="../src/core/app/log_config.cpp" line="+51"/>
+        <location filename="../src/core/app/log_config.cpp" line="+52"/>
         <source>请输入有效的Log文件名称！</source>
         <translation>Please enter a valid log file name!</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+19"/>
         <location filename="../src/core/app/sequencing.cpp" line="+31"/>
         <location line="+1"/>
         <source>Cannot create file &quot;</source>
@@ -299,7 +329,7 @@
         <translation>Command timed out!</translation>
     </message>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="+79"/>
+        <location filename="../src/core/app/startup.cpp" line="+80"/>
         <source>Hello Quilor200SH User!-----</source>
         <translation>Hello Quilor200SH User!-----</translation>
     </message>
@@ -319,26 +349,31 @@
         <translation>Installed data folder: %s (flash drivers and firmware %s not found in the program folder).</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+15"/>
+        <source>Without it the units keep the firmware they run and none is upgraded (nothing to do when they are up to date). To upgrade them, put their firmware file into %s (for simulated units: quilor-mkfirmware --demo %s).</source>
+        <translation>Without it the units keep the firmware they run and none is upgraded (nothing to do when they are up to date). To upgrade them, put their firmware file into %s (for simulated units: quilor-mkfirmware --demo %s).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>File of &quot;%s&quot; not Found!</source>
         <translation>File of &quot;%s&quot; not Found!</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>%s文件&quot;%s&quot;没有找到，请确认！</source>
-        <translation>%sFile &quot;%s&quot; was not found, please check!</translation>
+        <location line="+3"/>
+        <source>文件&quot;%s&quot;没有找到，请确认！</source>
+        <translation>File &quot;%s&quot; was not found, please check!</translation>
     </message>
 </context>
 <context>
     <name>core/bench</name>
     <message>
-        <location line="-32"/>
+        <location line="-41"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>Please select the target MCU type...</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/bench.h" line="+190"/>
+        <location filename="../src/core/bench/bench.h" line="+200"/>
         <source>请选择通讯口......</source>
         <translation>Please select a port......</translation>
     </message>
@@ -406,7 +441,7 @@
         <translation>Data (hexadecimal, separated by spaces):   </translation>
     </message>
     <message>
-        <location filename="../src/core/bench/status_log.cpp" line="+23"/>
+        <location filename="../src/core/bench/status_log.cpp" line="+24"/>
         <location line="+1"/>
         <source>操作成功！</source>
         <translation>Operation succeeded!</translation>
@@ -588,7 +623,7 @@
         <translation>C%d : Do Chip Option Byte Programming....</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+65"/>
         <source>操作失败！错误代码: 0x%.2x/%d</source>
         <translation>Operation failed! Error code: 0x%.2x/%d</translation>
     </message>
@@ -614,24 +649,23 @@
         <translation>C%d : OK=%d, NG=%d.</translation>
     </message>
     <message>
-        <location line="+58"/>
-        <location line="+42"/>
+        <location line="+52"/>
         <source>Write Log File error: &quot;</source>
         <translation>Write Log File error: &quot;</translation>
     </message>
     <message>
-        <location line="-21"/>
+        <location line="+21"/>
         <source>The earlier log file is kept as &quot;</source>
         <translation>The earlier log file is kept as &quot;</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+66"/>
         <source>&gt;---------- Total OK Number is : %d, NG is %d ----------</source>
         <translation>&gt;---------- Total OK Number is : %d, NG is %d ----------</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+29"/>
+        <location line="-55"/>
+        <location line="+91"/>
         <source>Cannot create file &quot;</source>
         <translation>Cannot create file &quot;</translation>
     </message>
@@ -666,12 +700,12 @@
         <translation>Searching Devices............</translation>
     </message>
     <message>
-        <location line="+116"/>
+        <location line="+117"/>
         <source>未找到设备！</source>
         <translation>No device found!</translation>
     </message>
     <message>
-        <location filename="../src/core/link/port_list.cpp" line="+91"/>
+        <location filename="../src/core/link/port_list.cpp" line="+94"/>
         <source>无可用的串口</source>
         <translation>No serial port available</translation>
     </message>
@@ -727,7 +761,7 @@
         <translation>Please select and confirm the chip type!</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+26"/>
         <source>Object File of %s is loaded.</source>
         <translation>Object File of %s is loaded.</translation>
     </message>
@@ -762,7 +796,7 @@
         <translation>Read buffer has been saved to the file %s.</translation>
     </message>
     <message>
-        <location filename="../src/core/images/opf.cpp" line="+143"/>
+        <location filename="../src/core/images/opf.cpp" line="+146"/>
         <source>&gt; OPF File Basic Information :</source>
         <translation>&gt; OPF File Basic Information :</translation>
     </message>
@@ -850,7 +884,7 @@
 <context>
     <name>core/jobs</name>
     <message>
-        <location filename="../src/core/jobs/encrypted_download.cpp" line="+49"/>
+        <location filename="../src/core/jobs/encrypted_download.cpp" line="+50"/>
         <source>Download EEP Data ......</source>
         <translation>Download EEP Data ......</translation>
     </message>
@@ -860,7 +894,7 @@
         <translation>Start Data Download ......</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+44"/>
         <source>Download Main Memory Data ......</source>
         <translation>Download Main Memory Data ......</translation>
     </message>
@@ -887,7 +921,7 @@
         <translation>Delete this programmer name?</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+33"/>
         <source>烧写器信息写入操作成功！</source>
         <translation>Programmer information written!</translation>
     </message>
@@ -897,7 +931,7 @@
         <translation>Programmer name &quot;%s&quot; already exists, please check!</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+49"/>
         <location line="+5"/>
         <source>清输入有效的Password！</source>
         <translation>Please enter a valid password!</translation>
@@ -1072,7 +1106,7 @@
         <translation>Download Success!</translation>
     </message>
     <message>
-        <location filename="../src/core/link/identify.cpp" line="-114"/>
+        <location filename="../src/core/link/identify.cpp" line="-115"/>
         <source>Checking Device %d In %s............</source>
         <translation>Checking Device %d In %s............</translation>
     </message>
@@ -1082,7 +1116,7 @@
         <translation>No unit answered on port %s!</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+52"/>
         <location line="+4"/>
         <source>找到设备：%s!</source>
         <translation>Device found: %s!</translation>
@@ -1123,7 +1157,7 @@
         <translation>-----Show Read Chip Customer Block Data-----</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>-------Show Chip Product Block Data --------</source>
         <translation>-------Show Chip Product Block Data --------</translation>
     </message>
@@ -1133,7 +1167,7 @@
         <translation>-------Show Chip Option Block Data --------</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>--------Show Read Chip Option Byte ---------</source>
         <translation>--------Show Read Chip Option Byte ---------</translation>
     </message>
@@ -1143,7 +1177,7 @@
         <translation>&gt; Option Line : </translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>----- Show Chip Password/Row Line Data -----</source>
         <translation>----- Show Chip Password/Row Line Data -----</translation>
     </message>
@@ -1201,7 +1235,7 @@
 <context>
     <name>core/maint</name>
     <message>
-        <location filename="../src/core/maint/firmware.cpp" line="+187"/>
+        <location filename="../src/core/maint/firmware.cpp" line="+189"/>
         <source>开始升级编程器固件......</source>
         <translation>Starting the programmer firmware upgrade......</translation>
     </message>
@@ -1838,7 +1872,7 @@
         <translation>Result records are not kept in this run.</translation>
     </message>
     <message>
-        <location filename="../src/gui/main_window_memo.cpp" line="+33"/>
+        <location filename="../src/gui/main_window_memo.cpp" line="+38"/>
         <source>Clear Information</source>
         <translation>Clear Information</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+110"/>
+        <location filename="../src/platform/command_line.cpp" line="+119"/>
         <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
         <translation>Quilor200SHX SHxx 芯片 Flash 编程器</translation>
     </message>
@@ -29,12 +29,7 @@
         <translation>等待编程器应答的秒数（默认 5）。</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Target chip name.</source>
-        <translation>目标芯片名称。</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Object file to load into the main image.</source>
         <translation>加载到主数据区的目标文件。</translation>
     </message>
@@ -44,12 +39,22 @@
         <translation>将主数据区写入文件 FILE（格式由扩展名决定）。</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>Write the image read back by a read command to FILE.</source>
-        <translation>将读命令读回的数据写入文件 FILE。</translation>
+        <location line="-3"/>
+        <source>Target chip name (--show-chips lists them).</source>
+        <translation>目标芯片名称（--show-chips 列出可选芯片）。</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>List the chips --chip takes, by series, and end.</source>
+        <translation>按系列列出 --chip 可用的芯片，然后结束。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>With --run read-...: write what the read command read back to FILE (format by extension; option bytes, product block and password/row lines as the bytes the unit sent).</source>
+        <translation>配合 --run read-...：将读命令读回的内容写入文件 FILE（格式由扩展名决定；选项字节、产品块和密码/行数据按编程器发来的字节写出）。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Set an operation setting by its control name.</source>
         <translation>按控件名称设置一项操作参数。</translation>
     </message>
@@ -129,7 +134,12 @@
         <translation>加密文件包保留编程器的版本（编程器保留其计数）。</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <source>With --run upgrade on the console: upgrade every unit, also one whose firmware is not older than the firmware file&apos;s (without it such units are left alone).</source>
+        <translation>在控制台上配合 --run upgrade：升级每台编程器，固件不比固件文件旧的也升级（不加此项时这些编程器保持不变）。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Dialog the --screenshot picture shows: setup, password, records.</source>
         <translation>--screenshot 图片显示的对话框：setup、password、records。</translation>
     </message>
@@ -154,17 +164,37 @@
         <translation>与 --export-records 一起使用：只导出自 DATE 起的结果（UTC，2025-02-14 或 2025-02-14T08:00:00）。</translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>Serve the bench over HTTP (API under /api/v1/, event stream, /metrics, the bench board at /) on PORT of 127.0.0.1, or of ADDR; with the window or --headless (which then serves until interrupted).</source>
+        <translation>通过 HTTP 提供烧写台服务（/api/v1/ 下的 API、事件流、/metrics、/ 处的烧写台面板），监听 127.0.0.1 或 ADDR 的端口 PORT；可与窗口或 --headless 同用（此时服务一直运行到被中断）。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>File whose first line is the bearer token every request must carry (needed for any address but loopback).</source>
+        <translation>文件，其第一行是每个请求必须携带的持有者令牌（监听回环地址以外的地址时必需）。</translation>
+    </message>
+    <message>
         <location line="+4"/>
+        <source>Folder of the jobs the service may load by path (besides the program folder).</source>
+        <translation>服务可按路径加载的作业所在文件夹（程序文件夹之外）。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Language of the texts: design (the design&apos;s own texts, the default), en (English) or zh (Simplified Chinese); without it the choice kept in the program folder (the window&apos;s Help menu), else the locale (LC_ALL, LC_MESSAGES or LANG: en*, zh*).</source>
         <translation>文字的语言：design（原设计文字，默认）、en（英文）或 zh（简体中文）；未给出时使用程序文件夹中保存的选择（窗口的帮助菜单），否则按区域设置（LC_ALL、LC_MESSAGES 或 LANG：en*、zh*）。</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>Project file to download to every unit (unattended download).</source>
-        <translation>下载到每台编程器的工程文件（无人值守下载）。</translation>
+        <location line="+6"/>
+        <source>Project file (*.ptv) to download to every unit once all units of the port list have answered (unattended download; no other job option goes with it).</source>
+        <translation>端口列表中的所有编程器都应答后，下载到每台编程器的工程文件（*.ptv）（无人值守下载；不可与其他作业选项同用）。</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+4"/>
+        <source>After the project: write ResDW.Txt (&quot;Download Success&quot;) into the program folder when every unit has the job, and close.</source>
+        <translation>配合工程文件：每台编程器都收到作业后，在程序文件夹中写入 ResDW.Txt（&quot;Download Success&quot;），然后关闭。</translation>
+    </message>
+    <message>
+        <location line="+74"/>
         <source>unknown language &apos;%1&apos; for --lang (design, en or zh)</source>
         <translation>--lang 的语言“%1”无效（design、en 或 zh）</translation>
     </message>
@@ -183,23 +213,23 @@
     </message>
     <message>
         <location line="+17"/>
-        <source>--show-options needs a chip (--chip NAME).</source>
-        <translation>--show-options 需要指定芯片（--chip NAME）。</translation>
+        <source>--show-options needs a chip (--chip NAME; --show-chips lists the chips).</source>
+        <translation>--show-options 需要指定芯片（--chip NAME；--show-chips 列出可选芯片）。</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+32"/>
         <source>Monitor ended: OK %1, NG %2.</source>
         <translation>监视结束：成功 %1，失败 %2。</translation>
     </message>
     <message>
         <location line="+25"/>
-        <location line="+105"/>
+        <location line="+110"/>
         <source>Download completed on every unit.</source>
         <translation>所有编程器均已下载完成。</translation>
     </message>
     <message>
-        <location line="-84"/>
-        <location line="+11"/>
+        <location line="-89"/>
+        <location line="+12"/>
         <source>Not every configured unit answered.</source>
         <translation>并非所有配置的编程器都有应答。</translation>
     </message>
@@ -209,17 +239,17 @@
         <translation>已找到所有编程器。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+7"/>
         <source>No unit answered.</source>
         <translation>没有编程器应答。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Watching %1 unit(s) for their own reports; interrupt (Ctrl+C) to end.</source>
         <translation>正在监视 %1 台编程器的报告；按 Ctrl+C 中断以结束。</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>Command completed on every unit.</source>
         <translation>所有编程器均已完成命令。</translation>
     </message>
@@ -244,7 +274,7 @@
         <translation>至少一台编程器下载失败。</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+21"/>
         <source>The command started on no unit.</source>
         <translation>命令没有在任何编程器上启动。</translation>
     </message>
@@ -252,12 +282,12 @@
 <context>
     <name>core/app</name>
     <message>
-        <location filename="../src/core/app/batch.cpp" line="+139"/>
+        <location filename="../src/core/app/batch.cpp" line="+159"/>
         <source>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</source>
         <translation>%d 行（文件 %s）有错误，已回答“确定”：加载从其后的行继续。</translation>
     </message>
     <message>
-        <location line="+109"/>
+        <location line="+127"/>
         <source>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</source>
         <translation>文件校验和 0x%.8x，芯片校验和 0x%.8x（ACC 0x%.4x，CRC 0x%.4x），所有数据 CRC16 0x%.4x，ACC32 0x%.8x。</translation>
     </message>
@@ -282,12 +312,12 @@
         <translation>开始自动编程......</translation>
     </message>
     <message>
-        <location filename="../src/core/app/log_config.cpp" line="+51"/>
+        <location filename="../src/core/app/log_config.cpp" line="+52"/>
         <source>请输入有效的Log文件名称！</source>
         <translation>请输入有效的日志文件名称！</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+19"/>
         <location filename="../src/core/app/sequencing.cpp" line="+31"/>
         <location line="+1"/>
         <source>Cannot create file &quot;</source>
@@ -299,7 +329,7 @@
         <translation>命令执行操作超时！</translation>
     </message>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="+79"/>
+        <location filename="../src/core/app/startup.cpp" line="+80"/>
         <source>Hello Quilor200SH User!-----</source>
         <translation>您好，Quilor200SH 用户！-----</translation>
     </message>
@@ -319,26 +349,31 @@
         <translation>安装数据文件夹：%s（程序文件夹中没有的 Flash 驱动和固件 %s 从这里读取）。</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+15"/>
+        <source>Without it the units keep the firmware they run and none is upgraded (nothing to do when they are up to date). To upgrade them, put their firmware file into %s (for simulated units: quilor-mkfirmware --demo %s).</source>
+        <translation>没有它，编程器保持现有固件，不做升级（固件已是最新时无需处理）。要升级它们，请将其固件文件放入 %s（模拟编程器：quilor-mkfirmware --demo %s）。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>File of &quot;%s&quot; not Found!</source>
         <translation>文件 &quot;%s&quot; 没有找到！</translation>
     </message>
     <message>
-        <location line="+1"/>
-        <source>%s文件&quot;%s&quot;没有找到，请确认！</source>
-        <translation>%s文件&quot;%s&quot;没有找到，请确认！</translation>
+        <location line="+3"/>
+        <source>文件&quot;%s&quot;没有找到，请确认！</source>
+        <translation>文件&quot;%s&quot;没有找到，请确认！</translation>
     </message>
 </context>
 <context>
     <name>core/bench</name>
     <message>
-        <location line="-32"/>
+        <location line="-41"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>请选择目标芯片的型号...</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/bench.h" line="+190"/>
+        <location filename="../src/core/bench/bench.h" line="+200"/>
         <source>请选择通讯口......</source>
         <translation>请选择通讯口......</translation>
     </message>
@@ -406,7 +441,7 @@
         <translation>数据内容(16进制格式以空格分隔）：   </translation>
     </message>
     <message>
-        <location filename="../src/core/bench/status_log.cpp" line="+23"/>
+        <location filename="../src/core/bench/status_log.cpp" line="+24"/>
         <location line="+1"/>
         <source>操作成功！</source>
         <translation>操作成功！</translation>
@@ -588,7 +623,7 @@
         <translation>C%d：编程芯片选项字节....</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+65"/>
         <source>操作失败！错误代码: 0x%.2x/%d</source>
         <translation>操作失败！错误代码: 0x%.2x/%d</translation>
     </message>
@@ -614,24 +649,23 @@
         <translation>C%d：成功=%d，失败=%d。</translation>
     </message>
     <message>
-        <location line="+58"/>
-        <location line="+42"/>
+        <location line="+52"/>
         <source>Write Log File error: &quot;</source>
         <translation>写日志文件错误：&quot;</translation>
     </message>
     <message>
-        <location line="-21"/>
+        <location line="+21"/>
         <source>The earlier log file is kept as &quot;</source>
         <translation>原日志文件保存为 &quot;</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+66"/>
         <source>&gt;---------- Total OK Number is : %d, NG is %d ----------</source>
         <translation>&gt;---------- 成功总数：%d，失败总数：%d ----------</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location line="+29"/>
+        <location line="-55"/>
+        <location line="+91"/>
         <source>Cannot create file &quot;</source>
         <translation>无法创建文件 &quot;</translation>
     </message>
@@ -666,12 +700,12 @@
         <translation>正在查找设备............</translation>
     </message>
     <message>
-        <location line="+116"/>
+        <location line="+117"/>
         <source>未找到设备！</source>
         <translation>未找到设备！</translation>
     </message>
     <message>
-        <location filename="../src/core/link/port_list.cpp" line="+91"/>
+        <location filename="../src/core/link/port_list.cpp" line="+94"/>
         <source>无可用的串口</source>
         <translation>无可用的串口</translation>
     </message>
@@ -727,7 +761,7 @@
         <translation>请选择并确认芯片型号！</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+26"/>
         <source>Object File of %s is loaded.</source>
         <translation>已加载目标文件 %s。</translation>
     </message>
@@ -762,7 +796,7 @@
         <translation>读出数据区已保存到文件 %s。</translation>
     </message>
     <message>
-        <location filename="../src/core/images/opf.cpp" line="+143"/>
+        <location filename="../src/core/images/opf.cpp" line="+146"/>
         <source>&gt; OPF File Basic Information :</source>
         <translation>&gt; OPF 文件基本信息：</translation>
     </message>
@@ -850,7 +884,7 @@
 <context>
     <name>core/jobs</name>
     <message>
-        <location filename="../src/core/jobs/encrypted_download.cpp" line="+49"/>
+        <location filename="../src/core/jobs/encrypted_download.cpp" line="+50"/>
         <source>Download EEP Data ......</source>
         <translation>下载 EEP 数据 ......</translation>
     </message>
@@ -860,7 +894,7 @@
         <translation>开始下载数据 ......</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+44"/>
         <source>Download Main Memory Data ......</source>
         <translation>下载主存储区数据 ......</translation>
     </message>
@@ -887,7 +921,7 @@
         <translation>确定删除该编程器名称？</translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+33"/>
         <source>烧写器信息写入操作成功！</source>
         <translation>烧写器信息写入操作成功！</translation>
     </message>
@@ -897,7 +931,7 @@
         <translation>编程器名称&quot;%s&quot;已存在，请确认！</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+49"/>
         <location line="+5"/>
         <source>清输入有效的Password！</source>
         <translation>请输入有效的密码！</translation>
@@ -1072,7 +1106,7 @@
         <translation>下载成功！</translation>
     </message>
     <message>
-        <location filename="../src/core/link/identify.cpp" line="-114"/>
+        <location filename="../src/core/link/identify.cpp" line="-115"/>
         <source>Checking Device %d In %s............</source>
         <translation>正在检查设备 %d（%s）............</translation>
     </message>
@@ -1082,7 +1116,7 @@
         <translation>串口 %s 上没有编程器应答！</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+52"/>
         <location line="+4"/>
         <source>找到设备：%s!</source>
         <translation>找到设备：%s!</translation>
@@ -1123,7 +1157,7 @@
         <translation>-----显示读出的芯片客户数据块-----</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+21"/>
         <source>-------Show Chip Product Block Data --------</source>
         <translation>-------显示芯片产品数据块--------</translation>
     </message>
@@ -1133,7 +1167,7 @@
         <translation>-------显示芯片选项数据块--------</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>--------Show Read Chip Option Byte ---------</source>
         <translation>--------显示读出的芯片选项字节---------</translation>
     </message>
@@ -1143,7 +1177,7 @@
         <translation>&gt; 选项行：</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>----- Show Chip Password/Row Line Data -----</source>
         <translation>----- 显示芯片密码/行线数据 -----</translation>
     </message>
@@ -1201,7 +1235,7 @@
 <context>
     <name>core/maint</name>
     <message>
-        <location filename="../src/core/maint/firmware.cpp" line="+187"/>
+        <location filename="../src/core/maint/firmware.cpp" line="+189"/>
         <source>开始升级编程器固件......</source>
         <translation>开始升级编程器固件......</translation>
     </message>
@@ -1838,7 +1872,7 @@
         <translation>本次运行不保存结果记录。</translation>
     </message>
     <message>
-        <location filename="../src/gui/main_window_memo.cpp" line="+33"/>
+        <location filename="../src/gui/main_window_memo.cpp" line="+38"/>
         <source>Clear Information</source>
         <translation>清除信息</translation>
     </message>
