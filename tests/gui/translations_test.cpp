@@ -60,8 +60,8 @@ const QStringList kNames{"Quilor", "SH", "SHX", "SHxx", "SHx", "Flash", "EEP", "
 QStringList InOtherLanguage(const QStringList& texts, Language language) {
     QStringList bad;
     for (const QString& t : texts) {
-        // File paths and quoted names are in no language.
-        static const QRegularExpression kPathsAndNames(QStringLiteral("\\S*/\\S*|\"[^\"]*\""));
+        // File paths, quoted names, the programs' names and their options are in no language.
+        static const QRegularExpression kPathsAndNames(QStringLiteral("\\S*/\\S*|\"[^\"]*\"|quilor-\\S+|--\\S+"));
         const QString text = t.mid(t.indexOf(": ") + 2).remove(kPathsAndNames);
         if (language == Language::English) {
             if (text.contains(kChinese)) bad << t;
