@@ -4,7 +4,7 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+119"/>
+        <location filename="../src/platform/command_line.cpp" line="+122"/>
         <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
         <translation>Quilor200SHX Flash Programmer for SHxx Chips</translation>
     </message>
@@ -44,7 +44,87 @@
         <translation>Target chip name (--show-chips lists them).</translation>
     </message>
     <message>
+        <location line="-92"/>
+        <source>Cannot open file &quot;%1&quot;.</source>
+        <translation>Cannot open file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>清输入有效的Password！</source>
+        <translation>Please enter a valid password!</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The password is at most 16 characters.</source>
+        <translation>The password is at most 16 characters.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Warning: the password file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</source>
+        <translation>Warning: the password file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>--project and --package cannot be combined</source>
+        <translation>--project and --package cannot be combined</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--project and --package take the place of --chip and --load</source>
+        <translation>--project and --package take the place of --chip and --load</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>a project to download unattended is taken as it is: it goes without --run, --chip, --load, --project, --package, --set, --option, --security and the save options</source>
+        <translation>a project to download unattended is taken as it is: it goes without --run, --chip, --load, --project, --package, --set, --option, --security and the save options</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>only a project and OFF follow the options</source>
+        <translation>only a project and OFF follow the options</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--save-package needs --programmer and --password-file</source>
+        <translation>--save-package needs --programmer and --password-file</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--run set-programmer needs --programmer and --description</source>
+        <translation>--run set-programmer needs --programmer and --description</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--description goes with --run set-programmer</source>
+        <translation>--description goes with --run set-programmer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--save-read goes with a read command: --run %1</source>
+        <translation>--save-read goes with a read command: --run %1</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>--force goes with --run upgrade</source>
+        <translation>--force goes with --run upgrade</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--serve-token-file and --serve-job-dir go with --serve</source>
+        <translation>--serve-token-file and --serve-job-dir go with --serve</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--serve --headless serves until it is interrupted: the service starts the commands (no --run, no project to download unattended)</source>
+        <translation>--serve --headless serves until it is interrupted: the service starts the commands (no --run, no project to download unattended)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>unknown dialog &apos;%1&apos; for --dialog</source>
+        <translation>unknown dialog &apos;%1&apos; for --dialog</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>List the chips --chip takes, by series, and end.</source>
         <translation>List the chips --chip takes, by series, and end.</translation>
     </message>
@@ -194,15 +274,40 @@
         <translation>After the project: write ResDW.Txt (&quot;Download Success&quot;) into the program folder when every unit has the job, and close.</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+66"/>
+        <source>--since goes with --export-records</source>
+        <translation>--since goes with --export-records</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--since needs a date such as 2025-02-14 or 2025-02-14T08:00:00, not &apos;%1&apos;</source>
+        <translation>--since needs a date such as 2025-02-14 or 2025-02-14T08:00:00, not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>unknown language &apos;%1&apos; for --lang (design, en or zh)</source>
         <translation>unknown language &apos;%1&apos; for --lang (design, en or zh)</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>--wait needs a number of seconds</source>
+        <translation>--wait needs a number of seconds</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>unknown page &apos;%1&apos; for --page</source>
+        <translation>unknown page &apos;%1&apos; for --page</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>unknown command &apos;%1&apos; for --run</source>
+        <translation>unknown command &apos;%1&apos; for --run</translation>
     </message>
 </context>
 <context>
     <name>console</name>
     <message>
-        <location filename="../src/app/headless.cpp" line="+51"/>
+        <location filename="../src/app/headless.cpp" line="+52"/>
         <source>Nothing to do: give --run CMD (--run monitor watches the units&apos; own reports until interrupted), --chip, --load, --save, --project, --package, --show-options or a project file to download.</source>
         <translation>Nothing to do: give --run CMD (--run monitor watches the units&apos; own reports until interrupted), --chip, --load, --save, --project, --package, --show-options or a project file to download.</translation>
     </message>
@@ -274,30 +379,196 @@
         <translation>The download failed on at least one unit.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+15"/>
+        <source>Every unit already runs firmware not older than the file&apos;s: none was upgraded (--force upgrades them anyway).</source>
+        <translation>Every unit already runs firmware not older than the file&apos;s: none was upgraded (--force upgrades them anyway).</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The command started on no unit.</source>
         <translation>The command started on no unit.</translation>
     </message>
 </context>
 <context>
+    <name>core errors</name>
+    <message>
+        <location filename="../src/platform/translations.cpp" line="+153"/>
+        <source>Cannot open file &quot;%1&quot;.</source>
+        <translation>Cannot open file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cannot create file &quot;%1&quot;.</source>
+        <translation>Cannot create file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Write error on file &quot;%1&quot;.</source>
+        <translation>Write error on file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cannot keep the record file &quot;%1&quot; as &quot;%2&quot;.</source>
+        <translation>Cannot keep the record file &quot;%1&quot; as &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+</context>
+<context>
     <name>core/app</name>
     <message>
-        <location filename="../src/core/app/batch.cpp" line="+159"/>
+        <location filename="../src/core/app/batch.cpp" line="+76"/>
+        <source>Intel HEX</source>
+        <translation>Intel HEX</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motorola S-records</source>
+        <translation>Motorola S-records</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>binary</source>
+        <translation>binary</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Saved %s, 0x%llX to 0x%llX (%lld bytes), to %s as %s.</source>
+        <translation>Saved %s, 0x%llX to 0x%llX (%lld bytes), to %s as %s.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Unknown chip &quot;%s&quot;.</source>
+        <translation>Unknown chip &quot;%s&quot;.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>expected KEY=VALUE</source>
+        <translation>expected KEY=VALUE</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Bad setting &quot;%s&quot;: %s</source>
+        <translation>Bad setting &quot;%s&quot;: %s</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+27"/>
+        <source>Cannot open file &quot;%s&quot;.</source>
+        <translation>Cannot open file &quot;%s&quot;.</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>The load of %s was aborted at line %d: no command runs and nothing is saved.</source>
+        <translation>The load of %s was aborted at line %d: no command runs and nothing is saved.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</source>
         <translation>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</translation>
     </message>
     <message>
-        <location line="+127"/>
+        <location line="+19"/>
+        <source>The package &quot;%s&quot; was not loaded.</source>
+        <translation>The package &quot;%s&quot; was not loaded.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The project &quot;%s&quot; was not loaded.</source>
+        <translation>The project &quot;%s&quot; was not loaded.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Load the data with --load FILE, or start from a project with --project FILE.</source>
+        <translation>Load the data with --load FILE, or start from a project with --project FILE.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A package needs a count limit: give --set SpinEditNum=N with N from 1 to 999999999.</source>
+        <translation>A package needs a count limit: give --set SpinEditNum=N with N from 1 to 999999999.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+29"/>
+        <source>The package was not created.</source>
+        <translation>The package was not created.</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>The programmer &quot;%s&quot; is not listed in %s.</source>
+        <translation>The programmer &quot;%s&quot; is not listed in %s.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A package is bound to a unit that holds its name: write the name into the units and into %s%s first with --run set-programmer --programmer %s --description TEXT, or bind the package to a listed programmer (%s).</source>
+        <translation>A package is bound to a unit that holds its name: write the name into the units and into %s%s first with --run set-programmer --programmer %s --description TEXT, or bind the package to a listed programmer (%s).</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>none is listed yet</source>
+        <translation>none is listed yet</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>the main image</source>
+        <translation>the main image</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The project was not saved.</source>
+        <translation>The project was not saved.</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</source>
         <translation>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</translation>
     </message>
     <message>
+        <location line="+96"/>
+        <source>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</source>
+        <translation>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>There is no port to search: %s holds no port list ConfigQlg.ini, and no FTDI or Silicon Labs USB serial adapter is attached. Plug in the units&apos; adapters, or write the port list with quilor200 --write-port-list --app-dir %s (by hand: [Connection], then DEV1=/dev/ttyUSB0, one line per unit).</source>
+        <translation>There is no port to search: %s holds no port list ConfigQlg.ini, and no FTDI or Silicon Labs USB serial adapter is attached. Plug in the units&apos; adapters, or write the port list with quilor200 --write-port-list --app-dir %s (by hand: [Connection], then DEV1=/dev/ttyUSB0, one line per unit).</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%d unit(s) answered only as loaders (%s) waiting for firmware, and the program folder has no usable firmware file %s to give them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</source>
+        <translation>%d unit(s) answered only as loaders (%s) waiting for firmware, and the program folder has no usable firmware file %s to give them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%d unit(s) answered only as loaders (%s) waiting for firmware: the firmware file %s did not start them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</source>
+        <translation>%d unit(s) answered only as loaders (%s) waiting for firmware: the firmware file %s did not start them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>what C1 read back (%s)</source>
+        <translation>what C1 read back (%s)</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Nothing was read back by %s, so %s was not written.</source>
+        <translation>Nothing was read back by %s, so %s was not written.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--save-read goes with a read command (--run read-...).</source>
+        <translation>--save-read goes with a read command (--run read-...).</translation>
+    </message>
+    <message>
+        <location line="-321"/>
         <location filename="../src/core/app/dispatch.cpp" line="+20"/>
         <source>请选择并确认芯片型号！</source>
         <translation>Please select and confirm the chip type!</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/core/app/dispatch.cpp" line="+1"/>
         <source>请加载目标文件！</source>
         <translation>Please load the object file!</translation>
     </message>
@@ -363,11 +634,16 @@
         <source>文件&quot;%s&quot;没有找到，请确认！</source>
         <translation>File &quot;%s&quot; was not found, please check!</translation>
     </message>
+    <message>
+        <location filename="../src/core/app/batch.h" line="+47"/>
+        <source>Choose the chip with --chip NAME; --show-chips lists the chips by series.</source>
+        <translation>Choose the chip with --chip NAME; --show-chips lists the chips by series.</translation>
+    </message>
 </context>
 <context>
     <name>core/bench</name>
     <message>
-        <location line="-41"/>
+        <location filename="../src/core/app/startup.cpp" line="-41"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>Please select the target MCU type...</translation>
@@ -659,13 +935,23 @@
         <translation>The earlier log file is kept as &quot;</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+9"/>
+        <source>Write Log File error: &quot;%s&quot; (%s): the periodic log is tried again at every result. Programming goes on.</source>
+        <translation>Write Log File error: &quot;%s&quot; (%s): the periodic log is tried again at every result. Programming goes on.</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>The periodic log &quot;%s&quot; is written: the periodic logs go on.</source>
+        <translation>The periodic log &quot;%s&quot; is written: the periodic logs go on.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>&gt;---------- Total OK Number is : %d, NG is %d ----------</source>
         <translation>&gt;---------- Total OK Number is : %d, NG is %d ----------</translation>
     </message>
     <message>
-        <location line="-55"/>
-        <location line="+91"/>
+        <location line="-56"/>
+        <location line="+92"/>
         <source>Cannot create file &quot;</source>
         <translation>Cannot create file &quot;</translation>
     </message>
@@ -708,6 +994,31 @@
         <location filename="../src/core/link/port_list.cpp" line="+94"/>
         <source>无可用的串口</source>
         <translation>No serial port available</translation>
+    </message>
+    <message>
+        <location filename="../src/core/bench/session_log.cpp" line="+40"/>
+        <source>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</source>
+        <translation>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</translation>
+    </message>
+    <message>
+        <location line="+103"/>
+        <source>The session log &quot;%s&quot; is written again.</source>
+        <translation>The session log &quot;%s&quot; is written again.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> %llu memo line(s) of the time between could not be kept and are not in it.</source>
+        <translation> %llu memo line(s) of the time between could not be kept and are not in it.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The session log &quot;%s&quot; was removed: the memo&apos;s lines go on in &quot;%s&quot;.</source>
+        <translation>The session log &quot;%s&quot; was removed: the memo&apos;s lines go on in &quot;%s&quot;.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>The session&apos;s memo lines are kept in &quot;%s&quot;.</source>
+        <translation>The session&apos;s memo lines are kept in &quot;%s&quot;.</translation>
     </message>
 </context>
 <context>
@@ -1327,6 +1638,84 @@
     </message>
 </context>
 <context>
+    <name>file dialog</name>
+    <message>
+        <location filename="../src/gui/file_dialogs.cpp" line="+14"/>
+        <source>All Files (*.*)</source>
+        <translation>All Files (*.*)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Binary Files (*.Bin,*.opf)</source>
+        <translation>All Binary Files (*.Bin,*.opf)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Intel Hex Files (*.Hex)</source>
+        <translation>All Intel Hex Files (*.Hex)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Motorola Hex Files(*.S19,*.Sxx)</source>
+        <translation>All Motorola Hex Files (*.S19,*.Sxx)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Hex/Binary Files (*.Hex,*.S1*,*.Bin,*.opf)</source>
+        <translation>All Hex/Binary Files (*.Hex,*.S1*,*.Bin,*.opf)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Binary Files(*.BIN)</source>
+        <translation>All Binary Files (*.BIN)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Hexdecial Files(*.HEX)</source>
+        <translation>All Hexadecimal Files (*.HEX)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Motorola Hex Files(*.S19,*.S28,*.S37)</source>
+        <translation>All Motorola Hex Files (*.S19,*.S28,*.S37)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Vevezere Project File(*.ptv)</source>
+        <translation>Vevezere Project File (*.ptv)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Vevezere Project Files(*.ptv)</source>
+        <translation>Vevezere Project Files (*.ptv)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All FIles(*.*)</source>
+        <translation>All Files (*.*)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tarvex ECF File(*.ecf)</source>
+        <translation>Tarvex ECF File (*.ecf)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tarvex Encrypted Files(*.ecf)</source>
+        <translation>Tarvex Encrypted Files (*.ecf)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Files(*.*)</source>
+        <translation>All Files (*.*)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Log Files(*.Log,*.Txt)</source>
+        <translation>All Log Files (*.Log,*.Txt)</translation>
+    </message>
+</context>
+<context>
     <name>quilor::RecordsDialog</name>
     <message>
         <location filename="../src/gui/records_dialog.cpp" line="+55"/>
@@ -1855,7 +2244,7 @@
         <translation>Quilor200SH Flash Programmer for SHxx Chips</translation>
     </message>
     <message>
-        <location filename="../src/gui/main_window_boxes.cpp" line="+93"/>
+        <location filename="../src/gui/main_window_boxes.cpp" line="+94"/>
         <location filename="../src/gui/main_window_dialogs.cpp" line="+36"/>
         <source>Save</source>
         <translation>Save</translation>
@@ -2486,6 +2875,74 @@
         <location line="+8"/>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>service</name>
+    <message>
+        <location filename="../src/service/bench_service.cpp" line="+222"/>
+        <source>Cannot serve on %1:%2: %3</source>
+        <translation>Cannot serve on %1:%2: %3</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Serving the bench on %1 (API %1api/v1/, events %1api/v1/events, metrics %1metrics).</source>
+        <translation>Serving the bench on %1 (API %1api/v1/, events %1api/v1/events, metrics %1metrics).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serving the bench on %1 (API %1api/v1/, events %1api/v1/events, metrics %1metrics; every request needs the token).</source>
+        <translation>Serving the bench on %1 (API %1api/v1/, events %1api/v1/events, metrics %1metrics; every request needs the token).</translation>
+    </message>
+    <message>
+        <location filename="../src/service/service_settings.cpp" line="+19"/>
+        <source>--serve needs [ADDR:]PORT, not &apos;%1&apos;</source>
+        <translation>--serve needs [ADDR:]PORT, not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>--serve: write an IPv6 address in brackets ([::1]:8080), not &apos;%1&apos;</source>
+        <translation>--serve: write an IPv6 address in brackets ([::1]:8080), not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>--serve needs a port from 0 to 65535, not &apos;%1&apos;</source>
+        <translation>--serve needs a port from 0 to 65535, not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--serve needs a numeric address (127.0.0.1, 0.0.0.0, [::1]), not &apos;%1&apos;</source>
+        <translation>--serve needs a numeric address (127.0.0.1, 0.0.0.0, [::1]), not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Cannot open file &quot;%1&quot;.</source>
+        <translation>Cannot open file &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The token in &quot;%1&quot; is shorter than 16 characters.</source>
+        <translation>The token in &quot;%1&quot; is shorter than 16 characters.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The token in &quot;%1&quot; holds characters other than visible ASCII.</source>
+        <translation>The token in &quot;%1&quot; holds characters other than visible ASCII.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Warning: the token file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</source>
+        <translation>Warning: the token file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--serve on %1 answers other machines: it needs --serve-token-file FILE (a bearer token of at least 16 characters)</source>
+        <translation>--serve on %1 answers other machines: it needs --serve-token-file FILE (a bearer token of at least 16 characters)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>--serve-job-dir: &quot;%1&quot; is not a folder</source>
+        <translation>--serve-job-dir: &quot;%1&quot; is not a folder</translation>
     </message>
 </context>
 </TS>

@@ -4,7 +4,7 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+119"/>
+        <location filename="../src/platform/command_line.cpp" line="+122"/>
         <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
         <translation>Quilor200SHX SHxx 芯片 Flash 编程器</translation>
     </message>
@@ -44,7 +44,87 @@
         <translation>目标芯片名称（--show-chips 列出可选芯片）。</translation>
     </message>
     <message>
+        <location line="-92"/>
+        <source>Cannot open file &quot;%1&quot;.</source>
+        <translation>无法打开文件&quot;%1&quot;。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>清输入有效的Password！</source>
+        <translation>请输入有效的密码！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The password is at most 16 characters.</source>
+        <translation>密码最多 16 个字符。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Warning: the password file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</source>
+        <translation>警告：密码文件&quot;%1&quot;可被其他用户读取；请只让其所有者可读（chmod 600）。</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>--project and --package cannot be combined</source>
+        <translation>--project 与 --package 不能同用</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--project and --package take the place of --chip and --load</source>
+        <translation>--project 和 --package 取代 --chip 和 --load，不能与之同用</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>a project to download unattended is taken as it is: it goes without --run, --chip, --load, --project, --package, --set, --option, --security and the save options</source>
+        <translation>无人值守下载的工程按原样使用：不可与 --run、--chip、--load、--project、--package、--set、--option、--security 及各保存选项同用</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>only a project and OFF follow the options</source>
+        <translation>选项之后只能跟一个工程文件和 OFF</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--save-package needs --programmer and --password-file</source>
+        <translation>--save-package 需要 --programmer 和 --password-file</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--run set-programmer needs --programmer and --description</source>
+        <translation>--run set-programmer 需要 --programmer 和 --description</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--description goes with --run set-programmer</source>
+        <translation>--description 只能与 --run set-programmer 同用</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--save-read goes with a read command: --run %1</source>
+        <translation>--save-read 只能与读命令同用：--run %1</translation>
+    </message>
+    <message>
         <location line="+1"/>
+        <source>--force goes with --run upgrade</source>
+        <translation>--force 只能与 --run upgrade 同用</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--serve-token-file and --serve-job-dir go with --serve</source>
+        <translation>--serve-token-file 和 --serve-job-dir 只能与 --serve 同用</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--serve --headless serves until it is interrupted: the service starts the commands (no --run, no project to download unattended)</source>
+        <translation>--serve --headless 一直提供服务直到被中断：命令由服务启动（不可带 --run，也不可带无人值守下载的工程）</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>unknown dialog &apos;%1&apos; for --dialog</source>
+        <translation>--dialog 不认识的对话框 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>List the chips --chip takes, by series, and end.</source>
         <translation>按系列列出 --chip 可用的芯片，然后结束。</translation>
     </message>
@@ -194,15 +274,40 @@
         <translation>配合工程文件：每台编程器都收到作业后，在程序文件夹中写入 ResDW.Txt（&quot;Download Success&quot;），然后关闭。</translation>
     </message>
     <message>
-        <location line="+74"/>
+        <location line="+66"/>
+        <source>--since goes with --export-records</source>
+        <translation>--since 只能与 --export-records 同用</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>--since needs a date such as 2025-02-14 or 2025-02-14T08:00:00, not &apos;%1&apos;</source>
+        <translation>--since 需要形如 2025-02-14 或 2025-02-14T08:00:00 的日期，而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>unknown language &apos;%1&apos; for --lang (design, en or zh)</source>
         <translation>--lang 的语言“%1”无效（design、en 或 zh）</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>--wait needs a number of seconds</source>
+        <translation>--wait 需要一个秒数</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>unknown page &apos;%1&apos; for --page</source>
+        <translation>--page 不认识的页面 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>unknown command &apos;%1&apos; for --run</source>
+        <translation>--run 不认识的命令 &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
     <name>console</name>
     <message>
-        <location filename="../src/app/headless.cpp" line="+51"/>
+        <location filename="../src/app/headless.cpp" line="+52"/>
         <source>Nothing to do: give --run CMD (--run monitor watches the units&apos; own reports until interrupted), --chip, --load, --save, --project, --package, --show-options or a project file to download.</source>
         <translation>没有要做的事：请给出 --run CMD（--run monitor 监视编程器自身的报告直到被中断）、--chip、--load、--save、--project、--package、--show-options 或要下载的工程文件。</translation>
     </message>
@@ -274,30 +379,196 @@
         <translation>至少一台编程器下载失败。</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+15"/>
+        <source>Every unit already runs firmware not older than the file&apos;s: none was upgraded (--force upgrades them anyway).</source>
+        <translation>每台编程器运行的固件都不比固件文件旧：没有升级任何编程器（加 --force 则照样升级）。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The command started on no unit.</source>
         <translation>命令没有在任何编程器上启动。</translation>
     </message>
 </context>
 <context>
+    <name>core errors</name>
+    <message>
+        <location filename="../src/platform/translations.cpp" line="+153"/>
+        <source>Cannot open file &quot;%1&quot;.</source>
+        <translation>无法打开文件&quot;%1&quot;。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cannot create file &quot;%1&quot;.</source>
+        <translation>无法创建文件&quot;%1&quot;。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Write error on file &quot;%1&quot;.</source>
+        <translation>写文件&quot;%1&quot;出错。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cannot keep the record file &quot;%1&quot; as &quot;%2&quot;.</source>
+        <translation>无法将记录文件&quot;%1&quot;保留为&quot;%2&quot;。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; 不是有效的整数值</translation>
+    </message>
+</context>
+<context>
     <name>core/app</name>
     <message>
-        <location filename="../src/core/app/batch.cpp" line="+159"/>
+        <location filename="../src/core/app/batch.cpp" line="+76"/>
+        <source>Intel HEX</source>
+        <translation>Intel HEX 格式</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motorola S-records</source>
+        <translation>Motorola S 记录格式</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>binary</source>
+        <translation>二进制格式</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Saved %s, 0x%llX to 0x%llX (%lld bytes), to %s as %s.</source>
+        <translation>已保存%s，0x%llX 到 0x%llX（%lld 字节），保存到 %s，格式为%s。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Unknown chip &quot;%s&quot;.</source>
+        <translation>不认识的芯片&quot;%s&quot;。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>expected KEY=VALUE</source>
+        <translation>应为 KEY=VALUE</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Bad setting &quot;%s&quot;: %s</source>
+        <translation>设置&quot;%s&quot;有误：%s</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+27"/>
+        <source>Cannot open file &quot;%s&quot;.</source>
+        <translation>无法打开文件&quot;%s&quot;。</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>The load of %s was aborted at line %d: no command runs and nothing is saved.</source>
+        <translation>%s 的加载在第 %d 行被中止：不执行任何命令，也不保存任何内容。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>%d line(s) of %s had errors and were answered OK: the load went on with the lines after them.</source>
         <translation>%d 行（文件 %s）有错误，已回答“确定”：加载从其后的行继续。</translation>
     </message>
     <message>
-        <location line="+127"/>
+        <location line="+19"/>
+        <source>The package &quot;%s&quot; was not loaded.</source>
+        <translation>加密包&quot;%s&quot;没有加载。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The project &quot;%s&quot; was not loaded.</source>
+        <translation>工程&quot;%s&quot;没有加载。</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Load the data with --load FILE, or start from a project with --project FILE.</source>
+        <translation>请用 --load FILE 加载数据，或用 --project FILE 从工程开始。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A package needs a count limit: give --set SpinEditNum=N with N from 1 to 999999999.</source>
+        <translation>加密包需要计数上限：请给出 --set SpinEditNum=N，N 为 1 到 999999999。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+29"/>
+        <source>The package was not created.</source>
+        <translation>加密包没有生成。</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>The programmer &quot;%s&quot; is not listed in %s.</source>
+        <translation>编程器&quot;%s&quot;不在 %s 中。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A package is bound to a unit that holds its name: write the name into the units and into %s%s first with --run set-programmer --programmer %s --description TEXT, or bind the package to a listed programmer (%s).</source>
+        <translation>加密包绑定到存有其名称的编程器：请先将名称写入编程器和 %s%s（--run set-programmer --programmer %s --description TEXT），或将加密包绑定到已列出的编程器（%s）。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>none is listed yet</source>
+        <translation>尚未列出任何编程器</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>the main image</source>
+        <translation>主数据</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The project was not saved.</source>
+        <translation>工程没有保存。</translation>
+    </message>
+    <message>
+        <location line="+25"/>
         <source>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</source>
         <translation>文件校验和 0x%.8x，芯片校验和 0x%.8x（ACC 0x%.4x，CRC 0x%.4x），所有数据 CRC16 0x%.4x，ACC32 0x%.8x。</translation>
     </message>
     <message>
+        <location line="+96"/>
+        <source>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</source>
+        <translation>没有可搜索的端口：端口列表 %sConfigQlg.ini 中一个端口也没有。请在插好编程器的适配器后重新写入（quilor200 --write-port-list --app-dir %s），或在 [Connection] 之后加一行 DEV1=/dev/ttyUSB0（每台编程器一行）。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>There is no port to search: %s holds no port list ConfigQlg.ini, and no FTDI or Silicon Labs USB serial adapter is attached. Plug in the units&apos; adapters, or write the port list with quilor200 --write-port-list --app-dir %s (by hand: [Connection], then DEV1=/dev/ttyUSB0, one line per unit).</source>
+        <translation>没有可搜索的端口：%s 中没有端口列表 ConfigQlg.ini，也没有连接 FTDI 或 Silicon Labs 的 USB 串口适配器。请插好编程器的适配器，或用 quilor200 --write-port-list --app-dir %s 写入端口列表（手工写：[Connection]，然后 DEV1=/dev/ttyUSB0，每台编程器一行）。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%d unit(s) answered only as loaders (%s) waiting for firmware, and the program folder has no usable firmware file %s to give them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</source>
+        <translation>%d 台编程器只以引导程序（%s）应答，正在等待固件，而程序文件夹中没有可用的固件文件 %s。请将为这些编程器制作的固件文件放到那里，然后重新搜索（模拟编程器：quilor-mkfirmware --demo %s）。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%d unit(s) answered only as loaders (%s) waiting for firmware: the firmware file %s did not start them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</source>
+        <translation>%d 台编程器只以引导程序（%s）应答，正在等待固件：固件文件 %s 没能让它们启动。请将为这些编程器制作的固件文件放到那里，然后重新搜索（模拟编程器：quilor-mkfirmware --demo %s）。</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>what C1 read back (%s)</source>
+        <translation>C1 读回的数据（%s）</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Nothing was read back by %s, so %s was not written.</source>
+        <translation>%s 没有读回任何数据，因此没有写入 %s。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>--save-read goes with a read command (--run read-...).</source>
+        <translation>--save-read 只能与读命令同用（--run read-...）。</translation>
+    </message>
+    <message>
+        <location line="-321"/>
         <location filename="../src/core/app/dispatch.cpp" line="+20"/>
         <source>请选择并确认芯片型号！</source>
         <translation>请选择并确认芯片型号！</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/core/app/dispatch.cpp" line="+1"/>
         <source>请加载目标文件！</source>
         <translation>请加载目标文件！</translation>
     </message>
@@ -363,11 +634,16 @@
         <source>文件&quot;%s&quot;没有找到，请确认！</source>
         <translation>文件&quot;%s&quot;没有找到，请确认！</translation>
     </message>
+    <message>
+        <location filename="../src/core/app/batch.h" line="+47"/>
+        <source>Choose the chip with --chip NAME; --show-chips lists the chips by series.</source>
+        <translation>请用 --chip NAME 选择芯片；--show-chips 按系列列出芯片。</translation>
+    </message>
 </context>
 <context>
     <name>core/bench</name>
     <message>
-        <location line="-41"/>
+        <location filename="../src/core/app/startup.cpp" line="-41"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>请选择目标芯片的型号...</translation>
@@ -659,13 +935,23 @@
         <translation>原日志文件保存为 &quot;</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+9"/>
+        <source>Write Log File error: &quot;%s&quot; (%s): the periodic log is tried again at every result. Programming goes on.</source>
+        <translation>写日志文件错误：&quot;%s&quot;（%s）：每出一个结果都会再试写定期日志。烧写照常进行。</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>The periodic log &quot;%s&quot; is written: the periodic logs go on.</source>
+        <translation>定期日志&quot;%s&quot;已写入：定期日志继续进行。</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>&gt;---------- Total OK Number is : %d, NG is %d ----------</source>
         <translation>&gt;---------- 成功总数：%d，失败总数：%d ----------</translation>
     </message>
     <message>
-        <location line="-55"/>
-        <location line="+91"/>
+        <location line="-56"/>
+        <location line="+92"/>
         <source>Cannot create file &quot;</source>
         <translation>无法创建文件 &quot;</translation>
     </message>
@@ -708,6 +994,31 @@
         <location filename="../src/core/link/port_list.cpp" line="+94"/>
         <source>无可用的串口</source>
         <translation>无可用的串口</translation>
+    </message>
+    <message>
+        <location filename="../src/core/bench/session_log.cpp" line="+40"/>
+        <source>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</source>
+        <translation>会话日志&quot;%s&quot;无法写入（%s）：信息显示的行暂存在内存中，能写入时再写入。烧写照常进行。</translation>
+    </message>
+    <message>
+        <location line="+103"/>
+        <source>The session log &quot;%s&quot; is written again.</source>
+        <translation>会话日志&quot;%s&quot;又能写入了。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> %llu memo line(s) of the time between could not be kept and are not in it.</source>
+        <translation>其间有 %llu 行信息未能保存，不在日志中。</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The session log &quot;%s&quot; was removed: the memo&apos;s lines go on in &quot;%s&quot;.</source>
+        <translation>会话日志&quot;%s&quot;已被删除：信息显示的行继续写入&quot;%s&quot;。</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>The session&apos;s memo lines are kept in &quot;%s&quot;.</source>
+        <translation>本次会话的信息显示行保存在&quot;%s&quot;中。</translation>
     </message>
 </context>
 <context>
@@ -1327,6 +1638,84 @@
     </message>
 </context>
 <context>
+    <name>file dialog</name>
+    <message>
+        <location filename="../src/gui/file_dialogs.cpp" line="+14"/>
+        <source>All Files (*.*)</source>
+        <translation>所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Binary Files (*.Bin,*.opf)</source>
+        <translation>所有二进制文件 (*.Bin,*.opf)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Intel Hex Files (*.Hex)</source>
+        <translation>所有 Intel Hex 文件 (*.Hex)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Motorola Hex Files(*.S19,*.Sxx)</source>
+        <translation>所有 Motorola Hex 文件 (*.S19,*.Sxx)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Hex/Binary Files (*.Hex,*.S1*,*.Bin,*.opf)</source>
+        <translation>所有 Hex/二进制文件 (*.Hex,*.S1*,*.Bin,*.opf)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Binary Files(*.BIN)</source>
+        <translation>所有二进制文件 (*.BIN)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Hexdecial Files(*.HEX)</source>
+        <translation>所有十六进制文件 (*.HEX)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Motorola Hex Files(*.S19,*.S28,*.S37)</source>
+        <translation>所有 Motorola Hex 文件 (*.S19,*.S28,*.S37)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Vevezere Project File(*.ptv)</source>
+        <translation>Vevezere 工程文件 (*.ptv)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Vevezere Project Files(*.ptv)</source>
+        <translation>Vevezere 工程文件 (*.ptv)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All FIles(*.*)</source>
+        <translation>所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tarvex ECF File(*.ecf)</source>
+        <translation>Tarvex ECF 文件 (*.ecf)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tarvex Encrypted Files(*.ecf)</source>
+        <translation>Tarvex 加密文件 (*.ecf)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Files(*.*)</source>
+        <translation>所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All Log Files(*.Log,*.Txt)</source>
+        <translation>所有日志文件 (*.Log,*.Txt)</translation>
+    </message>
+</context>
+<context>
     <name>quilor::RecordsDialog</name>
     <message>
         <location filename="../src/gui/records_dialog.cpp" line="+55"/>
@@ -1855,7 +2244,7 @@
         <translation>Quilor200SH SHxx 芯片 Flash 编程器</translation>
     </message>
     <message>
-        <location filename="../src/gui/main_window_boxes.cpp" line="+93"/>
+        <location filename="../src/gui/main_window_boxes.cpp" line="+94"/>
         <location filename="../src/gui/main_window_dialogs.cpp" line="+36"/>
         <source>Save</source>
         <translation>保存</translation>
@@ -2486,6 +2875,74 @@
         <location line="+8"/>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>service</name>
+    <message>
+        <location filename="../src/service/bench_service.cpp" line="+222"/>
+        <source>Cannot serve on %1:%2: %3</source>
+        <translation>无法在 %1:%2 上提供服务：%3</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Serving the bench on %1 (API %1api/v1/, events %1api/v1/events, metrics %1metrics).</source>
+        <translation>烧写台服务地址 %1（API %1api/v1/，事件 %1api/v1/events，指标 %1metrics）。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serving the bench on %1 (API %1api/v1/, events %1api/v1/events, metrics %1metrics; every request needs the token).</source>
+        <translation>烧写台服务地址 %1（API %1api/v1/，事件 %1api/v1/events，指标 %1metrics；每个请求都需要令牌）。</translation>
+    </message>
+    <message>
+        <location filename="../src/service/service_settings.cpp" line="+19"/>
+        <source>--serve needs [ADDR:]PORT, not &apos;%1&apos;</source>
+        <translation>--serve 需要 [ADDR:]PORT，而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>--serve: write an IPv6 address in brackets ([::1]:8080), not &apos;%1&apos;</source>
+        <translation>--serve：IPv6 地址请写在方括号中（[::1]:8080），而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>--serve needs a port from 0 to 65535, not &apos;%1&apos;</source>
+        <translation>--serve 需要 0 到 65535 之间的端口，而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--serve needs a numeric address (127.0.0.1, 0.0.0.0, [::1]), not &apos;%1&apos;</source>
+        <translation>--serve 需要数字地址（127.0.0.1、0.0.0.0、[::1]），而不是 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Cannot open file &quot;%1&quot;.</source>
+        <translation>无法打开文件&quot;%1&quot;。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The token in &quot;%1&quot; is shorter than 16 characters.</source>
+        <translation>&quot;%1&quot;中的令牌短于 16 个字符。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The token in &quot;%1&quot; holds characters other than visible ASCII.</source>
+        <translation>&quot;%1&quot;中的令牌含有可见 ASCII 以外的字符。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Warning: the token file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</source>
+        <translation>警告：令牌文件&quot;%1&quot;可被其他用户读取；请只让其所有者可读（chmod 600）。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>--serve on %1 answers other machines: it needs --serve-token-file FILE (a bearer token of at least 16 characters)</source>
+        <translation>在 %1 上的 --serve 会应答其他机器：需要 --serve-token-file FILE（至少 16 个字符的持有者令牌）</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>--serve-job-dir: &quot;%1&quot; is not a folder</source>
+        <translation>--serve-job-dir：&quot;%1&quot;不是文件夹</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "platform/quit_signals.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -69,7 +70,7 @@ bool HeadlessSession::prepare(int& exitCode) {
     BatchRequest request;
     std::string message;
     if (!ToBatchRequest(options_, request, message) || !PrepareBatch(host_.bench(), request, message)) {
-        Say(message);
+        Say(TranslateCoreError(QString::fromStdString(message)).toStdString());
         exitCode = 2;
         return false;
     }
@@ -197,7 +198,7 @@ void HeadlessSession::poll() {
         // A read that failed saves nothing: its buffer holds an earlier read, or nothing.
         std::string message;
         if (ok && !options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
-            Say(message);
+            Say(TranslateCoreError(QString::fromStdString(message)).toStdString());
             ok = false;
         }
         FinishNamedCommand(bench, run);
@@ -259,8 +260,9 @@ void HeadlessSession::startCommand() {
     }
     started_ = BusyChannels(bench);
     if (started_.empty() && upToDate > 0) {
-        Say("Every unit already runs firmware not older than the file's: none was upgraded (--force "
-            "upgrades them anyway).");
+        Say(QCoreApplication::translate("console", "Every unit already runs firmware not older than the file's: none "
+                                                   "was upgraded (--force upgrades them anyway).")
+                .toStdString());
         finish(0);
         return;
     }

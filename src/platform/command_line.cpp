@@ -41,17 +41,17 @@ bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::s
         // The first line of the file; its line end is not part of the password.
         QFile file(options.passwordFile);
         if (!file.open(QIODevice::ReadOnly)) {
-            message = "Cannot open file \"" + options.passwordFile.toStdString() + "\".";
+            message = QCoreApplication::translate("command line", "Cannot open file \"%1\".").arg(options.passwordFile).toStdString();
             return false;
         }
         QByteArray line = file.readLine(1024);
         while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
         if (line.isEmpty()) {
-            message = "清输入有效的Password！";
+            message = QCoreApplication::translate("command line", "清输入有效的Password！").toStdString();
             return false;
         }
         if (line.size() > 16) {
-            message = "The password is at most 16 characters.";
+            message = QCoreApplication::translate("command line", "The password is at most 16 characters.").toStdString();
             return false;
         }
         request.password = line.toStdString();
@@ -59,9 +59,12 @@ bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::s
         // comes from should not be open to everybody either.
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
         if ((file.permissions() & others) != 0)
-            request.passwordWarning = "Warning: the password file \"" + options.passwordFile.toStdString() +
-                                      "\" can be read by other users; keep it readable by its owner alone "
-                                      "(chmod 600).";
+            request.passwordWarning = QCoreApplication::translate("command line",
+                                                                  "Warning: the password file \"%1\" can be read by "
+                                                                  "other users; keep it readable by its owner alone "
+                                                                  "(chmod 600).")
+                                          .arg(options.passwordFile)
+                                          .toStdString();
     }
     return true;
 }
@@ -83,32 +86,32 @@ namespace {
 
 // Options that cannot go together, or one that needs another.
 QString CheckOptionCombination(const ProgramOptions& o) {
-    if (!o.project.isEmpty() && !o.package.isEmpty()) return "--project and --package cannot be combined";
+    if (!o.project.isEmpty() && !o.package.isEmpty()) return QCoreApplication::translate("command line", "--project and --package cannot be combined");
     if ((!o.project.isEmpty() || !o.package.isEmpty()) && (!o.chip.isEmpty() || !o.load.isEmpty()))
-        return "--project and --package take the place of --chip and --load";
+        return QCoreApplication::translate("command line", "--project and --package take the place of --chip and --load");
     if (!o.positional.isEmpty() &&
         (!o.run.isEmpty() || !o.chip.isEmpty() || !o.load.isEmpty() || !o.project.isEmpty() ||
          !o.package.isEmpty() || !o.save.isEmpty() || !o.saveProject.isEmpty() || !o.savePackage.isEmpty() ||
          !o.sets.isEmpty() || !o.optionValues.isEmpty() || !o.securityValues.isEmpty() || o.showOptions))
-        return "a project to download unattended is taken as it is: it goes without --run, --chip, --load, "
-               "--project, --package, --set, --option, --security and the save options";
-    if (o.positional.size() > 2) return "only a project and OFF follow the options";
+        return QCoreApplication::translate("command line", "a project to download unattended is taken as it is: it goes without --run, --chip, --load, "
+               "--project, --package, --set, --option, --security and the save options");
+    if (o.positional.size() > 2) return QCoreApplication::translate("command line", "only a project and OFF follow the options");
     if (!o.savePackage.isEmpty() && (o.programmer.isEmpty() || o.passwordFile.isEmpty()))
-        return "--save-package needs --programmer and --password-file";
+        return QCoreApplication::translate("command line", "--save-package needs --programmer and --password-file");
     if (o.run == "set-programmer" && (o.programmer.isEmpty() || o.description.isEmpty()))
-        return "--run set-programmer needs --programmer and --description";
+        return QCoreApplication::translate("command line", "--run set-programmer needs --programmer and --description");
     if (!o.description.isEmpty() && o.run != "set-programmer")
-        return "--description goes with --run set-programmer";
+        return QCoreApplication::translate("command line", "--description goes with --run set-programmer");
     if (!o.saveRead.isEmpty() && !o.run.startsWith("read-"))
-        return "--save-read goes with a read command: --run " + RunCommands().filter(QRegularExpression("^read-")).join(", ");
-    if (o.force && o.run != "upgrade") return "--force goes with --run upgrade";
+        return QCoreApplication::translate("command line", "--save-read goes with a read command: --run %1").arg(RunCommands().filter(QRegularExpression("^read-")).join(", "));
+    if (o.force && o.run != "upgrade") return QCoreApplication::translate("command line", "--force goes with --run upgrade");
     if (o.serve.isEmpty() && (!o.serveTokenFile.isEmpty() || !o.serveJobDir.isEmpty()))
-        return "--serve-token-file and --serve-job-dir go with --serve";
+        return QCoreApplication::translate("command line", "--serve-token-file and --serve-job-dir go with --serve");
     if (!o.serve.isEmpty() && o.headless && (!o.run.isEmpty() || !o.positional.isEmpty()))
-        return "--serve --headless serves until it is interrupted: the service starts the commands (no --run, "
-               "no project to download unattended)";
+        return QCoreApplication::translate("command line", "--serve --headless serves until it is interrupted: the service starts the commands (no --run, "
+               "no project to download unattended)");
     if (!o.dialog.isEmpty() && !QStringList{"setup", "password", "records"}.contains(o.dialog))
-        return "unknown dialog '" + o.dialog + "' for --dialog";
+        return QCoreApplication::translate("command line", "unknown dialog '%1' for --dialog").arg(o.dialog);
     return {};
 }
 
@@ -287,9 +290,9 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
     if (parser.isSet(since) && (options.exportRecords.isEmpty() || SinceBound(options.since).isEmpty())) {
         std::fprintf(stderr, "%s\n",
                      options.exportRecords.isEmpty()
-                         ? "--since goes with --export-records"
-                         : qPrintable("--since needs a date such as 2025-02-14 or 2025-02-14T08:00:00, not '" +
-                                      options.since + "'"));
+                         ? qPrintable(QCoreApplication::translate("command line", "--since goes with --export-records"))
+                         : qPrintable(QCoreApplication::translate("command line", "--since needs a date such as 2025-02-14 or 2025-02-14T08:00:00, not '%1'")
+                                          .arg(options.since)));
         exitCode = 2;
         return false;
     }
@@ -304,18 +307,18 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
         bool ok = false;
         options.waitSeconds = parser.value(wait).toInt(&ok);
         if (!ok || options.waitSeconds < 0) {
-            std::fprintf(stderr, "--wait needs a number of seconds\n");
+            std::fprintf(stderr, "%s\n", qPrintable(QCoreApplication::translate("command line", "--wait needs a number of seconds")));
             exitCode = 2;
             return false;
         }
     }
     if (!options.page.isEmpty() && !QStringList{"chip", "main", "eep", "customer", "read", "option", "security"}.contains(options.page)) {
-        std::fprintf(stderr, "unknown page '%s' for --page\n", qPrintable(options.page));
+        std::fprintf(stderr, "%s\n", qPrintable(QCoreApplication::translate("command line", "unknown page '%1' for --page").arg(options.page)));
         exitCode = 2;
         return false;
     }
     if (!options.run.isEmpty() && !RunCommands().contains(options.run)) {
-        std::fprintf(stderr, "unknown command '%s' for --run\n", qPrintable(options.run));
+        std::fprintf(stderr, "%s\n", qPrintable(QCoreApplication::translate("command line", "unknown command '%1' for --run").arg(options.run)));
         exitCode = 2;
         return false;
     }

@@ -146,6 +146,42 @@ QStringList Placeholders(const QString& text) {
     return conversions + markers;
 }
 
+QString TranslateCoreError(const QString& text) {
+    // The forms of the core's errors (core/jobs/file_io.cpp, records.cpp, container.cpp,
+    // core/images, core/bench/text.cpp); %1 and %2 stand for the names in them.
+    static constexpr const char* kForms[] = {
+        QT_TRANSLATE_NOOP("core errors", "Cannot open file \"%1\"."),
+        QT_TRANSLATE_NOOP("core errors", "Cannot create file \"%1\"."),
+        QT_TRANSLATE_NOOP("core errors", "Write error on file \"%1\"."),
+        QT_TRANSLATE_NOOP("core errors", "Cannot keep the record file \"%1\" as \"%2\"."),
+        QT_TRANSLATE_NOOP("core errors", "'%1' is not a valid integer value"),
+    };
+    if (InstalledLanguage() == Language::Design) return text;
+    static const QRegularExpression kMarker(QStringLiteral("%[12]"));
+    for (const char* form : kForms) {
+        // The form's own characters literally, each marker a name.
+        QString pattern;
+        const QString source = QString::fromUtf8(form);
+        qsizetype from = 0;
+        for (auto it = kMarker.globalMatch(source); it.hasNext();) {
+            const QRegularExpressionMatch marker = it.next();
+            pattern += QRegularExpression::escape(source.mid(from, marker.capturedStart() - from)) + "(.*)";
+            from = marker.capturedEnd();
+        }
+        pattern += QRegularExpression::escape(source.mid(from));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption)
+                .match(text);
+        if (!m.hasMatch()) continue;
+        const QString translation = QCoreApplication::translate("core errors", form);
+        if (Placeholders(translation) != Placeholders(source)) return text;
+        // One pass: a name holding "%2" is not taken for a marker.
+        return m.lastCapturedIndex() == 1 ? translation.arg(m.captured(1))
+                                           : translation.arg(m.captured(1), m.captured(2));
+    }
+    return text;
+}
+
 const char* QtTextCatalogue::find(const char* context, const char* source) const {
     if (InstalledLanguage() == Language::Design) return nullptr;
     std::string key = context;

@@ -53,6 +53,12 @@ Language InstalledLanguage();
 /// markers (%1 .. %99) sorted; "%%" is no conversion. A translation must have the same.
 QStringList Placeholders(const QString& text);
 
+/// The text of an error the core raised (CoreError: a file that cannot be opened, created or
+/// written, a number that is not one) in the installed language: the core makes these texts where
+/// no catalogue is at hand, so they are recognised here by their form and made again from the
+/// translation with the same names in them. Any other text is returned as it is.
+QString TranslateCoreError(const QString& text);
+
 /// The core's texts looked up in the installed translations (QCoreApplication::translate). A
 /// translation whose placeholders differ from its source's is not used (the source is shown), so
 /// a damaged translation file never feeds a format the wrong arguments.

@@ -157,6 +157,22 @@ private slots:
         QCOMPARE(LanguageArgument({"quilor200", "--lang", "en", "--", "--lang=zh"}), QString("en"));
     }
 
+    // The core's errors are made without a catalogue: recognised by their form, they are shown in
+    // the chosen language with their names kept (a name holding "%2" is not taken for a marker);
+    // any other text, and every text with the design's set, stays as it is.
+    void coreErrorsInTheChosenLanguage() {
+        const QString open = "Cannot open file \"/tmp/a %2.hex\".";
+        const QString kept = "Cannot keep the record file \"/x/Rec.txt\" as \"/x/Rec_1.txt\".";
+        QVERIFY(InstallTranslations(Language::Design));
+        QCOMPARE(TranslateCoreError(open), open);
+        QVERIFY(InstallTranslations(Language::Chinese));
+        QCOMPARE(TranslateCoreError(open), QString("无法打开文件\"/tmp/a %2.hex\"。"));
+        QCOMPARE(TranslateCoreError(kept), QString("无法将记录文件\"/x/Rec.txt\"保留为\"/x/Rec_1.txt\"。"));
+        QCOMPARE(TranslateCoreError("Cannot open file"), QString("Cannot open file"));
+        QVERIFY(InstallTranslations(Language::English));
+        QCOMPARE(TranslateCoreError("'0x1G' is not a valid integer value"), QString("'0x1G' is not a valid integer value"));
+    }
+
     // A translation whose conversions differ from its source's is never handed to a format.
     void placeholdersOfATranslationMustMatch() {
         QCOMPARE(Placeholders("C%d : OK=%d, NG=%d."), (QStringList{"%d", "%d", "%d"}));

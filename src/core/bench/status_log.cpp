@@ -258,8 +258,9 @@ void PeriodicLogFailed(Bench& bench, const std::string& path, const std::string&
     SessionLogState& s = bench.sessionLog;
     if (s.periodicFailing) return;
     s.periodicFailing = true;
-    AddInfoLine(bench, "Write Log File error: \"" + path + "\" (" + error +
-                           "): the periodic log is tried again at every result. Programming goes on.");
+    AddInfoLine(bench, Format(bench.Tr("core/bench", "Write Log File error: \"%s\" (%s): the periodic log is tried "
+                                                     "again at every result. Programming goes on."),
+                              path.c_str(), error.c_str()));
     bench.op.errorBox(bench.Tr("core/bench", "Cannot create file \"") + path + "\".");
 }
 
@@ -302,7 +303,8 @@ void SavePeriodicLog(Bench& bench) {
                   bench.ResultsSinceSave -= std::min(bench.ResultsSinceSave, counted);
                   if (log.periodicFailing) {
                       log.periodicFailing = false;
-                      AddInfoLine(bench, "The periodic log \"" + path + "\" is written: the periodic logs go on.");
+                      AddInfoLine(bench, Format(bench.Tr("core/bench", "The periodic log \"%s\" is written: the periodic logs go on."),
+                                                    path.c_str()));
                   }
               });
 }
