@@ -416,6 +416,26 @@
         <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>&apos;%1&apos; is not a valid integer value</translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>Please enter a chip name!</source>
+        <translation>Please enter a chip name!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The chip name %1 is longer than 16 characters!</source>
+        <translation>The chip name %1 is longer than 16 characters!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The series Other Chips has no chip %1!</source>
+        <translation>The series Other Chips has no chip %1!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The memory of chip %1 does not fit the program&apos;s images!</source>
+        <translation>The memory of chip %1 does not fit the program&apos;s images!</translation>
+    </message>
 </context>
 <context>
     <name>core/app</name>
@@ -638,6 +658,11 @@
         <location filename="../src/core/app/batch.h" line="+47"/>
         <source>Choose the chip with --chip NAME; --show-chips lists the chips by series.</source>
         <translation>Choose the chip with --chip NAME; --show-chips lists the chips by series.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/receive.cpp" line="+102"/>
+        <source>Port %s lost (adapter unplugged or unit switched off): the command is ended!</source>
+        <translation>Port %s lost (adapter unplugged or unit switched off): the command is ended!</translation>
     </message>
 </context>
 <context>
@@ -899,7 +924,7 @@
         <translation>C%d : Do Chip Option Byte Programming....</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+64"/>
         <source>操作失败！错误代码: 0x%.2x/%d</source>
         <translation>Operation failed! Error code: 0x%.2x/%d</translation>
     </message>
@@ -1205,7 +1230,17 @@
         <translation>Start Data Download ......</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+16"/>
+        <source>The package is bound to programmer &quot;%s&quot; (&quot;%s&quot;), and this unit holds &quot;%s&quot; (&quot;%s&quot;). Write the package&apos;s name and description into the unit (--run set-programmer, or &quot;烧写器配置&quot; in the window), or make the package for the unit&apos;s name.</source>
+        <translation>The package is bound to programmer &quot;%s&quot; (&quot;%s&quot;), and this unit holds &quot;%s&quot; (&quot;%s&quot;). Write the package&apos;s name and description into the unit (--run set-programmer, or &quot;Programmer Setup&quot; in the window), or make the package for the unit&apos;s name.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The package is bound to programmer &quot;%s&quot; (&quot;%s&quot;), and this unit holds another name (--run query-programmer shows it). Write the package&apos;s name and description into the unit (--run set-programmer, or &quot;烧写器配置&quot; in the window), or make the package for the unit&apos;s name.</source>
+        <translation>The package is bound to programmer &quot;%s&quot; (&quot;%s&quot;), and this unit holds another name (--run query-programmer shows it). Write the package&apos;s name and description into the unit (--run set-programmer, or &quot;Programmer Setup&quot; in the window), or make the package for the unit&apos;s name.</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>Download Main Memory Data ......</source>
         <translation>Download Main Memory Data ......</translation>
     </message>
@@ -1242,7 +1277,12 @@
         <translation>Programmer name &quot;%s&quot; already exists, please check!</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+26"/>
+        <source>烧写器名称：%s，说明：%s</source>
+        <translation>Programmer name: %s, description: %s</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <location line="+5"/>
         <source>清输入有效的Password！</source>
         <translation>Please enter a valid password!</translation>
@@ -1254,6 +1294,7 @@
     </message>
     <message>
         <location line="+6"/>
+        <location filename="../src/core/jobs/records.cpp" line="+209"/>
         <source>请输入有效的编程器编号信息！</source>
         <translation>Please enter valid programmer information!</translation>
     </message>
@@ -1283,7 +1324,12 @@
         <translation>Please set the maximum programming count!</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+9"/>
+        <source>Created Encrypted File : </source>
+        <translation>Created Encrypted File : </translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Load Tarvex ECF file of &quot;%s&quot; at </source>
         <translation>Load Tarvex ECF file of &quot;%s&quot; at </translation>
     </message>
@@ -1299,12 +1345,17 @@
         <translation>Main Flash Data has been corrupted!</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+9"/>
+        <source>File of %s is not found!</source>
+        <translation>File of %s is not found!</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <source>The firmware upgrade of this unit failed: the project is not downloaded to it!</source>
         <translation>The firmware upgrade of this unit failed: the project is not downloaded to it!</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/records.cpp" line="+140"/>
+        <location filename="../src/core/jobs/records.cpp" line="-69"/>
         <source>Cannot open file &quot;</source>
         <translation>Cannot open file &quot;</translation>
     </message>
@@ -1314,9 +1365,29 @@
         <translation>System record file format error!</translation>
     </message>
     <message>
-        <location line="+49"/>
-        <source>The record file &quot;</source>
-        <translation>The record file &quot;</translation>
+        <location line="+20"/>
+        <source>The record file &quot;%s&quot; holds %d line(s) it cannot take as records (the first is line %d): it is not rewritten unless the list changes, and then it is kept beside it as &quot;%s.bad&quot;.</source>
+        <translation>The record file &quot;%s&quot; holds %d line(s) it cannot take as records (the first is line %d): it is not rewritten unless the list changes, and then it is kept beside it as &quot;%s.bad&quot;.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The record file &quot;%s&quot; is longer than %d bytes and was read only in part: it is not rewritten unless the list changes, and then it is kept beside it as &quot;%s.bad&quot;.</source>
+        <translation>The record file &quot;%s&quot; is longer than %d bytes and was read only in part: it is not rewritten unless the list changes, and then it is kept beside it as &quot;%s.bad&quot;.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The record file &quot;%s&quot; was not read whole: it is kept as &quot;%s&quot;, and the file is written anew from the list.</source>
+        <translation>The record file &quot;%s&quot; was not read whole: it is kept as &quot;%s&quot;, and the file is written anew from the list.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>编程器名称和说明只能使用ASCII字符！</source>
+        <translation>The programmer name and description may use ASCII characters only!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>编程器名称最多16个字符，说明最多48个字符！</source>
+        <translation>The programmer name is at most 16 characters, the description at most 48!</translation>
     </message>
     <message>
         <location filename="../src/core/jobs/container.h" line="+64"/>
@@ -1367,7 +1438,17 @@
         <translation>Starting Data programming......</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+6"/>
+        <source>Write chip EEP Data ......</source>
+        <translation>Write chip EEP Data ......</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Write chip OTP Data ......</source>
+        <translation>Write chip OTP Data ......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Write Chip User/Option Block data......</source>
         <translation>Write Chip User/Option Block data......</translation>
     </message>
@@ -1422,7 +1503,12 @@
         <translation>Checking Device %d In %s............</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+5"/>
+        <source>Cannot open port %s.</source>
+        <translation>Cannot open port %s.</translation>
+    </message>
+    <message>
+        <location line="+41"/>
         <source>No unit answered on port %s!</source>
         <translation>No unit answered on port %s!</translation>
     </message>
@@ -1438,7 +1524,12 @@
         <translation>Firmware still older than </translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+9"/>
+        <source>%s still waits for its firmware after the upgrade!</source>
+        <translation>%s still waits for its firmware after the upgrade!</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>未找到设备!</source>
         <translation>No device found!</translation>
     </message>
@@ -1453,12 +1544,37 @@
         <translation>Chip is Protected!</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+6"/>
+        <source>Chip is not blank!</source>
+        <translation>Chip is not blank!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> Mian Flash &amp; Data EEP Are not Blank!</source>
+        <translation> Main Flash &amp; Data EEP Are not Blank!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> Mian Flash is not blank, Data EEP is Blank!</source>
+        <translation> Main Flash is not blank, Data EEP is Blank!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> Mian Flash is Blank, Data EEP is not blank!</source>
+        <translation> Main Flash is Blank, Data EEP is not blank!</translation>
+    </message>
+    <message>
+        <location line="+39"/>
         <source>Main Flash Verify Success!</source>
         <translation>Main Flash Verify Success!</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+23"/>
+        <source>EEP Buffer Address 0x%.4x = 0x%.2x, Chip = 0x%.2x</source>
+        <translation>EEP Buffer Address 0x%.4x = 0x%.2x, Chip = 0x%.2x</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>EEP Data verify success!</source>
         <translation>EEP Data verify success!</translation>
     </message>
@@ -1546,7 +1662,47 @@
 <context>
     <name>core/maint</name>
     <message>
-        <location filename="../src/core/maint/firmware.cpp" line="+189"/>
+        <location filename="../src/core/maint/firmware.cpp" line="+56"/>
+        <source>Firmware file &quot;%s&quot; refused: %s</source>
+        <translation>Firmware file &quot;%s&quot; refused: %s</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>its signature is wrong!</source>
+        <translation>its signature is wrong!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it is shorter than its header!</source>
+        <translation>it is shorter than its header!</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>it is shorter than its payload!</source>
+        <translation>it is shorter than its payload!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its sum is wrong!</source>
+        <translation>its sum is wrong!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>its ImageEnd 0x%.4x gives %d blocks, the image holds %d!</source>
+        <translation>its ImageEnd 0x%.4x gives %d blocks, the image holds %d!</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>its ImageEnd 0x%.4x gives %d blocks of %d bytes, its payload holds %d bytes!</source>
+        <translation>its ImageEnd 0x%.4x gives %d blocks of %d bytes, its payload holds %d bytes!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>its version text is not &quot;V&quot; followed by printable characters!</source>
+        <translation>its version text is not &quot;V&quot; followed by printable characters!</translation>
+    </message>
+    <message>
+        <location line="+48"/>
         <source>开始升级编程器固件......</source>
         <translation>Starting the programmer firmware upgrade......</translation>
     </message>
@@ -1556,12 +1712,27 @@
         <translation>Firmware 1 Upgrade Completed!</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+6"/>
+        <source>Firmware 1 Upgrade Failed! %d of %d blocks not accepted, the first (block %d): </source>
+        <translation>Firmware 1 Upgrade Failed! %d of %d blocks not accepted, the first (block %d): </translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Firmware 1 Upgrade Failed! The device search cut it off at block %d of %d.</source>
+        <translation>Firmware 1 Upgrade Failed! The device search cut it off at block %d of %d.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>No Device is Connected!</source>
         <translation>No Device is Connected!</translation>
     </message>
     <message>
-        <location filename="../src/core/maint/flash_driver.cpp" line="+58"/>
+        <location filename="../src/core/maint/flash_driver.cpp" line="+17"/>
+        <source>Driver Data Check Error, File may be corrupted!</source>
+        <translation>Driver Data Check Error, File may be corrupted!</translation>
+    </message>
+    <message>
+        <location line="+41"/>
         <source>Error Chip or Driver not exists!</source>
         <translation>Wrong chip, or the driver does not exist!</translation>
     </message>

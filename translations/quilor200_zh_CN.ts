@@ -416,6 +416,26 @@
         <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>&apos;%1&apos; 不是有效的整数值</translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>Please enter a chip name!</source>
+        <translation>请输入芯片名称！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The chip name %1 is longer than 16 characters!</source>
+        <translation>芯片名称 %1 超过 16 个字符！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The series Other Chips has no chip %1!</source>
+        <translation>&quot;Other Chips&quot;系列中没有芯片 %1！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The memory of chip %1 does not fit the program&apos;s images!</source>
+        <translation>芯片 %1 的存储器超出了程序的数据区！</translation>
+    </message>
 </context>
 <context>
     <name>core/app</name>
@@ -638,6 +658,11 @@
         <location filename="../src/core/app/batch.h" line="+47"/>
         <source>Choose the chip with --chip NAME; --show-chips lists the chips by series.</source>
         <translation>请用 --chip NAME 选择芯片；--show-chips 按系列列出芯片。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/app/receive.cpp" line="+102"/>
+        <source>Port %s lost (adapter unplugged or unit switched off): the command is ended!</source>
+        <translation>端口 %s 丢失（适配器被拔出或编程器已关机）：命令已结束！</translation>
     </message>
 </context>
 <context>
@@ -899,7 +924,7 @@
         <translation>C%d：编程芯片选项字节....</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+64"/>
         <source>操作失败！错误代码: 0x%.2x/%d</source>
         <translation>操作失败！错误代码: 0x%.2x/%d</translation>
     </message>
@@ -1205,7 +1230,17 @@
         <translation>开始下载数据 ......</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+16"/>
+        <source>The package is bound to programmer &quot;%s&quot; (&quot;%s&quot;), and this unit holds &quot;%s&quot; (&quot;%s&quot;). Write the package&apos;s name and description into the unit (--run set-programmer, or &quot;烧写器配置&quot; in the window), or make the package for the unit&apos;s name.</source>
+        <translation>加密包绑定到编程器&quot;%s&quot;（&quot;%s&quot;），而这台编程器存有&quot;%s&quot;（&quot;%s&quot;）。请将加密包的名称和说明写入编程器（--run set-programmer，或窗口中的&quot;烧写器配置&quot;），或为这台编程器的名称制作加密包。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The package is bound to programmer &quot;%s&quot; (&quot;%s&quot;), and this unit holds another name (--run query-programmer shows it). Write the package&apos;s name and description into the unit (--run set-programmer, or &quot;烧写器配置&quot; in the window), or make the package for the unit&apos;s name.</source>
+        <translation>加密包绑定到编程器&quot;%s&quot;（&quot;%s&quot;），而这台编程器存有另一个名称（--run query-programmer 可显示）。请将加密包的名称和说明写入编程器（--run set-programmer，或窗口中的&quot;烧写器配置&quot;），或为这台编程器的名称制作加密包。</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>Download Main Memory Data ......</source>
         <translation>下载主存储区数据 ......</translation>
     </message>
@@ -1242,7 +1277,12 @@
         <translation>编程器名称&quot;%s&quot;已存在，请确认！</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+26"/>
+        <source>烧写器名称：%s，说明：%s</source>
+        <translation>烧写器名称：%s，说明：%s</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <location line="+5"/>
         <source>清输入有效的Password！</source>
         <translation>请输入有效的密码！</translation>
@@ -1254,6 +1294,7 @@
     </message>
     <message>
         <location line="+6"/>
+        <location filename="../src/core/jobs/records.cpp" line="+209"/>
         <source>请输入有效的编程器编号信息！</source>
         <translation>请输入有效的编程器编号信息！</translation>
     </message>
@@ -1283,7 +1324,12 @@
         <translation>请设置最大烧写数量！</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+9"/>
+        <source>Created Encrypted File : </source>
+        <translation>已生成加密文件：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Load Tarvex ECF file of &quot;%s&quot; at </source>
         <translation>加载 Tarvex 加密文件 &quot;%s&quot;，时间 </translation>
     </message>
@@ -1299,12 +1345,17 @@
         <translation>主 Flash 数据已损坏！</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+9"/>
+        <source>File of %s is not found!</source>
+        <translation>文件 %s 没有找到！</translation>
+    </message>
+    <message>
+        <location line="+22"/>
         <source>The firmware upgrade of this unit failed: the project is not downloaded to it!</source>
         <translation>该编程器的固件升级失败：工程未下载到该编程器！</translation>
     </message>
     <message>
-        <location filename="../src/core/jobs/records.cpp" line="+140"/>
+        <location filename="../src/core/jobs/records.cpp" line="-69"/>
         <source>Cannot open file &quot;</source>
         <translation>无法打开文件 &quot;</translation>
     </message>
@@ -1314,9 +1365,29 @@
         <translation>系统记录文件格式错误！</translation>
     </message>
     <message>
-        <location line="+49"/>
-        <source>The record file &quot;</source>
-        <translation>记录文件 &quot;</translation>
+        <location line="+20"/>
+        <source>The record file &quot;%s&quot; holds %d line(s) it cannot take as records (the first is line %d): it is not rewritten unless the list changes, and then it is kept beside it as &quot;%s.bad&quot;.</source>
+        <translation>记录文件&quot;%s&quot;中有 %d 行无法作为记录读取（第一行是第 %d 行）：除非列表有变化，否则不会重写它，重写时旧文件保留在旁边，名为&quot;%s.bad&quot;。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The record file &quot;%s&quot; is longer than %d bytes and was read only in part: it is not rewritten unless the list changes, and then it is kept beside it as &quot;%s.bad&quot;.</source>
+        <translation>记录文件&quot;%s&quot;超过 %d 字节，只读取了一部分：除非列表有变化，否则不会重写它，重写时旧文件保留在旁边，名为&quot;%s.bad&quot;。</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The record file &quot;%s&quot; was not read whole: it is kept as &quot;%s&quot;, and the file is written anew from the list.</source>
+        <translation>记录文件&quot;%s&quot;没有完整读取：它保留为&quot;%s&quot;，并按列表重新写入该文件。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>编程器名称和说明只能使用ASCII字符！</source>
+        <translation>编程器名称和说明只能使用ASCII字符！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>编程器名称最多16个字符，说明最多48个字符！</source>
+        <translation>编程器名称最多16个字符，说明最多48个字符！</translation>
     </message>
     <message>
         <location filename="../src/core/jobs/container.h" line="+64"/>
@@ -1367,7 +1438,17 @@
         <translation>开始编程数据......</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+6"/>
+        <source>Write chip EEP Data ......</source>
+        <translation>写芯片 EEP 数据 ......</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Write chip OTP Data ......</source>
+        <translation>写芯片 OTP 数据 ......</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Write Chip User/Option Block data......</source>
         <translation>写芯片用户/选项数据块......</translation>
     </message>
@@ -1422,7 +1503,12 @@
         <translation>正在检查设备 %d（%s）............</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+5"/>
+        <source>Cannot open port %s.</source>
+        <translation>无法打开端口 %s。</translation>
+    </message>
+    <message>
+        <location line="+41"/>
         <source>No unit answered on port %s!</source>
         <translation>串口 %s 上没有编程器应答！</translation>
     </message>
@@ -1438,7 +1524,12 @@
         <translation>固件版本仍低于 </translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+9"/>
+        <source>%s still waits for its firmware after the upgrade!</source>
+        <translation>%s 升级后仍在等待固件！</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>未找到设备!</source>
         <translation>未找到设备!</translation>
     </message>
@@ -1453,12 +1544,37 @@
         <translation>芯片已被保护！</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+6"/>
+        <source>Chip is not blank!</source>
+        <translation>芯片不是空白的！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> Mian Flash &amp; Data EEP Are not Blank!</source>
+        <translation> 主 Flash 和数据 EEP 都不是空白的！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> Mian Flash is not blank, Data EEP is Blank!</source>
+        <translation> 主 Flash 不是空白的，数据 EEP 是空白的！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> Mian Flash is Blank, Data EEP is not blank!</source>
+        <translation> 主 Flash 是空白的，数据 EEP 不是空白的！</translation>
+    </message>
+    <message>
+        <location line="+39"/>
         <source>Main Flash Verify Success!</source>
         <translation>主 Flash 校验成功！</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+23"/>
+        <source>EEP Buffer Address 0x%.4x = 0x%.2x, Chip = 0x%.2x</source>
+        <translation>EEP 缓冲区地址 0x%.4x = 0x%.2x，芯片 = 0x%.2x</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>EEP Data verify success!</source>
         <translation>EEP 数据校验成功！</translation>
     </message>
@@ -1546,7 +1662,47 @@
 <context>
     <name>core/maint</name>
     <message>
-        <location filename="../src/core/maint/firmware.cpp" line="+189"/>
+        <location filename="../src/core/maint/firmware.cpp" line="+56"/>
+        <source>Firmware file &quot;%s&quot; refused: %s</source>
+        <translation>固件文件&quot;%s&quot;被拒绝：%s</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>its signature is wrong!</source>
+        <translation>其签名不正确！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it is shorter than its header!</source>
+        <translation>它比其文件头还短！</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>it is shorter than its payload!</source>
+        <translation>它比其有效数据还短！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its sum is wrong!</source>
+        <translation>其校验和不正确！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>its ImageEnd 0x%.4x gives %d blocks, the image holds %d!</source>
+        <translation>其 ImageEnd 0x%.4x 给出 %d 块，而映像最多容纳 %d 块！</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>its ImageEnd 0x%.4x gives %d blocks of %d bytes, its payload holds %d bytes!</source>
+        <translation>其 ImageEnd 0x%.4x 给出 %d 块、每块 %d 字节，而其有效数据有 %d 字节！</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>its version text is not &quot;V&quot; followed by printable characters!</source>
+        <translation>其版本文字不是&quot;V&quot;后跟可打印字符！</translation>
+    </message>
+    <message>
+        <location line="+48"/>
         <source>开始升级编程器固件......</source>
         <translation>开始升级编程器固件......</translation>
     </message>
@@ -1556,12 +1712,27 @@
         <translation>固件 1 升级完成！</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+6"/>
+        <source>Firmware 1 Upgrade Failed! %d of %d blocks not accepted, the first (block %d): </source>
+        <translation>固件 1 升级失败！%d 块（共 %d 块）未被接受，第一个（第 %d 块）：</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Firmware 1 Upgrade Failed! The device search cut it off at block %d of %d.</source>
+        <translation>固件 1 升级失败！设备搜索在第 %d 块（共 %d 块）处将其中断。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>No Device is Connected!</source>
         <translation>没有连接设备！</translation>
     </message>
     <message>
-        <location filename="../src/core/maint/flash_driver.cpp" line="+58"/>
+        <location filename="../src/core/maint/flash_driver.cpp" line="+17"/>
+        <source>Driver Data Check Error, File may be corrupted!</source>
+        <translation>驱动数据校验错误，文件可能已损坏！</translation>
+    </message>
+    <message>
+        <location line="+41"/>
         <source>Error Chip or Driver not exists!</source>
         <translation>芯片错误或驱动不存在！</translation>
     </message>

@@ -155,6 +155,11 @@ QString TranslateCoreError(const QString& text) {
         QT_TRANSLATE_NOOP("core errors", "Write error on file \"%1\"."),
         QT_TRANSLATE_NOOP("core errors", "Cannot keep the record file \"%1\" as \"%2\"."),
         QT_TRANSLATE_NOOP("core errors", "'%1' is not a valid integer value"),
+        // The chip selection's refusals (core/chips/chip_select_model.cpp).
+        QT_TRANSLATE_NOOP("core errors", "Please enter a chip name!"),
+        QT_TRANSLATE_NOOP("core errors", "The chip name %1 is longer than 16 characters!"),
+        QT_TRANSLATE_NOOP("core errors", "The series Other Chips has no chip %1!"),
+        QT_TRANSLATE_NOOP("core errors", "The memory of chip %1 does not fit the program's images!"),
     };
     if (InstalledLanguage() == Language::Design) return text;
     static const QRegularExpression kMarker(QStringLiteral("%[12]"));
@@ -176,8 +181,11 @@ QString TranslateCoreError(const QString& text) {
         const QString translation = QCoreApplication::translate("core errors", form);
         if (Placeholders(translation) != Placeholders(source)) return text;
         // One pass: a name holding "%2" is not taken for a marker.
-        return m.lastCapturedIndex() == 1 ? translation.arg(m.captured(1))
-                                           : translation.arg(m.captured(1), m.captured(2));
+        switch (m.lastCapturedIndex()) {
+            case 0: return translation;
+            case 1: return translation.arg(m.captured(1));
+            default: return translation.arg(m.captured(1), m.captured(2));
+        }
     }
     return text;
 }

@@ -277,7 +277,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
     }
     if (!request.description.empty()) {
         if (const auto refusal = CheckProgrammerIdentity(request.programmer, request.description)) {
-            message = *refusal;
+            message = bench.Tr("core/jobs", *refusal);
             return false;
         }
         bench.jobs.setup.EditPgNm = request.programmer;

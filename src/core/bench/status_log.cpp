@@ -130,8 +130,7 @@ std::string ResultText(uint8_t code) {
     return Format("操作失败！错误代码: 0x%.2x/%d", code, code);
 }
 
-// ResultText in the chosen language, for the memo (the records keep the design's text).
-static std::string ShownResultText(const Bench& bench, uint8_t code) {
+std::string ShownResultText(const Bench& bench, uint8_t code) {
     for (const ResultEntry& e : kResultCodeTable)
         if (e.code == code) return bench.Tr("core/bench", e.text);
     return Format(bench.Tr("core/bench", "操作失败！错误代码: 0x%.2x/%d"), code, code);

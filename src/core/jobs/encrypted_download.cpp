@@ -127,15 +127,15 @@ void ExplainRefusedBinding(Bench& bench, int ch) {
     const UnitProgrammer& unit = jobs.unitProgrammers[ch];
     const std::string text =
         unit.known
-            ? Format("The package is bound to programmer \"%s\" (\"%s\"), and this unit holds \"%s\" (\"%s\"). "
+            ? Format(bench.Tr("core/jobs", "The package is bound to programmer \"%s\" (\"%s\"), and this unit holds \"%s\" (\"%s\"). "
                      "Write the package's name and description into the unit (--run set-programmer, or "
-                     "\"烧写器配置\" in the window), or make the package for the unit's name.",
+                     "\"烧写器配置\" in the window), or make the package for the unit's name."),
                      jobs.ProgrammerName.c_str(), jobs.ProgrammerDescription.c_str(), unit.name.c_str(),
                      unit.description.c_str())
-            : Format("The package is bound to programmer \"%s\" (\"%s\"), and this unit holds another name "
+            : Format(bench.Tr("core/jobs", "The package is bound to programmer \"%s\" (\"%s\"), and this unit holds another name "
                      "(--run query-programmer shows it). Write the package's name and description into the "
                      "unit (--run set-programmer, or \"烧写器配置\" in the window), or make the package for "
-                     "the unit's name.",
+                     "the unit's name."),
                      jobs.ProgrammerName.c_str(), jobs.ProgrammerDescription.c_str());
     ChannelLog(bench, text, ch);
 }

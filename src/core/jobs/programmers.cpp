@@ -108,7 +108,7 @@ void PrgSetComBoxPrgChange(Bench& bench, int index) {
 bool PrgSetSpdBtnWrtPNClick(Bench& bench) {
     ProgrammerSetupState& s = bench.jobs.setup;
     if (const auto refusal = CheckProgrammerIdentity(s.EditPgNm, s.EditPgDs)) {
-        bench.op.infoBox(*refusal);
+        bench.op.infoBox(bench.Tr("core/jobs", *refusal));
         return false;
     }
     s.pendingName = s.EditPgNm;
@@ -197,7 +197,8 @@ void OnNameQueryReply(Bench& bench, uint8_t s, int ch) {
     }
     FinishChannel(bench, false, ch);
     bench.jobs.unitProgrammers[ch] = {true, FieldText(data + 2, 16), FieldText(data + 18, 48)};
-    const std::string text = "烧写器名称：" + FieldText(data + 2, 16) + "，说明：" + FieldText(data + 18, 48);
+    const std::string text = Format(bench.Tr("core/jobs", "烧写器名称：%s，说明：%s"), FieldText(data + 2, 16).c_str(),
+                                    FieldText(data + 18, 48).c_str());
     ChannelLog(bench, text, ch);
     MemoPG(bench, ch, text);
 }

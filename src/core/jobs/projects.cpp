@@ -73,7 +73,7 @@ void CreatePackageFile(Bench& bench, const std::string& path) {
     const uint8_t flags = FlagByte(bench, true);
     GatherSettings(bench);
     WriteContainer(bench, path, kProductCode, flags);
-    const std::string text = "Created Encrypted File : " + path;
+    const std::string text = bench.Tr("core/jobs", "Created Encrypted File : ") + path;
     AddInfoLine(bench, text);
     bench.op.infoBox(text);
 }
@@ -145,7 +145,7 @@ bool LoadJobFile(Bench& bench, const std::string& path, bool encrypted) {
 void RunUnattendedDownload(Bench& bench) {
     std::error_code ec;
     if (!std::filesystem::exists(bench.AutoJobPath, ec)) {
-        const std::string text = Format("File of %s is not found!", bench.AutoJobPath.c_str());
+        const std::string text = Format(bench.Tr("core/jobs", "File of %s is not found!"), bench.AutoJobPath.c_str());
         AddInfoLine(bench, text);
         bench.op.infoBox(text);
         bench.jobs.autoJob = AutoJobOutcome::FileMissing;

@@ -270,7 +270,7 @@ void StartProgram(Bench& bench, int ch) {
 
 void StartWriteEep(Bench& bench, int ch) {
     Arm(bench, ch, state::WriteEep, EepKiB(bench), false,
-        bench.chip.d.isArm ? "Write chip EEP Data ......" : "Write chip OTP Data ......");
+        bench.chip.d.isArm ? TrNoop("core/link", "Write chip EEP Data ......") : TrNoop("core/link", "Write chip OTP Data ......"));
     SendWriteEep(bench, ch);
 }
 

@@ -89,7 +89,7 @@ void SearchDevices(Bench& bench) {
         if (!bench.ports.open(i, name, error)) {
             // One port that cannot be used stops nothing else: the channel stays not connected
             // (no probe goes out on a closed port) and the search goes on with the others.
-            if (error.empty()) error = "Cannot open port " + name + ".";
+            if (error.empty()) error = Format(bench.Tr("core/link", "Cannot open port %s."), name.c_str());
             ChannelLog(bench, error, i);
             failures += (failures.empty() ? "" : "\n") + error;
         }
@@ -196,7 +196,7 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
         if (!UpgradedAlready(bench, ch))
             StartFirmwareUpgrade(bench, ch);
         else
-            ChannelLog(bench, name + " still waits for its firmware after the upgrade!", ch);
+            ChannelLog(bench, Format(bench.Tr("core/link", "%s still waits for its firmware after the upgrade!"), name.c_str()), ch);
         return;
     }
     SetInfoPanel(bench, TrNoop("core/bench", "未找到设备！"));

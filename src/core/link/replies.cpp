@@ -67,14 +67,14 @@ void OnBlankCheck(Bench& bench, uint8_t s, int ch) {
         // bytes) has its checksum at offset 9 and says nothing about the area.
         const bool hasArea = bench.ct.PacketLength[ch] >= 12;
         const int area = hasArea ? bench.ct.PacketBuffer[ch][9] : -1;
-        const char* text = "Chip is not blank!";
+        const char* text = TrNoop("core/link", "Chip is not blank!");
         if (area == 21)
-            text = " Mian Flash & Data EEP Are not Blank!";
+            text = TrNoop("core/link", " Mian Flash & Data EEP Are not Blank!");
         else if (area == 3)
-            text = " Mian Flash is not blank, Data EEP is Blank!";
+            text = TrNoop("core/link", " Mian Flash is not blank, Data EEP is Blank!");
         else if (area == 5)
-            text = " Mian Flash is Blank, Data EEP is not blank!";
-        ChannelLog(bench, text, ch);
+            text = TrNoop("core/link", " Mian Flash is Blank, Data EEP is not blank!");
+        ChannelLog(bench, bench.Tr("core/link", text), ch);
     } else {
         ReportResult(bench, s, ch);
         return;
@@ -135,7 +135,7 @@ void OnVerifyEep(Bench& bench, uint8_t s, int ch) {
         if (data[i] == bench.img.EepBuffer[i]) continue;
         mismatch = true;
         const bool goOn = AskYesAbortHoldingChannels(
-            bench, Format("EEP Buffer Address 0x%.4x = 0x%.2x, Chip = 0x%.2x", static_cast<unsigned>(i),
+            bench, Format(bench.Tr("core/link", "EEP Buffer Address 0x%.4x = 0x%.2x, Chip = 0x%.2x"), static_cast<unsigned>(i),
                           bench.img.EepBuffer[i], data[i]));
         if (!goOn) break;
     }

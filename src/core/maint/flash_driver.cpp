@@ -14,7 +14,7 @@ namespace quilor {
 
 namespace {
 
-constexpr const char* kCheckError = "Driver Data Check Error, File may be corrupted!";
+constexpr const char* kCheckError = TrNoop("core/maint", "Driver Data Check Error, File may be corrupted!");
 constexpr size_t kSectionTable = 32;
 constexpr size_t kBodyOffset = 64;
 constexpr size_t kFileOverhead = 104;  // header before the body and the unused bytes after it
@@ -85,7 +85,7 @@ void LoadFlashDriver(Bench& bench) {
     drv.DriverLength = static_cast<uint16_t>(length);
     uint8_t* d = drv.FlashDriver.data();
     if (length < kBodyOffset || length > drv.FlashDriver.size()) {
-        bench.op.infoBox(kCheckError);
+        bench.op.infoBox(bench.Tr("core/maint", kCheckError));
         return;
     }
     // Everything from offset 32 is scrambled by rows of 16 bytes with the mask, the row number
@@ -99,13 +99,13 @@ void LoadFlashDriver(Bench& bench) {
         }
     }
     if (std::memcmp(d, "TVFLSDRV", 8) != 0) {
-        bench.op.infoBox(kCheckError);
+        bench.op.infoBox(bench.Tr("core/maint", kCheckError));
         return;
     }
     const size_t n = Get16(d + 12);
     if (kBodyOffset + n > length || Crc16(d, kBodyOffset, static_cast<uint32_t>(kBodyOffset + n - 1)) != Get16(d + 10) ||
         n + kFileOverhead != length) {
-        bench.op.infoBox(kCheckError);
+        bench.op.infoBox(bench.Tr("core/maint", kCheckError));
         return;
     }
     // Every section must lie inside the file and fit in a command packet.
@@ -114,7 +114,7 @@ void LoadFlashDriver(Bench& bench) {
         const size_t len = Get16(d + kSectionTable + 4 * e + 2);
         if (len == 0) continue;
         if (offset + len > length || len > kMaxDriverSection) {
-            bench.op.infoBox(kCheckError);
+            bench.op.infoBox(bench.Tr("core/maint", kCheckError));
             return;
         }
     }
