@@ -2046,7 +2046,12 @@
 <context>
     <name>quilor::TBitPanelForm</name>
     <message>
-        <location filename="../src/gui/bit_panel_dialog.cpp" line="+46"/>
+        <location filename="../src/gui/bit_panel_dialog.cpp" line="+44"/>
+        <source>%1 Option Byte Setting</source>
+        <translation>%1 选项字节设置</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>RDP</source>
         <translation>读保护 (RDP)</translation>
     </message>

@@ -38,7 +38,11 @@ TBitPanelForm::TBitPanelForm(BitPanelModel model, std::function<void(const QStri
     : QDialog(parent), model_(std::move(model)), warn_(std::move(warn)) {
     const BitPanelMember& m = model_.member();
     setObjectName(Q(m.windowClass));
-    setWindowTitle(Q(model_.caption()));
+    // The design's caption is the chip name and " Option Byte Setting".
+    QString caption = Q(model_.caption());
+    static const QString kSuffix = QStringLiteral(" Option Byte Setting");
+    if (caption.endsWith(kSuffix)) caption = tr("%1 Option Byte Setting").arg(caption.chopped(kSuffix.size()));
+    setWindowTitle(caption);
 
     // Read protection.
     auto* rdp = new QGroupBox(this);

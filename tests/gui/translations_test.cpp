@@ -13,7 +13,11 @@
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/options/option_fields.h"
+#include "gui/chip_select_dialog.h"
+#include "gui/fill_data_dialog.h"
+#include "gui/log_config_dialog.h"
 #include "gui/option_dialog.h"
+#include "gui/programmer_dialogs.h"
 #include "gui_test_support.h"
 #include "platform/translations.h"
 
@@ -52,10 +56,11 @@ QStringList Texts(QWidget* root) {
 
 // Chinese characters and full-width punctuation.
 const QRegularExpression kChinese(QStringLiteral("[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
-// Words of two or more letters; in Chinese texts only the technical names below may appear.
+// Words of two or more letters; in Chinese texts only the technical names below may appear (the
+// registers' and bits' names of the data sheets among them: "S0-7CPx", "WRP1", "Bit7=0").
 const QRegularExpression kWord(QStringLiteral("[A-Za-z]{2,}"));
 const QStringList kNames{"Quilor", "SH", "SHX", "SHxx", "SHx", "Flash", "EEP", "OTP", "ID", "SN", "JTAG", "SWE",
-                         "SWD", "SWCLK", "TCK", "ms", "CSV", "RDP", "US", "SSP", "UTC", "ACC", "CRC", "KB", "ROM", "MCU", "xx"};
+                         "SWD", "SWCLK", "TCK", "ms", "CSV", "RDP", "US", "SSP", "UTC", "ACC", "CRC", "KB", "ROM", "MCU", "xx", "CP", "CPx", "Cpx", "WRP", "Bit"};
 
 QStringList InOtherLanguage(const QStringList& texts, Language language) {
     QStringList bad;
@@ -127,6 +132,40 @@ private slots:
         for (const auto& b : boxes.boxes) boxTexts << "box: " + b.text;
         QVERIFY(!boxTexts.isEmpty());
         bad = InOtherLanguage(boxTexts, lang);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(" | ")));
+    }
+
+    // The other dialogs: chip selection, log settings, fill data, programmer set-up and password,
+    // and the security dialogs of a flash chip and an OTP chip (with their layout's items), and
+    // the bit panel of an ARM-class chip (whose choices, like the option fields', are the data
+    // sheet's own words).
+    void dialogsShowOnlyTheChosenLanguage_data() { windowAndOptionDialogShowOnlyTheChosenLanguage_data(); }
+    void dialogsShowOnlyTheChosenLanguage() {
+        QFETCH(int, language);
+        const auto lang = static_cast<Language>(language);
+        QVERIFY(InstallTranslations(lang));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        TQL200SHxForm window;
+        BoxRecorder boxes;
+        boxes.attach(window);
+        window.FormShow(dir.path(), {});
+        QStringList bad;
+        const QList<QWidget*> kept{window.chipSelectForm(), window.logCfgForm(), window.configSNForm(),
+                                   window.prgSetForm(), window.passwordForm()};
+        for (QWidget* dialog : kept) bad << InOtherLanguage(Texts(dialog), lang);
+        for (const char* chip : {"SH79F168", "SH69P43x", "SH77P1651", "SH32F205P"}) {
+            const auto series = FindSeriesOfChip(chip);
+            QVERIFY2(series, chip);
+            ApplyChip(window.bench(), *series, chip);
+            std::unique_ptr<QDialog> dialogs[] = {window.makeSecurityDialog(), window.makeOptionDialog()};
+            for (const auto& dialog : dialogs) {
+                if (!dialog) continue;
+                for (const QString& t : InOtherLanguage(Texts(dialog.get()), lang))
+                    if (!t.startsWith("Label") && !t.startsWith("RadioGp") && !t.startsWith("RadioBtn"))
+                        bad << QString(chip) + " " + t;
+            }
+        }
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(" | ")));
     }
 
