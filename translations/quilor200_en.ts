@@ -1069,7 +1069,22 @@
         <translation>Target chip end address = 0x%.4x.</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+14"/>
+        <source>16KB/1 Block.</source>
+        <translation>16KB/1 Block.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>8KB/2 Blocks.</source>
+        <translation>8KB/2 Blocks.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>4KB/4 Blocks.</source>
+        <translation>4KB/4 Blocks.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>&gt; Chip Block Configuration has been changed : </source>
         <translation>&gt; Chip Block Configuration has been changed : </translation>
     </message>
@@ -2862,7 +2877,27 @@
         <translation>OTP block configuration:   </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
+        <source>0 0 : 16KB/1 Block</source>
+        <translation>0 0 : 16KB/1 Block</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>0 1 : 8KB/2 Blocks</source>
+        <translation>0 1 : 8KB/2 Blocks</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>1 0 : 4KB/3 Blocks</source>
+        <translation>1 0 : 4KB/3 Blocks</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>1 1 : 4KB/3 Blocks</source>
+        <translation>1 1 : 4KB/3 Blocks</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>数据填充</source>
         <translation>Fill Data</translation>
     </message>

@@ -1069,7 +1069,22 @@
         <translation>目标芯片尾地址 = 0x%.4x.</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+14"/>
+        <source>16KB/1 Block.</source>
+        <translation>16KB/1 块。</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>8KB/2 Blocks.</source>
+        <translation>8KB/2 块。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>4KB/4 Blocks.</source>
+        <translation>4KB/4 块。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>&gt; Chip Block Configuration has been changed : </source>
         <translation>&gt; 芯片块配置已更改：</translation>
     </message>
@@ -2862,7 +2877,27 @@
         <translation>OTP 块配置：   </translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
+        <source>0 0 : 16KB/1 Block</source>
+        <translation>0 0 : 16KB/1 块</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>0 1 : 8KB/2 Blocks</source>
+        <translation>0 1 : 8KB/2 块</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>1 0 : 4KB/3 Blocks</source>
+        <translation>1 0 : 4KB/3 块</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>1 1 : 4KB/3 Blocks</source>
+        <translation>1 1 : 4KB/3 块</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>数据填充</source>
         <translation>数据填充</translation>
     </message>

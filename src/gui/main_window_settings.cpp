@@ -143,7 +143,8 @@ QWidget* TQL200SHxForm::buildIdPage() {
     LabelOTPC = Label(tr("OTP 块配置:   "), page, "LabelOTPC");
     ComBoxOTPC =
         Combo("ComBoxOTPC",
-              {"0 0 : 16KB/1 Block", "0 1 : 8KB/2 Blocks", "1 0 : 4KB/3 Blocks", "1 1 : 4KB/3 Blocks"}, page);
+              {tr("0 0 : 16KB/1 Block"), tr("0 1 : 8KB/2 Blocks"), tr("1 0 : 4KB/3 Blocks"), tr("1 1 : 4KB/3 Blocks")},
+              page);
     Button1 = new QPushButton(tr("数据填充"), page);
     Button1->setObjectName("Button1");
     connect(Button1, &QPushButton::clicked, this, &TQL200SHxForm::Button1Click);

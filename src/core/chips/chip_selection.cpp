@@ -165,10 +165,11 @@ bool ApplyOtpBlockConfiguration(Bench& bench, int index) {
     if (!IsSh77p(d) || index < 0 || index > 3) return false;
     if (index == (bench.cb.Byte31 & kOtpBlockBits)) return false;
 
-    static constexpr const char* kLayouts[] = {"16KB/1 Block.", "8KB/2 Blocks.", "4KB/4 Blocks.",
-                                               "4KB/4 Blocks."};
+    static constexpr const char* kLayouts[] = {TrNoop("core/chips", "16KB/1 Block."), TrNoop("core/chips", "8KB/2 Blocks."),
+                                               TrNoop("core/chips", "4KB/4 Blocks."), TrNoop("core/chips", "4KB/4 Blocks.")};
     AddPlainLine(bench, "");
-    AddPlainLine(bench, std::string(bench.Tr("core/chips", "> Chip Block Configuration has been changed : ")) + kLayouts[index]);
+    AddPlainLine(bench, std::string(bench.Tr("core/chips", "> Chip Block Configuration has been changed : ")) +
+                            bench.Tr("core/chips", kLayouts[index]));
 
     bench.cb.Byte31 = static_cast<uint8_t>((bench.cb.Byte31 & ~kOtpBlockBits) | index);
 
