@@ -392,7 +392,7 @@
 <context>
     <name>core errors</name>
     <message>
-        <location filename="../src/platform/translations.cpp" line="+153"/>
+        <location filename="../src/platform/translations.cpp" line="+154"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>Cannot open file &quot;%1&quot;.</translation>
     </message>
@@ -436,6 +436,116 @@
         <source>The memory of chip %1 does not fit the program&apos;s images!</source>
         <translation>The memory of chip %1 does not fit the program&apos;s images!</translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>--option, --security and --show-options need a chip (--chip NAME; --show-chips lists the chips).</source>
+        <translation>--option, --security and --show-options need a chip (--chip NAME; --show-chips lists the chips).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad option &quot;%1&quot;: expected NAME=CODE.</source>
+        <translation>Bad option &quot;%1&quot;: expected NAME=CODE.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad security value &quot;%1&quot;: expected KEY=VALUE.</source>
+        <translation>Bad security value &quot;%1&quot;: expected KEY=VALUE.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Code &quot;%1&quot; does not fit %2 of %3: give one of %4.</source>
+        <translation>Code &quot;%1&quot; does not fit %2 of %3: give one of %4.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Code &quot;%1&quot; does not fit %2 of %3: give %4 or %5.</source>
+        <translation>Code &quot;%1&quot; does not fit %2 of %3: give %4 or %5.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unknown option field &quot;%1&quot; for %2; its fields: %3.</source>
+        <translation>Unknown option field &quot;%1&quot; for %2; its fields: %3.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 has no security key &quot;%2&quot;; its keys: %3.</source>
+        <translation>%1 has no security key &quot;%2&quot;; its keys: %3.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 holds at most %2 characters; &quot;%3&quot; has %4.</source>
+        <translation>%1 holds at most %2 characters; &quot;%3&quot; has %4.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad value &quot;%1&quot; for RDP: give the level 0, 1 or 2.</source>
+        <translation>Bad value &quot;%1&quot; for RDP: give the level 0, 1 or 2.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad value &quot;%1&quot; for %2: give a byte (0 to 255, or 0x00 to 0xFF).</source>
+        <translation>Bad value &quot;%1&quot; for %2: give a byte (0 to 255, or 0x00 to 0xFF).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad value &quot;%1&quot; for %2: give 0 or 1.</source>
+        <translation>Bad value &quot;%1&quot; for %2: give 0 or 1.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 has no option dialog; set its option word as text (--set EditOption=0x...).</source>
+        <translation>%1 has no option dialog; set its option word as text (--set EditOption=0x...).</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 has no option dialog.</source>
+        <translation>%1 has no option dialog.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bad setting &quot;%1&quot;: %2</source>
+        <translation>Bad setting &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>expected KEY=VALUE</source>
+        <translation>expected KEY=VALUE</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>unknown setting &apos;%1&apos;</source>
+        <translation>unknown setting &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is not a check state (use 1 or 0)</source>
+        <translation>&apos;%1&apos; is not a check state (use 1 or 0)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is outside %2..%3 for the chosen chip</source>
+        <translation>&apos;%1&apos; is outside %2..%3 for the chosen chip</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is outside %2..%3</source>
+        <translation>&apos;%1&apos; is outside %2..%3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is not one of the items</source>
+        <translation>&apos;%1&apos; is not one of the items</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is longer than %2 characters</source>
+        <translation>&apos;%1&apos; is longer than %2 characters</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is not a secure-code byte (at most two hexadecimal digits)</source>
+        <translation>&apos;%1&apos; is not a secure-code byte (at most two hexadecimal digits)</translation>
+    </message>
 </context>
 <context>
     <name>core/app</name>
@@ -465,17 +575,7 @@
         <translation>Unknown chip &quot;%s&quot;.</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <source>expected KEY=VALUE</source>
-        <translation>expected KEY=VALUE</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Bad setting &quot;%s&quot;: %s</source>
-        <translation>Bad setting &quot;%s&quot;: %s</translation>
-    </message>
-    <message>
-        <location line="+25"/>
+        <location line="+39"/>
         <location line="+27"/>
         <source>Cannot open file &quot;%s&quot;.</source>
         <translation>Cannot open file &quot;%s&quot;.</translation>

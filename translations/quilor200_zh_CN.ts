@@ -392,7 +392,7 @@
 <context>
     <name>core errors</name>
     <message>
-        <location filename="../src/platform/translations.cpp" line="+153"/>
+        <location filename="../src/platform/translations.cpp" line="+154"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>无法打开文件&quot;%1&quot;。</translation>
     </message>
@@ -436,6 +436,116 @@
         <source>The memory of chip %1 does not fit the program&apos;s images!</source>
         <translation>芯片 %1 的存储器超出了程序的数据区！</translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>--option, --security and --show-options need a chip (--chip NAME; --show-chips lists the chips).</source>
+        <translation>--option、--security 和 --show-options 需要指定芯片（--chip NAME；--show-chips 列出可选芯片）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad option &quot;%1&quot;: expected NAME=CODE.</source>
+        <translation>选项&quot;%1&quot;有误：应为 NAME=CODE。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad security value &quot;%1&quot;: expected KEY=VALUE.</source>
+        <translation>安全设置&quot;%1&quot;有误：应为 KEY=VALUE。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Code &quot;%1&quot; does not fit %2 of %3: give one of %4.</source>
+        <translation>代码&quot;%1&quot;不适用于 %3 的 %2：请给出 %4 之一。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Code &quot;%1&quot; does not fit %2 of %3: give %4 or %5.</source>
+        <translation>代码&quot;%1&quot;不适用于 %3 的 %2：请给出 %4 或 %5。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unknown option field &quot;%1&quot; for %2; its fields: %3.</source>
+        <translation>%2 没有选项字段&quot;%1&quot;；它的字段：%3。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 has no security key &quot;%2&quot;; its keys: %3.</source>
+        <translation>%1 没有安全设置键&quot;%2&quot;；它的键：%3。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 holds at most %2 characters; &quot;%3&quot; has %4.</source>
+        <translation>%1 最多 %2 个字符；&quot;%3&quot;有 %4 个。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad value &quot;%1&quot; for RDP: give the level 0, 1 or 2.</source>
+        <translation>RDP 的值&quot;%1&quot;有误：请给出级别 0、1 或 2。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad value &quot;%1&quot; for %2: give a byte (0 to 255, or 0x00 to 0xFF).</source>
+        <translation>%2 的值&quot;%1&quot;有误：请给出一个字节（0 到 255，或 0x00 到 0xFF）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bad value &quot;%1&quot; for %2: give 0 or 1.</source>
+        <translation>%2 的值&quot;%1&quot;有误：请给出 0 或 1。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 has no option dialog; set its option word as text (--set EditOption=0x...).</source>
+        <translation>%1 没有选项对话框；请以文本设置其选项字（--set EditOption=0x...）。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 has no option dialog.</source>
+        <translation>%1 没有选项对话框。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bad setting &quot;%1&quot;: %2</source>
+        <translation>设置&quot;%1&quot;有误：%2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>expected KEY=VALUE</source>
+        <translation>应为 KEY=VALUE</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>unknown setting &apos;%1&apos;</source>
+        <translation>不认识的设置 &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is not a check state (use 1 or 0)</source>
+        <translation>&apos;%1&apos; 不是勾选状态（请用 1 或 0）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is outside %2..%3 for the chosen chip</source>
+        <translation>&apos;%1&apos; 超出所选芯片的范围 %2..%3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is outside %2..%3</source>
+        <translation>&apos;%1&apos; 超出范围 %2..%3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is not one of the items</source>
+        <translation>&apos;%1&apos; 不是可选项之一</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is longer than %2 characters</source>
+        <translation>&apos;%1&apos; 超过 %2 个字符</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&apos;%1&apos; is not a secure-code byte (at most two hexadecimal digits)</source>
+        <translation>&apos;%1&apos; 不是安全码字节（最多两位十六进制数字）</translation>
+    </message>
 </context>
 <context>
     <name>core/app</name>
@@ -465,17 +575,7 @@
         <translation>不认识的芯片&quot;%s&quot;。</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <source>expected KEY=VALUE</source>
-        <translation>应为 KEY=VALUE</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Bad setting &quot;%s&quot;: %s</source>
-        <translation>设置&quot;%s&quot;有误：%s</translation>
-    </message>
-    <message>
-        <location line="+25"/>
+        <location line="+39"/>
         <location line="+27"/>
         <source>Cannot open file &quot;%s&quot;.</source>
         <translation>无法打开文件&quot;%s&quot;。</translation>

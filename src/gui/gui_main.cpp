@@ -167,7 +167,7 @@ bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode
     std::string message;
     BatchRequest request;
     if (!ToBatchRequest(options, request, message) || !PrepareBatch(window.bench(), request, message)) {
-        Say(QString::fromStdString(message));
+        Say(TranslateCoreError(QString::fromStdString(message)));
         exitCode = 2;
         return false;
     }

@@ -147,9 +147,10 @@ QStringList Placeholders(const QString& text) {
 }
 
 QString TranslateCoreError(const QString& text) {
-    // The forms of the core's errors (core/jobs/file_io.cpp, records.cpp, container.cpp,
-    // core/images, core/bench/text.cpp); %1 and %2 stand for the names in them.
+    // The forms of the core's errors and refusals; %1.. stand for the names in them. A form that
+    // another one's text would also match comes first.
     static constexpr const char* kForms[] = {
+        // core/jobs/file_io.cpp, records.cpp, container.cpp, core/images, core/bench/text.cpp
         QT_TRANSLATE_NOOP("core errors", "Cannot open file \"%1\"."),
         QT_TRANSLATE_NOOP("core errors", "Cannot create file \"%1\"."),
         QT_TRANSLATE_NOOP("core errors", "Write error on file \"%1\"."),
@@ -160,17 +161,43 @@ QString TranslateCoreError(const QString& text) {
         QT_TRANSLATE_NOOP("core errors", "The chip name %1 is longer than 16 characters!"),
         QT_TRANSLATE_NOOP("core errors", "The series Other Chips has no chip %1!"),
         QT_TRANSLATE_NOOP("core errors", "The memory of chip %1 does not fit the program's images!"),
+        // --option and --security refused (core/options/option_batch.cpp).
+        QT_TRANSLATE_NOOP("core errors", "--option, --security and --show-options need a chip (--chip NAME; --show-chips lists the chips)."),
+        QT_TRANSLATE_NOOP("core errors", "Bad option \"%1\": expected NAME=CODE."),
+        QT_TRANSLATE_NOOP("core errors", "Bad security value \"%1\": expected KEY=VALUE."),
+        QT_TRANSLATE_NOOP("core errors", "Code \"%1\" does not fit %2 of %3: give one of %4."),
+        QT_TRANSLATE_NOOP("core errors", "Code \"%1\" does not fit %2 of %3: give %4 or %5."),
+        QT_TRANSLATE_NOOP("core errors", "Unknown option field \"%1\" for %2; its fields: %3."),
+        QT_TRANSLATE_NOOP("core errors", "%1 has no security key \"%2\"; its keys: %3."),
+        QT_TRANSLATE_NOOP("core errors", "%1 holds at most %2 characters; \"%3\" has %4."),
+        QT_TRANSLATE_NOOP("core errors", "Bad value \"%1\" for RDP: give the level 0, 1 or 2."),
+        QT_TRANSLATE_NOOP("core errors", "Bad value \"%1\" for %2: give a byte (0 to 255, or 0x00 to 0xFF)."),
+        QT_TRANSLATE_NOOP("core errors", "Bad value \"%1\" for %2: give 0 or 1."),
+        QT_TRANSLATE_NOOP("core errors", "%1 has no option dialog; set its option word as text (--set EditOption=0x...)."),
+        QT_TRANSLATE_NOOP("core errors", "%1 has no option dialog."),
+        // --set refused (core/app/batch.cpp, settings_keys.cpp); the reason is a form of its own.
+        QT_TRANSLATE_NOOP("core errors", "Bad setting \"%1\": %2"),
+        QT_TRANSLATE_NOOP("core errors", "expected KEY=VALUE"),
+        QT_TRANSLATE_NOOP("core errors", "unknown setting '%1'"),
+        QT_TRANSLATE_NOOP("core errors", "'%1' is not a check state (use 1 or 0)"),
+        QT_TRANSLATE_NOOP("core errors", "'%1' is outside %2..%3 for the chosen chip"),
+        QT_TRANSLATE_NOOP("core errors", "'%1' is outside %2..%3"),
+        QT_TRANSLATE_NOOP("core errors", "'%1' is not one of the items"),
+        QT_TRANSLATE_NOOP("core errors", "'%1' is longer than %2 characters"),
+        QT_TRANSLATE_NOOP("core errors", "'%1' is not a secure-code byte (at most two hexadecimal digits)"),
     };
     if (InstalledLanguage() == Language::Design) return text;
-    static const QRegularExpression kMarker(QStringLiteral("%[12]"));
+    static const QRegularExpression kMarker(QStringLiteral("%([1-9])"));
     for (const char* form : kForms) {
         // The form's own characters literally, each marker a name.
         QString pattern;
+        QList<int> order;  // the marker of each captured name
         const QString source = QString::fromUtf8(form);
         qsizetype from = 0;
         for (auto it = kMarker.globalMatch(source); it.hasNext();) {
             const QRegularExpressionMatch marker = it.next();
             pattern += QRegularExpression::escape(source.mid(from, marker.capturedStart() - from)) + "(.*)";
+            order << marker.captured(1).toInt();
             from = marker.capturedEnd();
         }
         pattern += QRegularExpression::escape(source.mid(from));
@@ -180,12 +207,18 @@ QString TranslateCoreError(const QString& text) {
         if (!m.hasMatch()) continue;
         const QString translation = QCoreApplication::translate("core errors", form);
         if (Placeholders(translation) != Placeholders(source)) return text;
-        // One pass: a name holding "%2" is not taken for a marker.
-        switch (m.lastCapturedIndex()) {
-            case 0: return translation;
-            case 1: return translation.arg(m.captured(1));
-            default: return translation.arg(m.captured(1), m.captured(2));
+        QStringList names(10);
+        // A name that is itself one of the forms (the reason of a refused setting) is translated too.
+        for (int i = 0; i < order.size(); ++i) names[order[i]] = TranslateCoreError(m.captured(i + 1));
+        // One pass over the translation: a name holding "%2" is not taken for a marker.
+        QString out;
+        qsizetype at = 0;
+        for (auto it = kMarker.globalMatch(translation); it.hasNext();) {
+            const QRegularExpressionMatch marker = it.next();
+            out += translation.mid(at, marker.capturedStart() - at) + names[marker.captured(1).toInt()];
+            at = marker.capturedEnd();
         }
+        return out + translation.mid(at);
     }
     return text;
 }

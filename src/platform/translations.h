@@ -54,7 +54,8 @@ Language InstalledLanguage();
 QStringList Placeholders(const QString& text);
 
 /// The text of an error the core raised (CoreError: a file that cannot be opened, created or
-/// written, a number that is not one; the chip selection's refusals) in the installed language:
+/// written, a number that is not one; the chip selection's refusals; --option and --security
+/// refused) in the installed language:
 /// the core makes these texts where no catalogue is at hand, so they are recognised here by their
 /// form and made again from the translation with the same names in them. Any other text is
 /// returned as it is.

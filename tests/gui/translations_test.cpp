@@ -196,9 +196,9 @@ private slots:
         QCOMPARE(LanguageArgument({"quilor200", "--lang", "en", "--", "--lang=zh"}), QString("en"));
     }
 
-    // The core's errors are made without a catalogue: recognised by their form, they are shown in
-    // the chosen language with their names kept (a name holding "%2" is not taken for a marker);
-    // any other text, and every text with the design's set, stays as it is.
+    // The core's errors and refusals are made without a catalogue: recognised by their form, they
+    // are shown in the chosen language with their names kept (a name holding "%2" is not taken for
+    // a marker); any other text, and every text with the design's set, stays as it is.
     void coreErrorsInTheChosenLanguage() {
         const QString open = "Cannot open file \"/tmp/a %2.hex\".";
         const QString kept = "Cannot keep the record file \"/x/Rec.txt\" as \"/x/Rec_1.txt\".";
@@ -208,6 +208,12 @@ private slots:
         QCOMPARE(TranslateCoreError(open), QString("无法打开文件\"/tmp/a %2.hex\"。"));
         QCOMPARE(TranslateCoreError(kept), QString("无法将记录文件\"/x/Rec.txt\"保留为\"/x/Rec_1.txt\"。"));
         QCOMPARE(TranslateCoreError("Cannot open file"), QString("Cannot open file"));
+        // A translation that puts the names in another order.
+        QCOMPARE(TranslateCoreError("Unknown option field \"OSX\" for SH79F161; its fields: OSC, WDT."),
+                 QString("SH79F161 没有选项字段\"OSX\"；它的字段：OSC, WDT。"));
+        // A refused setting: its reason is a form of its own.
+        QCOMPARE(TranslateCoreError("Bad setting \"SpinEditIn=9\": '9' is outside 300..1500"),
+                 QString("设置\"SpinEditIn=9\"有误：'9' 超出范围 300..1500"));
         QVERIFY(InstallTranslations(Language::English));
         QCOMPARE(TranslateCoreError("'0x1G' is not a valid integer value"), QString("'0x1G' is not a valid integer value"));
     }

@@ -112,10 +112,11 @@ bool ChooseChipByName(Bench& bench, const std::string& name, std::string& messag
 bool ApplySettingTexts(Bench& bench, const std::vector<std::string>& settings, std::string& message) {
     for (const std::string& text : settings) {
         const size_t eq = text.find('=');
-        std::string error = bench.Tr("core/app", "expected KEY=VALUE");
+        std::string error = "expected KEY=VALUE";
         if (eq == std::string::npos || eq == 0 ||
             !SetSettingByName(bench.settings, bench.limits, text.substr(0, eq), text.substr(eq + 1), error)) {
-            message = Format(bench.Tr("core/app", "Bad setting \"%s\": %s"), text.c_str(), error.c_str());
+            // Shown in the chosen language by the platform, which knows the forms of `error` too.
+            message = Format("Bad setting \"%s\": %s", text.c_str(), error.c_str());
             return false;
         }
         // The option word typed as text is read when the field is left, as in the window.
