@@ -3189,6 +3189,59 @@
     </message>
 </context>
 <context>
+    <name>records</name>
+    <message>
+        <location filename="../src/platform/record_store.cpp" line="+77"/>
+        <source>it is read-only</source>
+        <translation>it is read-only</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it is locked by another program</source>
+        <translation>it is locked by another program</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is damaged (not a readable SQLite database)</source>
+        <translation>it is damaged (not a readable SQLite database)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it cannot be opened or created</source>
+        <translation>it cannot be opened or created</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>The records file &quot;%1&quot; cannot be used: %2</source>
+        <translation>The records file &quot;%1&quot; cannot be used: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Qt&apos;s SQLite driver is missing (Debian package libqt6sql6-sqlite)</source>
+        <translation>Qt&apos;s SQLite driver is missing (Debian package libqt6sql6-sqlite)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>There is no records file &quot;%1&quot;</source>
+        <translation>There is no records file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>it was written by a newer program (schema version %1; this program knows up to %2)</source>
+        <translation>it was written by a newer program (schema version %1; this program knows up to %2)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it holds no records of this program&apos;s schema</source>
+        <translation>it holds no records of this program&apos;s schema</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>%1. Results are shown and logged but not recorded.</source>
+        <translation>%1. Results are shown and logged but not recorded.</translation>
+    </message>
+</context>
+<context>
     <name>service</name>
     <message>
         <location filename="../src/service/bench_service.cpp" line="+222"/>

@@ -3189,6 +3189,59 @@
     </message>
 </context>
 <context>
+    <name>records</name>
+    <message>
+        <location filename="../src/platform/record_store.cpp" line="+77"/>
+        <source>it is read-only</source>
+        <translation>它是只读的</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it is locked by another program</source>
+        <translation>它被另一个程序锁定</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it is damaged (not a readable SQLite database)</source>
+        <translation>它已损坏（不是可读的 SQLite 数据库）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it cannot be opened or created</source>
+        <translation>无法打开或创建它</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>The records file &quot;%1&quot; cannot be used: %2</source>
+        <translation>结果记录文件&quot;%1&quot;无法使用：%2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Qt&apos;s SQLite driver is missing (Debian package libqt6sql6-sqlite)</source>
+        <translation>缺少 Qt 的 SQLite 驱动（Debian 软件包 libqt6sql6-sqlite）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>There is no records file &quot;%1&quot;</source>
+        <translation>没有结果记录文件&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>it was written by a newer program (schema version %1; this program knows up to %2)</source>
+        <translation>它由更新的程序写入（结构版本 %1；本程序最高认识 %2）</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it holds no records of this program&apos;s schema</source>
+        <translation>其中没有本程序结构的记录</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>%1. Results are shown and logged but not recorded.</source>
+        <translation>%1。结果照常显示并写入日志，但不记录。</translation>
+    </message>
+</context>
+<context>
     <name>service</name>
     <message>
         <location filename="../src/service/bench_service.cpp" line="+222"/>
