@@ -274,7 +274,12 @@
         <translation>After the project: write ResDW.Txt (&quot;Download Success&quot;) into the program folder when every unit has the job, and close.</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+21"/>
+        <source>Chips by series (--chip NAME):</source>
+        <translation>Chips by series (--chip NAME):</translation>
+    </message>
+    <message>
+        <location line="+48"/>
         <source>--since goes with --export-records</source>
         <translation>--since goes with --export-records</translation>
     </message>
@@ -647,7 +652,12 @@
         <translation>File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, ACC32 0x%.8x.</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+56"/>
+        <source>%s runs firmware %s, not older than the file&apos;s %s: not upgraded (--force upgrades it anyway).</source>
+        <translation>%s runs firmware %s, not older than the file&apos;s %s: not upgraded (--force upgrades it anyway).</translation>
+    </message>
+    <message>
+        <location line="+40"/>
         <source>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</source>
         <translation>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</translation>
     </message>

@@ -274,7 +274,12 @@
         <translation>配合工程文件：每台编程器都收到作业后，在程序文件夹中写入 ResDW.Txt（&quot;Download Success&quot;），然后关闭。</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+21"/>
+        <source>Chips by series (--chip NAME):</source>
+        <translation>按系列列出的芯片（--chip NAME）：</translation>
+    </message>
+    <message>
+        <location line="+48"/>
         <source>--since goes with --export-records</source>
         <translation>--since 只能与 --export-records 同用</translation>
     </message>
@@ -647,7 +652,12 @@
         <translation>文件校验和 0x%.8x，芯片校验和 0x%.8x（ACC 0x%.4x，CRC 0x%.4x），所有数据 CRC16 0x%.4x，ACC32 0x%.8x。</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+56"/>
+        <source>%s runs firmware %s, not older than the file&apos;s %s: not upgraded (--force upgrades it anyway).</source>
+        <translation>%s 运行的固件 %s 不比固件文件的 %s 旧：不升级（加 --force 则照样升级）。</translation>
+    </message>
+    <message>
+        <location line="+40"/>
         <source>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</source>
         <translation>没有可搜索的端口：端口列表 %sConfigQlg.ini 中一个端口也没有。请在插好编程器的适配器后重新写入（quilor200 --write-port-list --app-dir %s），或在 [Connection] 之后加一行 DEV1=/dev/ttyUSB0（每台编程器一行）。</translation>
     </message>

@@ -243,7 +243,10 @@ bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, 
         return false;
     }
     if (parser.isSet(showChips)) {
-        for (const std::string& line : DescribeChips()) std::printf("%s\n", line.c_str());
+        // The heading in the chosen language; the series and the chips' names as they are.
+        const std::vector<std::string> lines = DescribeChips();
+        std::printf("%s\n", qPrintable(QCoreApplication::translate("command line", "Chips by series (--chip NAME):")));
+        for (size_t i = 1; i < lines.size(); ++i) std::printf("%s\n", lines[i].c_str());
         exitCode = 0;
         return false;
     }

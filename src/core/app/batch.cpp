@@ -346,8 +346,8 @@ int RunConsoleUpgrade(Bench& bench, bool force) {
         const std::string version = VersionOfUnitName(bench.records[ch].unitName);
         if (bench.FirmwareValid && !version.empty() && !VersionIsOlder(version, bench.MinimumFirmwareVersion)) {
             ChannelLog(bench,
-                       Format("%s runs firmware %s, not older than the file's %s: not upgraded (--force "
-                              "upgrades it anyway).",
+                       Format(bench.Tr("core/app", "%s runs firmware %s, not older than the file's %s: not upgraded (--force "
+                                                   "upgrades it anyway)."),
                               bench.records[ch].unitName.c_str(), version.c_str(),
                               bench.MinimumFirmwareVersion.c_str()),
                        ch);
