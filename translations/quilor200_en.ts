@@ -423,6 +423,11 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>Line %1 Data Error : %2.</source>
+        <translation>Line %1 Data Error : %2.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Please enter a chip name!</source>
         <translation>Please enter a chip name!</translation>
     </message>

@@ -423,6 +423,11 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>Line %1 Data Error : %2.</source>
+        <translation>第 %1 行数据错误：%2。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Please enter a chip name!</source>
         <translation>请输入芯片名称！</translation>
     </message>

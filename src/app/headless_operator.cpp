@@ -57,7 +57,7 @@ bool HeadlessOperator::askYesAbort(const std::string& text) {
 }
 
 bool HeadlessOperator::askOkAbort(const std::string& text) {
-    Print("[prompt] " + text + (answerYes_ ? " -> OK" : " -> Abort"));
+    Print("[prompt] " + TranslateCoreError(QString::fromStdString(text)).toStdString() + (answerYes_ ? " -> OK" : " -> Abort"));
     return answerYes_;
 }
 

@@ -156,6 +156,8 @@ QString TranslateCoreError(const QString& text) {
         QT_TRANSLATE_NOOP("core errors", "Write error on file \"%1\"."),
         QT_TRANSLATE_NOOP("core errors", "Cannot keep the record file \"%1\" as \"%2\"."),
         QT_TRANSLATE_NOOP("core errors", "'%1' is not a valid integer value"),
+        // A line of an object file that cannot be read (core/images/text_io.h; the load asks OK or Abort).
+        QT_TRANSLATE_NOOP("core errors", "Line %1 Data Error : %2."),
         // The chip selection's refusals (core/chips/chip_select_model.cpp).
         QT_TRANSLATE_NOOP("core errors", "Please enter a chip name!"),
         QT_TRANSLATE_NOOP("core errors", "The chip name %1 is longer than 16 characters!"),
