@@ -45,6 +45,9 @@ shot() {
 
 shot start.png
 shot chip-chosen.png --chip SH79F161
+# The window in English and in Simplified Chinese (--lang; the design's own texts are the default).
+shot window-en.png --lang en --chip SH79F161 --load "$dir/sample.hex"
+shot window-zh.png --lang zh --chip SH79F161 --load "$dir/sample.hex"
 shot file-loaded.png --chip SH79F161 --load "$dir/sample.hex" --page main
 shot auto-run.png --chip SH79F161 --load "$dir/sample.hex" --run auto
 shot read-back.png --chip SH79F161 --run read-main --page read

@@ -13,6 +13,9 @@ packages=(cmake ninja-build g++ pkg-config
 # The sanitizer and fuzzing builds (fuzz/run.sh, .ci/run): clang, its runtimes (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) and llvm-symbolizer for readable reports.
 packages+=(clang libclang-rt-14-dev llvm)
+# The translations: lupdate and lrelease (qt6-l10n-tools) and their CMake functions (qt6-tools-dev);
+# Qt's own texts in Chinese (message box buttons, file dialogs, the command line's help).
+packages+=(qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 packages+=(dpkg-dev)  # dpkg-shlibdeps: the Debian package's library dependencies
 packages+=(help2man)  # the manual pages, made from each program's --help at build time
 # The package check (scripts/check-package.sh): Debian's package checker, the AppStream and

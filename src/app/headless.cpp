@@ -15,6 +15,7 @@
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
 #include "platform/quit_signals.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -48,8 +49,8 @@ bool HeadlessSession::prepare(int& exitCode) {
                           !options_.package.isEmpty() || !options_.saveProject.isEmpty() ||
                           !options_.savePackage.isEmpty();
     if (!needsUnits && !prepares) {
-        Say("Nothing to do: give --run CMD (--run monitor watches the units' own reports until interrupted), "
-            "--chip, --load, --save, --project, --package, --show-options or a project file to download.");
+        Say(QCoreApplication::translate("console", "Nothing to do: give --run CMD (--run monitor watches the units' own reports until interrupted), "
+            "--chip, --load, --save, --project, --package, --show-options or a project file to download.").toStdString());
         exitCode = 2;
         return false;
     }
@@ -60,7 +61,7 @@ bool HeadlessSession::prepare(int& exitCode) {
     for (const QString& a : options_.positional) args.push_back(a.toStdString());
     // The project of an unattended download is looked for before the units are searched.
     if (!options_.positional.isEmpty() && !QFileInfo(options_.positional[0]).isFile()) {
-        Say("File of " + options_.positional[0].toStdString() + " is not found!");
+        Say(QCoreApplication::translate("console", "File of %1 is not found!").arg(options_.positional[0]).toStdString());
         exitCode = 2;
         return false;
     }
@@ -69,7 +70,7 @@ bool HeadlessSession::prepare(int& exitCode) {
     BatchRequest request;
     std::string message;
     if (!ToBatchRequest(options_, request, message) || !PrepareBatch(host_.bench(), request, message)) {
-        Say(message);
+        Say(TranslateCoreError(QString::fromStdString(message)).toStdString());
         exitCode = 2;
         return false;
     }
@@ -77,7 +78,7 @@ bool HeadlessSession::prepare(int& exitCode) {
         Say(ChecksumSummary(host_.bench()));
     if (options_.showOptions) {
         if (!host_.bench().ChipSelected) {
-            Say("--show-options needs a chip (--chip NAME; --show-chips lists the chips).");
+            Say(QCoreApplication::translate("console", "--show-options needs a chip (--chip NAME; --show-chips lists the chips).").toStdString());
             exitCode = 2;
             return false;
         }
@@ -109,8 +110,10 @@ int HeadlessSession::exec() {
     if (phase_ == Phase::Monitoring) {
         // Interrupted, as a monitor ends: its tally decides the status.
         const Bench& bench = host_.bench();
-        Say("Monitor ended: OK " + std::to_string(bench.TotalOk) + ", NG " + std::to_string(bench.TotalNg) +
-            ".");
+        Say(QCoreApplication::translate("console", "Monitor ended: OK %1, NG %2.")
+                .arg(bench.TotalOk)
+                .arg(bench.TotalNg)
+                .toStdString());
         exitCode_ = bench.TotalNg > 0 ? 1 : 0;
     }
     host_.shutDown();
@@ -132,7 +135,7 @@ void HeadlessSession::poll() {
     if (operator_.wasCloseRequested()) {
         // Asked by the unattended download with OFF once every unit has its job.
         // (The poll may first see it after the download, while it still counts as searching.)
-        if (phase_ == Phase::Unattended || !options_.positional.isEmpty()) Say("Download completed on every unit.");
+        if (phase_ == Phase::Unattended || !options_.positional.isEmpty()) Say(QCoreApplication::translate("console", "Download completed on every unit.").toStdString());
         finish(0);
         return;
     }
@@ -153,7 +156,7 @@ void HeadlessSession::poll() {
             if (!taken && !timedOut) return;
             if (!taken) {
                 MarkChannelsWithoutUnit(bench);
-                Say("Not every configured unit answered.");
+                Say(QCoreApplication::translate("console", "Not every configured unit answered.").toStdString());
                 for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
                 finish(1);
                 return;
@@ -165,21 +168,22 @@ void HeadlessSession::poll() {
         // The wait is over: the channels still without a unit say so, in the memo and the log.
         if (!allFound) MarkChannelsWithoutUnit(bench);
         if (options_.run == "search") {
-            Say(allFound ? "All units found." : "Not every configured unit answered.");
+            Say((allFound ? QCoreApplication::translate("console", "All units found.") : QCoreApplication::translate("console", "Not every configured unit answered.")).toStdString());
             if (!allFound)
                 for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
             finish(allFound ? 0 : 1);
             return;
         }
         if (bench.FoundCount == 0) {
-            Say("No unit answered.");
+            Say(QCoreApplication::translate("console", "No unit answered.").toStdString());
             for (const std::string& line : WhyUnitsAreMissing(bench)) Say(line);
             finish(1);
             return;
         }
         if (options_.run == "monitor") {
-            Say("Watching " + std::to_string(bench.FoundCount) +
-                " unit(s) for their own reports; interrupt (Ctrl+C) to end.");
+            Say(QCoreApplication::translate("console", "Watching %1 unit(s) for their own reports; interrupt (Ctrl+C) to end.")
+                    .arg(bench.FoundCount)
+                    .toStdString());
             phase_ = Phase::Monitoring;
             return;
         }
@@ -194,11 +198,11 @@ void HeadlessSession::poll() {
         // A read that failed saves nothing: its buffer holds an earlier read, or nothing.
         std::string message;
         if (ok && !options_.saveRead.isEmpty() && !SaveReadBack(bench, run, options_.saveRead.toStdString(), message)) {
-            Say(message);
+            Say(TranslateCoreError(QString::fromStdString(message)).toStdString());
             ok = false;
         }
         FinishNamedCommand(bench, run);
-        Say(ok ? "Command completed on every unit." : "Command failed on at least one unit.");
+        Say((ok ? QCoreApplication::translate("console", "Command completed on every unit.") : QCoreApplication::translate("console", "Command failed on at least one unit.")).toStdString());
         finish(ok ? 0 : 1);
     }
 }
@@ -210,7 +214,7 @@ void HeadlessSession::startUnattended() {
     // counts is that the download started, not that a channel is still busy.
     const AutoJobOutcome outcome = bench.jobs.autoJob;
     if (outcome != AutoJobOutcome::Started && outcome != AutoJobOutcome::ResultNotWritten) {
-        Say("The project was not downloaded.");
+        Say(QCoreApplication::translate("console", "The project was not downloaded.").toStdString());
         finish(2);
         return;
     }
@@ -228,7 +232,9 @@ void HeadlessSession::followUnattended() {
         if (bench.gauges[ch].colour == GaugeColour::Red) ok = false;
     if (ok && bench.jobs.autoJob == AutoJobOutcome::ResultNotWritten) {
         // Every unit has the job, but a caller waiting for the result file would never see it.
-        Say("Download completed on every unit, but " + bench.AppDir + kDownloadResultFile + " could not be written.");
+        Say(QCoreApplication::translate("console", "Download completed on every unit, but %1 could not be written.")
+                .arg(QString::fromStdString(bench.AppDir + kDownloadResultFile))
+                .toStdString());
         finish(2);
         return;
     }
@@ -239,7 +245,7 @@ void HeadlessSession::followUnattended() {
         if (now < closeDeadline_) return;
         ok = false;  // ResDW.Txt could not be written
     }
-    Say(ok ? "Download completed on every unit." : "The download failed on at least one unit.");
+    Say((ok ? QCoreApplication::translate("console", "Download completed on every unit.") : QCoreApplication::translate("console", "The download failed on at least one unit.")).toStdString());
     finish(ok ? 0 : 1);
 }
 
@@ -254,13 +260,14 @@ void HeadlessSession::startCommand() {
     }
     started_ = BusyChannels(bench);
     if (started_.empty() && upToDate > 0) {
-        Say("Every unit already runs firmware not older than the file's: none was upgraded (--force "
-            "upgrades them anyway).");
+        Say(QCoreApplication::translate("console", "Every unit already runs firmware not older than the file's: none "
+                                                   "was upgraded (--force upgrades them anyway).")
+                .toStdString());
         finish(0);
         return;
     }
     if (started_.empty()) {
-        Say("The command started on no unit.");
+        Say(QCoreApplication::translate("console", "The command started on no unit.").toStdString());
         finish(1);
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/bench/bench.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -42,9 +43,13 @@ void HeadlessOperator::gaugeChanged(int ch) {
           std::to_string(g.maximum) + (colour ? " red" : " blue"));
 }
 
-void HeadlessOperator::infoBox(const std::string& text) { PrintBox("[message] ", text); }
+void HeadlessOperator::infoBox(const std::string& text) {
+    PrintBox("[message] ", TranslateCoreError(QString::fromStdString(text)).toStdString());
+}
 
-void HeadlessOperator::errorBox(const std::string& text) { PrintBox("[error] ", text); }
+void HeadlessOperator::errorBox(const std::string& text) {
+    PrintBox("[error] ", TranslateCoreError(QString::fromStdString(text)).toStdString());
+}
 
 bool HeadlessOperator::askYesAbort(const std::string& text) {
     Print("[prompt] " + text + (answerYes_ ? " -> Yes" : " -> Abort"));
@@ -52,7 +57,7 @@ bool HeadlessOperator::askYesAbort(const std::string& text) {
 }
 
 bool HeadlessOperator::askOkAbort(const std::string& text) {
-    Print("[prompt] " + text + (answerYes_ ? " -> OK" : " -> Abort"));
+    Print("[prompt] " + TranslateCoreError(QString::fromStdString(text)).toStdString() + (answerYes_ ? " -> OK" : " -> Abort"));
     return answerYes_;
 }
 

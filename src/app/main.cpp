@@ -13,6 +13,7 @@
 #include "platform/app_folder.h"
 #include "platform/command_line.h"
 #include "platform/record_store.h"
+#include "platform/translations.h"
 
 #ifdef QUILOR_WITH_GUI
 #include "app/window_module.h"
@@ -28,7 +29,9 @@ int main(int argc, char* argv[]) {
     auto app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("quilor200");  // names the per-user folder --help shows
     quilor::RemoveDownloadResult(arguments);
+    quilor::InstallTranslations(quilor::LanguageOfThisRun(arguments));  // --help is in it already
     if (!quilor::ParseProgramOptions(arguments, options, exitCode)) return exitCode;
+    options.lang = quilor::LanguageName(quilor::InstalledLanguage());
     if (options.writePortList) {
         const std::string dir = quilor::ResolveAppDir(options.appDir).toStdString();
         return quilor::WritePortList(dir, "/dev", "/sys", std::cout);

@@ -12,6 +12,7 @@
 #include "platform/bench_host.h"
 #include "platform/command_line.h"
 #include "platform/quit_signals.h"
+#include "platform/translations.h"
 #include "service/bench_service.h"
 
 namespace quilor {
@@ -44,7 +45,7 @@ int RunServeSession(const ProgramOptions& options) {
     BatchRequest request;
     std::string message;
     if (!ToBatchRequest(options, request, message) || !PrepareBatch(host.bench(), request, message)) {
-        Say(message);
+        Say(TranslateCoreError(QString::fromStdString(message)).toStdString());
         host.shutDown();
         return 2;
     }

@@ -16,9 +16,9 @@ namespace quilor {
 TSetAddressForm::TSetAddressForm(Bench& bench, std::function<void(const std::string&)> error, QWidget* parent)
     : QDialog(parent), bench_(bench), error_(std::move(error)) {
     setObjectName("SetAddressForm");
-    setWindowTitle("Specify Read Address");
-    auto* label1 = new QLabel("设置需要读取的首地址：  ", this);
-    auto* label2 = new QLabel("设置需要读取的数据长度：  ", this);
+    setWindowTitle(tr("Specify Read Address"));
+    auto* label1 = new QLabel(tr("设置需要读取的首地址：  "), this);
+    auto* label2 = new QLabel(tr("设置需要读取的数据长度：  "), this);
     EditAddr = new QLineEdit(" 0x00000000", this);
     EditAddr->setObjectName("EditAddr");
     SpinEditRD = new QSpinBox(this);
@@ -26,7 +26,7 @@ TSetAddressForm::TSetAddressForm(Bench& bench, std::function<void(const std::str
     SpinEditRD->setSingleStep(16);
     SpinEditRD->setRange(16, 9999);
     SpinEditRD->findChild<QLineEdit*>()->setMaxLength(4);
-    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtnOK->setObjectName("BitBtnOK");
     BitBtnOK->setDefault(true);
 

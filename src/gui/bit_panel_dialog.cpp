@@ -1,6 +1,7 @@
 // Bit-panel option dialog.
 #include "gui/bit_panel_dialog.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,7 +26,7 @@ TBitPanel::TBitPanel(int row, int bit, QWidget* parent) : QLabel(parent), row_(r
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setAlignment(Qt::AlignCenter);
     setMinimumWidth(52);
-    setToolTip(kBitPanelHint);
+    setToolTip(QCoreApplication::translate("core/options", kBitPanelHint));
 }
 
 void TBitPanel::mousePressEvent(QMouseEvent* event) {
@@ -37,12 +38,16 @@ TBitPanelForm::TBitPanelForm(BitPanelModel model, std::function<void(const QStri
     : QDialog(parent), model_(std::move(model)), warn_(std::move(warn)) {
     const BitPanelMember& m = model_.member();
     setObjectName(Q(m.windowClass));
-    setWindowTitle(Q(model_.caption()));
+    // The design's caption is the chip name and " Option Byte Setting".
+    QString caption = Q(model_.caption());
+    static const QString kSuffix = QStringLiteral(" Option Byte Setting");
+    if (caption.endsWith(kSuffix)) caption = tr("%1 Option Byte Setting").arg(caption.chopped(kSuffix.size()));
+    setWindowTitle(caption);
 
     // Read protection.
     auto* rdp = new QGroupBox(this);
     auto* rdpRow = new QHBoxLayout(rdp);
-    auto* rdpLabel = new QLabel("RDP", rdp);
+    auto* rdpLabel = new QLabel(tr("RDP"), rdp);
     ComBoxM0ROP = new QComboBox(rdp);
     ComBoxM0ROP->setObjectName("ComBoxM0ROP");
     for (const char* text : kReadProtectionChoices) ComBoxM0ROP->addItem(QString::fromUtf8(text));
@@ -118,7 +123,7 @@ TBitPanelForm::TBitPanelForm(BitPanelModel model, std::function<void(const QStri
         radios.push_back({first, second});
     }
 
-    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtnOK->setObjectName("BitBtnOK");
     BitBtnOK->setDefault(true);
     connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -136,7 +141,7 @@ TBitPanelForm::TBitPanelForm(BitPanelModel model, std::function<void(const QStri
 }
 
 void TBitPanelForm::ComBoxM0ROPChange(int index) {
-    if (index == 2 && warn_) warn_(QString::fromUtf8(kLevel2Warning));
+    if (index == 2 && warn_) warn_(QCoreApplication::translate("core/options", kLevel2Warning));
     model_.chooseReadProtection(index);
     refresh();
 }

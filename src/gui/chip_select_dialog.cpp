@@ -14,22 +14,22 @@ namespace quilor {
 TCHipSelectForm::TCHipSelectForm(std::function<void(const std::string&)> refuse, QWidget* parent)
     : QDialog(parent), refuse_(std::move(refuse)) {
     setObjectName("CHipSelectForm");
-    setWindowTitle("SHxx Chip Selection Dialog");
+    setWindowTitle(tr("SHxx Chip Selection Dialog"));
     setModal(true);
 
-    auto* LabelSeries = new QLabel("Chip Series Select:   ", this);
-    auto* LabelChips = new QLabel("Chip Type Select:   ", this);
-    auto* LabelSelected = new QLabel("Chip Selected: ", this);
+    auto* LabelSeries = new QLabel(tr("Chip Series Select:   "), this);
+    auto* LabelChips = new QLabel(tr("Chip Type Select:   "), this);
+    auto* LabelSelected = new QLabel(tr("Chip Selected: "), this);
     ListBoxSeries = new QListWidget(this);
     ListBoxSeries->setObjectName("ListBoxSeries");
     ListBoxChips = new QListWidget(this);
     ListBoxChips->setObjectName("ListBoxChips");
     EditSelChip = new QLineEdit(this);
     EditSelChip->setObjectName("EditSelChip");
-    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtnOK->setObjectName("BitBtnOK");
     BitBtnOK->setDefault(true);
-    BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+    BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
 
     auto* grid = new QGridLayout(this);

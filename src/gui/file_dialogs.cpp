@@ -1,9 +1,34 @@
 // File dialogs.
 #include "gui/file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 namespace quilor {
+
+namespace {
+
+// The type names of the file dialogs' filters (see object_files.h, projects.h and the log
+// settings), looked up in the chosen language where the dialog is made; the patterns stay.
+[[maybe_unused]] constexpr const char* kTypeNames[] = {
+    QT_TRANSLATE_NOOP("file dialog", "All Files (*.*)"),
+    QT_TRANSLATE_NOOP("file dialog", "All Binary Files (*.Bin,*.opf)"),
+    QT_TRANSLATE_NOOP("file dialog", "All Intel Hex Files (*.Hex)"),
+    QT_TRANSLATE_NOOP("file dialog", "All Motorola Hex Files(*.S19,*.Sxx)"),
+    QT_TRANSLATE_NOOP("file dialog", "All Hex/Binary Files (*.Hex,*.S1*,*.Bin,*.opf)"),
+    QT_TRANSLATE_NOOP("file dialog", "All Binary Files(*.BIN)"),
+    QT_TRANSLATE_NOOP("file dialog", "All Hexdecial Files(*.HEX)"),
+    QT_TRANSLATE_NOOP("file dialog", "All Motorola Hex Files(*.S19,*.S28,*.S37)"),
+    QT_TRANSLATE_NOOP("file dialog", "Vevezere Project File(*.ptv)"),
+    QT_TRANSLATE_NOOP("file dialog", "Vevezere Project Files(*.ptv)"),
+    QT_TRANSLATE_NOOP("file dialog", "All FIles(*.*)"),
+    QT_TRANSLATE_NOOP("file dialog", "Tarvex ECF File(*.ecf)"),
+    QT_TRANSLATE_NOOP("file dialog", "Tarvex Encrypted Files(*.ecf)"),
+    QT_TRANSLATE_NOOP("file dialog", "All Files(*.*)"),
+    QT_TRANSLATE_NOOP("file dialog", "All Log Files(*.Log,*.Txt)"),
+};
+
+}  // namespace
 
 QStringList QtNameFilters(const QString& designFilter) {
     const QStringList parts = designFilter.split('|');
@@ -15,7 +40,8 @@ QStringList QtNameFilters(const QString& designFilter) {
                 if (!patterns.contains(variant)) patterns << variant;
         }
         // The design's text keeps its own parenthesis; the patterns Qt reads come last.
-        filters << parts[i] + " (" + patterns.join(' ') + ")";
+        const QString name = QCoreApplication::translate("file dialog", parts[i].toUtf8().constData());
+        filters << name + " (" + patterns.join(' ') + ")";
     }
     return filters;
 }

@@ -58,10 +58,10 @@ TConfigSNForm::TConfigSNForm(Bench& bench, std::function<void(const std::string&
     EditDataSN = new QLineEdit(this);
     EditDataSN->setObjectName("EditDataSN");
     EditDataSN->setMaxLength(255);
-    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtnOK->setObjectName("BitBtnOK");
     BitBtnOK->setDefault(true);
-    BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+    BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
 
     auto* grid = new QGridLayout(this);
@@ -115,18 +115,18 @@ void TConfigSNForm::FormShow() {
 void TConfigSNForm::redraw() {
     drawing_ = true;
     const FillDataWizard& w = bench_.img.fillWizard;
-    setWindowTitle(QString::fromStdString(w.Caption));
-    Label6->setText(QString::fromStdString(w.Label6));
+    setWindowTitle(QString::fromStdString(bench_.Tr("core/bench", w.Caption)));
+    Label6->setText(QString::fromStdString(bench_.Tr("core/bench", w.Label6)));
     AddrEditSN->setText(QString::fromStdString(w.AddrEditSN));
-    RadioGrpSN->setTitle(QString::fromStdString(w.RadioGrpSNCaption));
-    RadioGroupFM->setTitle(QString::fromStdString(w.RadioGroupFMCaption));
+    RadioGrpSN->setTitle(QString::fromStdString(bench_.Tr("core/bench", w.RadioGrpSNCaption)));
+    RadioGroupFM->setTitle(QString::fromStdString(bench_.Tr("core/bench", w.RadioGroupFMCaption)));
     for (int i = 0; i < 2; ++i) {
-        snItems->button(i)->setText(QString::fromStdString(w.RadioGrpSNItems[static_cast<size_t>(i)]));
-        fmItems->button(i)->setText(QString::fromStdString(w.RadioGroupFMItems[static_cast<size_t>(i)]));
+        snItems->button(i)->setText(QString::fromStdString(bench_.Tr("core/bench", w.RadioGrpSNItems[static_cast<size_t>(i)])));
+        fmItems->button(i)->setText(QString::fromStdString(bench_.Tr("core/bench", w.RadioGroupFMItems[static_cast<size_t>(i)])));
     }
     if (auto* b = snItems->button(w.RadioGrpSN)) b->setChecked(true);
     if (auto* b = fmItems->button(w.RadioGroupFM)) b->setChecked(true);
-    Label2->setText(QString::fromStdString(w.Label2));
+    Label2->setText(QString::fromStdString(bench_.Tr("core/bench", w.Label2)));
     EditDataSN->setText(QString::fromStdString(w.EditDataSN));
     drawing_ = false;
 }

@@ -24,6 +24,7 @@
 #include "gui/main_window.h"
 #include "gui/programmer_dialogs.h"
 #include "platform/quit_signals.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -166,7 +167,7 @@ bool Prepare(TQL200SHxForm& window, const ProgramOptions& options, int& exitCode
     std::string message;
     BatchRequest request;
     if (!ToBatchRequest(options, request, message) || !PrepareBatch(window.bench(), request, message)) {
-        Say(QString::fromStdString(message));
+        Say(TranslateCoreError(QString::fromStdString(message)));
         exitCode = 2;
         return false;
     }
@@ -203,6 +204,7 @@ void ApplyApplicationFont() {
 int RunWindow(int argc, char** argv, const ProgramOptions& options, const WindowStarted& started) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("quilor200");
+    InstallTranslations(LanguageFromName(options.lang).value_or(Language::Design));
     ApplyApplicationFont();
 
     TQL200SHxForm window;

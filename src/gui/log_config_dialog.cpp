@@ -32,21 +32,21 @@ QButtonGroup* RadioItems(QGroupBox* box, const QStringList& items, const QString
 
 TLogCfgForm::TLogCfgForm(Bench& bench, QWidget* parent) : QDialog(parent), bench_(bench) {
     setObjectName("LogCfgForm");
-    setWindowTitle("Config Log File.");
-    CheckBoxLog = new QCheckBox("生成Logog文件", this);
+    setWindowTitle(tr("Config Log File."));
+    CheckBoxLog = new QCheckBox(tr("生成Logog文件"), this);
     CheckBoxLog->setObjectName("CheckBoxLog");
-    RadioGrpCreat = new QGroupBox("Log文件生成方式", this);
+    RadioGrpCreat = new QGroupBox(tr("Log文件生成方式"), this);
     RadioGrpCreat->setObjectName("RadioGrpCreat");
-    creatItems = RadioItems(RadioGrpCreat, {"系统自动生成Logo文件", "客户指定Log文件"}, "RadioGrpCreat");
-    RadioGrpMod = new QGroupBox("客户Log文件配置", this);
+    creatItems = RadioItems(RadioGrpCreat, {tr("系统自动生成Logo文件"), tr("客户指定Log文件")}, "RadioGrpCreat");
+    RadioGrpMod = new QGroupBox(tr("客户Log文件配置"), this);
     RadioGrpMod->setObjectName("RadioGrpMod");
-    modItems = RadioItems(RadioGrpMod, {"生成新的文件", "覆盖原文件", "追加到原文件尾部"}, "RadioGrpMod");
-    auto* Label1 = new QLabel("指定Log文件名：       ", this);
+    modItems = RadioItems(RadioGrpMod, {tr("生成新的文件"), tr("覆盖原文件"), tr("追加到原文件尾部")}, "RadioGrpMod");
+    auto* Label1 = new QLabel(tr("指定Log文件名：       "), this);
     EditLogName = new QLineEdit(this);
     EditLogName->setObjectName("EditLogName");
-    SpeedButtonOP = new QPushButton("浏览", this);
+    SpeedButtonOP = new QPushButton(tr("浏览"), this);
     SpeedButtonOP->setObjectName("SpeedButtonOP");
-    OK = new QPushButton("OK", this);
+    OK = new QPushButton(tr("OK"), this);
     OK->setObjectName("OK");
     OK->setDefault(true);
 
@@ -101,7 +101,7 @@ void TLogCfgForm::redraw() {
 
 void TLogCfgForm::SpeedButtonOPClick() {
     FileRequest request;
-    request.caption = "Open";
+    request.caption = tr("Open");
     request.filter = "All Log Files(*.Log,*.Txt)|*.log;*.Txt";
     request.defaultSuffix = "log";
     const auto choice = fileDialogHook ? fileDialogHook(request) : AskForFile(this, request);

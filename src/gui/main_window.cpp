@@ -36,7 +36,7 @@ using namespace window;
 
 TQL200SHxForm::TQL200SHxForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName("QL200SHxForm");
-    setWindowTitle("Quilor200SH");
+    setWindowTitle(tr("Quilor200SH"));
     host_ = std::make_unique<BenchHost>(*this, this);
 
     auto* client = new QWidget(this);
@@ -51,7 +51,7 @@ TQL200SHxForm::TQL200SHxForm(QWidget* parent) : QMainWindow(parent) {
     // Dialogs that live for the whole run.
     auto refuse = [this](const std::string& text) { infoBox(text); };
     aboutForm_ = new TAboutForm(this);
-    aboutForm_->LabelTil->setText("Quilor200SHX Flash MCU 编程器");
+    aboutForm_->LabelTil->setText(tr("Quilor200SHX Flash MCU 编程器"));
     chipSelectForm_ = new TCHipSelectForm(refuse, this);
     logCfgForm_ = new TLogCfgForm(bench(), this);
     configSNForm_ = new TConfigSNForm(
@@ -83,12 +83,12 @@ void TQL200SHxForm::buildPages(QWidget* client) {
     const int top = kToolbarHeight + kEditFileHeight;
     ViewPageCtrl->setGeometry(0, top, kClientWidth, client->height() - top);
 
-    ViewPageCtrl->addTab(buildChipSettingPage(), "Chip Setting");
+    ViewPageCtrl->addTab(buildChipSettingPage(), tr("Chip Setting"));
     ViewPageCtrl->widget(0)->setObjectName("TabSheetChipSet");
-    ViewPageCtrl->addTab(buildGrid(Grid::Main, QColor(0, 0, 128)), "Main Flash");
-    ViewPageCtrl->addTab(buildGrid(Grid::Eep, QColor(0, 128, 0)), "EEP Data");
-    ViewPageCtrl->addTab(buildGrid(Grid::Customer, QColor(0, 128, 0)), "Customer Block");
-    ViewPageCtrl->addTab(buildGrid(Grid::Read, QColor(0, 0, 128)), "Read Data");
+    ViewPageCtrl->addTab(buildGrid(Grid::Main, QColor(0, 0, 128)), tr("Main Flash"));
+    ViewPageCtrl->addTab(buildGrid(Grid::Eep, QColor(0, 128, 0)), tr("EEP Data"));
+    ViewPageCtrl->addTab(buildGrid(Grid::Customer, QColor(0, 128, 0)), tr("Customer Block"));
+    ViewPageCtrl->addTab(buildGrid(Grid::Read, QColor(0, 0, 128)), tr("Read Data"));
 }
 
 void TQL200SHxForm::buildStatusBar() {
@@ -98,7 +98,7 @@ void TQL200SHxForm::buildStatusBar() {
     bar->setSizeGripEnabled(false);
     const int widths[3] = {160, 160, 500};
     for (int i = 0; i < 3; ++i) {
-        auto* panel = new QLabel(Q(bench().StatusPanels[static_cast<size_t>(i)]), bar);
+        auto* panel = new QLabel(Q(bench().Tr("core/bench", bench().StatusPanels[static_cast<size_t>(i)])), bar);
         panel->setObjectName(QString("StatusPanel%1").arg(i));
         panel->setFixedWidth(widths[i]);
         panel->setFrameShape(QFrame::Panel);
@@ -119,7 +119,7 @@ void TQL200SHxForm::FormShow(const QString& appDir, const std::vector<std::strin
     PageControl1->setCurrentIndex(1);  // "烧写器参数设置"
     layoutGauges();
     refreshPortList();
-    setWindowTitle("Quilor200SH Flash Programmer for SHxx Chips");
+    setWindowTitle(tr("Quilor200SH Flash Programmer for SHxx Chips"));
     applySettings();
 }
 

@@ -261,6 +261,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildLanguageMenu(QMenu* help);
     void buildToolbar(QWidget* client);
     void buildPages(QWidget* client);
     QWidget* buildChipSettingPage();

@@ -10,6 +10,7 @@
 #include "gui/log_config_dialog.h"
 #include "gui/main_window.h"
 #include "gui/main_window_parts.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -46,13 +47,13 @@ void TQL200SHxForm::setFileDialogHook(FileDialogHook hook) {
 }
 
 bool TQL200SHxForm::showBox(BoxKind kind, const std::string& text) {
-    const QString message = Q(text);
+    const QString message = TranslateCoreError(Q(text));
     if (boxHook) return boxHook(kind, message);
     if (unattended_) {
         static const char* const kTags[] = {"message", "error", "prompt", "prompt", "prompt"};
         const bool prompt = kind == BoxKind::YesAbort || kind == BoxKind::OkAbort || kind == BoxKind::YesNo;
         const char* no = kind == BoxKind::YesNo ? " -> No" : " -> Abort";
-        std::fprintf(stderr, "[%s] %s%s\n", kTags[static_cast<int>(kind)], text.c_str(),
+        std::fprintf(stderr, "[%s] %s%s\n", kTags[static_cast<int>(kind)], qPrintable(message),
                      prompt ? (answerYes_ ? " -> Yes" : no) : "");
         return answerYes_;
     }
@@ -90,7 +91,7 @@ void TQL200SHxForm::guarded(const std::function<void()>& call) {
 std::optional<FileChoice> TQL200SHxForm::askFile(bool save) {
     FileRequest request;
     request.save = save;
-    request.caption = save ? "Save" : "Open";
+    request.caption = save ? tr("Save") : tr("Open");
     request.filter = save ? kSaveDialogFilter : kOpenDialogFilter;
     request.filterIndex = save ? saveFilterIndex_ : openFilterIndex_;
     auto choice = askFile(request);

@@ -33,7 +33,9 @@ namespace {
 FileRequest JobFileRequest(bool save, bool package) {
     FileRequest request;
     request.save = save;
-    request.caption = save ? (package ? "Save" : kSaveProjectTitle) : "Open";
+    const char* caption = save ? (package ? QT_TRANSLATE_NOOP("quilor::TQL200SHxForm", "Save") : kSaveProjectTitle)
+                               : QT_TRANSLATE_NOOP("quilor::TQL200SHxForm", "Open");
+    request.caption = TQL200SHxForm::tr(caption);
     request.filter = package ? (save ? kSavePackageFilter : kOpenPackageFilter)
                              : (save ? kSaveProjectFilter : kOpenProjectFilter);
     request.defaultSuffix = package ? kPackageExtension : kProjectExtension;
@@ -176,7 +178,7 @@ QDialog* TQL200SHxForm::makeRecordsDialog() {
 void TQL200SHxForm::ResultRecords1Click() {
     std::unique_ptr<QDialog> dialog(makeRecordsDialog());
     if (!dialog) {
-        infoBox("Result records are not kept in this run.");
+        infoBox(tr("Result records are not kept in this run.").toStdString());
         return;
     }
     dialog->exec();

@@ -35,16 +35,16 @@ void TQL200SHxForm::buildMemoColumn(QWidget* page) {
     InfoMemo->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* PopupMenu2 = new QMenu(InfoMemo);
     PopupMenu2->setObjectName("PopupMenu2");
-    PopupMenu2->addAction("Clear Information", this, &TQL200SHxForm::ClearInformation1Click)
+    PopupMenu2->addAction(tr("Clear Information"), this, &TQL200SHxForm::ClearInformation1Click)
         ->setObjectName("ClearInformation1");
     PopupMenu2->addSeparator();
-    PopupMenu2->addAction("Select All", this, &TQL200SHxForm::SelectAll1Click)->setObjectName("SelectAll1");
-    PopupMenu2->addAction("Copy to Clipboards", this, &TQL200SHxForm::CopytoClic1Click)
+    PopupMenu2->addAction(tr("Select All"), this, &TQL200SHxForm::SelectAll1Click)->setObjectName("SelectAll1");
+    PopupMenu2->addAction(tr("Copy to Clipboards"), this, &TQL200SHxForm::CopytoClic1Click)
         ->setObjectName("CopytoClic1");
     connect(InfoMemo, &QWidget::customContextMenuRequested, this,
             [this, PopupMenu2](const QPoint& at) { PopupMenu2->popup(InfoMemo->mapToGlobal(at)); });
 
-    InfoPanel = Label(Q(bench().InfoPanelCaption), page, "InfoPanel");
+    InfoPanel = Label(Q(bench().Tr("core/bench", bench().InfoPanelCaption)), page, "InfoPanel");
     InfoPanel->setFrameShape(QFrame::StyledPanel);
     QFont panelFont = InfoPanel->font();
     panelFont.setBold(true);
@@ -110,7 +110,7 @@ void TQL200SHxForm::statusPanel(int panel, const std::string& text) {
 }
 
 void TQL200SHxForm::infoPanel(const std::string& caption) {
-    InfoPanel->setText(Q(caption));
+    InfoPanel->setText(Q(bench().Tr("core/bench", caption)));
     // A search has begun or a unit answered: the port list and the channel count may be new.
     refreshPortList();
     layoutGauges();

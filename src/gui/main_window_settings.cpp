@@ -39,7 +39,7 @@ QWidget* TQL200SHxForm::buildChipSettingPage() {
     const int width = kRightColumnX - 2 * left;
 
     // "芯片设置".
-    auto* chipGroup = new QGroupBox("芯片设置", page);
+    auto* chipGroup = new QGroupBox(tr("芯片设置"), page);
     chipGroup->setObjectName("GroupBoxChip");
     chipGroup->setGeometry(left, 0, width, 152);
     auto* cg = new QGridLayout(chipGroup);
@@ -50,20 +50,20 @@ QWidget* TQL200SHxForm::buildChipSettingPage() {
     QFont nameFont = MCUNameEdit->font();
     nameFont.setBold(true);
     MCUNameEdit->setFont(nameFont);
-    DevButton = new QPushButton("选择芯片", chipGroup);
+    DevButton = new QPushButton(tr("选择芯片"), chipGroup);
     DevButton->setObjectName("DevButton");
     connect(DevButton, &QPushButton::clicked, this, &TQL200SHxForm::DevButtonClick);
     LabelInfo = Label("", chipGroup, "LabelInfo");
-    LabelOPB = Label("Option：", chipGroup, "LabelOPB");
+    LabelOPB = Label(tr("Option："), chipGroup, "LabelOPB");
     EditOption = Edit("EditOption", 10, chipGroup);
-    BitBtnOption = new QPushButton("Option Set", chipGroup);
+    BitBtnOption = new QPushButton(tr("Option Set"), chipGroup);
     BitBtnOption->setObjectName("BitBtnOption");
     connect(BitBtnOption, &QPushButton::clicked, this, &TQL200SHxForm::BitBtnOptionClick);
-    SpdBtnSecurity = new QPushButton("Security Bits", chipGroup);
+    SpdBtnSecurity = new QPushButton(tr("Security Bits"), chipGroup);
     SpdBtnSecurity->setObjectName("SpdBtnSecurity");
     SpdBtnSecurity->setFlat(true);
     connect(SpdBtnSecurity, &QPushButton::clicked, this, &TQL200SHxForm::SpdBtnSecurityClick);
-    RadioGpVolt = new QGroupBox(" 接口电平 ", chipGroup);
+    RadioGpVolt = new QGroupBox(tr(" 接口电平 "), chipGroup);
     RadioGpVolt->setObjectName("RadioGpVolt");
     voltItems = new QButtonGroup(RadioGpVolt);
     auto* voltRow = new QHBoxLayout(RadioGpVolt);
@@ -84,38 +84,38 @@ QWidget* TQL200SHxForm::buildChipSettingPage() {
     cg->addWidget(SpdBtnSecurity, 2, 3);
     cg->addWidget(RadioGpVolt, 3, 0, 1, 2);
     auto* pifRow = new QHBoxLayout;
-    pifRow->addWidget(Label("烧写接口： ", chipGroup));
+    pifRow->addWidget(Label(tr("烧写接口： "), chipGroup));
     pifRow->addWidget(ComBoxPIF, 1);
     cg->addLayout(pifRow, 3, 2, 1, 2);
 
     // "烧写功能配置".
-    auto* funcGroup = new QGroupBox("烧写功能配置", page);
+    auto* funcGroup = new QGroupBox(tr("烧写功能配置"), page);
     funcGroup->setObjectName("GroupBoxFunction");
     funcGroup->setGeometry(left, 154, width, 272);
     auto* fg = new QVBoxLayout(funcGroup);
     fg->setContentsMargins(4, 2, 4, 4);
     PageControl1 = new QTabWidget(funcGroup);
     PageControl1->setObjectName("PageControl1");
-    PageControl1->addTab(buildIdPage(), "ID/SN/OTP设置 ");
-    PageControl1->addTab(buildProgrammerPage(), "烧写器参数设置");
-    PageControl1->addTab(buildSecureCodePage(), "安全码设置");
+    PageControl1->addTab(buildIdPage(), tr("ID/SN/OTP设置 "));
+    PageControl1->addTab(buildProgrammerPage(), tr("烧写器参数设置"));
+    PageControl1->addTab(buildSecureCodePage(), tr("安全码设置"));
     PageControl1->setTabVisible(2, false);
     fg->addWidget(PageControl1);
 
     // "通讯设置".
-    auto* commGroup = new QGroupBox("通讯设置", page);
+    auto* commGroup = new QGroupBox(tr("通讯设置"), page);
     commGroup->setObjectName("GroupBoxComm");
     commGroup->setGeometry(left, 428, width, 62);
     auto* comm = new QHBoxLayout(commGroup);
     comm->setContentsMargins(6, 2, 6, 4);
-    comm->addWidget(Label("选择设备：", commGroup));
+    comm->addWidget(Label(tr("选择设备："), commGroup));
     ComboBoxCOM = new QComboBox(commGroup);
     ComboBoxCOM->setObjectName("ComboBoxCOM");
     ComboBoxCOM->setEditable(true);
     ComboBoxCOM->lineEdit()->setReadOnly(true);
     comm->addWidget(ComboBoxCOM, 1);
     BitBtnFindDev =
-        new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), "查找并连接设备", commGroup);
+        new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), tr("查找并连接设备"), commGroup);
     BitBtnFindDev->setObjectName("BitBtnFindDev");
     connect(BitBtnFindDev, &QPushButton::clicked, this, &TQL200SHxForm::BitBtnFindDevClick);
     comm->addWidget(BitBtnFindDev);
@@ -130,31 +130,32 @@ QWidget* TQL200SHxForm::buildIdPage() {
     auto* g = new QGridLayout(page);
     g->setContentsMargins(6, 6, 6, 6);
     g->setVerticalSpacing(6);
-    CheckBoxSN = Check("添加序列号功能", "CheckBoxSN", page);
-    CheckBoxSN->setToolTip("序列号只存储于Flash区域！");
-    ChkBoxSNDP = Check("序列号十进制显示", "ChkBoxSNDP", page);
+    CheckBoxSN = Check(tr("添加序列号功能"), "CheckBoxSN", page);
+    CheckBoxSN->setToolTip(tr("序列号只存储于Flash区域！"));
+    ChkBoxSNDP = Check(tr("序列号十进制显示"), "ChkBoxSNDP", page);
     SNEdit = Edit("SNEdit", 10, page);
     GainEdit = Edit("GainEdit", 4, page);
     CustIDEdit = Edit("CustIDEdit", 10, page);
-    LabelCodCH = Label("防串货码：  ", page, "LabelCodCH");
+    LabelCodCH = Label(tr("防串货码：  "), page, "LabelCodCH");
     EditCodCH = Edit("EditCodCH", 10, page);
-    LabelOpNum = Label("Operation number:  ", page, "LabelOpNum");
+    LabelOpNum = Label(tr("Operation number:  "), page, "LabelOpNum");
     EditOpNum = Edit("EditOpNum", 0, page);
-    LabelOTPC = Label("OTP 块配置:   ", page, "LabelOTPC");
+    LabelOTPC = Label(tr("OTP 块配置:   "), page, "LabelOTPC");
     ComBoxOTPC =
         Combo("ComBoxOTPC",
-              {"0 0 : 16KB/1 Block", "0 1 : 8KB/2 Blocks", "1 0 : 4KB/3 Blocks", "1 1 : 4KB/3 Blocks"}, page);
-    Button1 = new QPushButton("数据填充", page);
+              {tr("0 0 : 16KB/1 Block"), tr("0 1 : 8KB/2 Blocks"), tr("1 0 : 4KB/3 Blocks"), tr("1 1 : 4KB/3 Blocks")},
+              page);
+    Button1 = new QPushButton(tr("数据填充"), page);
     Button1->setObjectName("Button1");
     connect(Button1, &QPushButton::clicked, this, &TQL200SHxForm::Button1Click);
 
     g->addWidget(CheckBoxSN, 0, 0, 1, 2);
     g->addWidget(ChkBoxSNDP, 0, 2, 1, 2);
-    g->addWidget(Label("序列号初值：", page), 1, 0);
+    g->addWidget(Label(tr("序列号初值："), page), 1, 0);
     g->addWidget(SNEdit, 1, 1);
-    g->addWidget(Label("序列号增量：", page), 1, 2);
+    g->addWidget(Label(tr("序列号增量："), page), 1, 2);
     g->addWidget(GainEdit, 1, 3);
-    g->addWidget(Label("Customer IDs：", page), 2, 0);
+    g->addWidget(Label(tr("Customer IDs："), page), 2, 0);
     g->addWidget(CustIDEdit, 2, 1);
     g->addWidget(LabelCodCH, 2, 2);
     g->addWidget(EditCodCH, 2, 3);
@@ -180,16 +181,16 @@ QWidget* TQL200SHxForm::buildProgrammerPage() {
     auto* g = new QGridLayout(page);
     g->setContentsMargins(6, 4, 6, 4);
     g->setVerticalSpacing(2);
-    ChkBoxSpd = Check("低速SWCLK", "ChkBoxSpd", page);
-    ChkBoxRun = Check("编程完成后启动芯片  ", "ChkBoxRun", page);
-    ChkBoxPow = Check("编程完成后输出电源", "ChkBoxPow", page);
-    ChkBoxRstHI = Check("高电平复位", "ChkBoxRstHI", page);
-    ChkBoxErsCP = Check("MASS Erase", "ChkBoxErsCP", page);
-    ChkBoxErsCuB = Check("擦除Customer Block", "ChkBoxErsCuB", page);
-    CheckBoxEep = Check("烧写EEP", "CheckBoxEep", page);
-    ChkBoxUsdB = Check("使用已烧写块", "ChkBoxUsdB", page);
-    ChkBoxReEnt = Check("写CustBlock前重置JTAG", "ChkBoxReEnt", page);
-    ChkBoxAutoDet = Check("自动检测芯片（Auto IC Detection） ", "ChkBoxAutoDet", page);
+    ChkBoxSpd = Check(tr("低速SWCLK"), "ChkBoxSpd", page);
+    ChkBoxRun = Check(tr("编程完成后启动芯片  "), "ChkBoxRun", page);
+    ChkBoxPow = Check(tr("编程完成后输出电源"), "ChkBoxPow", page);
+    ChkBoxRstHI = Check(tr("高电平复位"), "ChkBoxRstHI", page);
+    ChkBoxErsCP = Check(tr("MASS Erase"), "ChkBoxErsCP", page);
+    ChkBoxErsCuB = Check(tr("擦除Customer Block"), "ChkBoxErsCuB", page);
+    CheckBoxEep = Check(tr("烧写EEP"), "CheckBoxEep", page);
+    ChkBoxUsdB = Check(tr("使用已烧写块"), "ChkBoxUsdB", page);
+    ChkBoxReEnt = Check(tr("写CustBlock前重置JTAG"), "ChkBoxReEnt", page);
+    ChkBoxAutoDet = Check(tr("自动检测芯片（Auto IC Detection） "), "ChkBoxAutoDet", page);
     ComoBoxPTM = Combo("ComoBoxPTM", {"10us", "15us", "20us", "25us", "30us", "35us"}, page);
     SpinEditNum = Spin("SpinEditNum", 0, 999999999, 100, 0, 8, page);
     SpinEditIn = Spin("SpinEditIn", 300, 1500, 30, 510, 0, page);
@@ -204,17 +205,17 @@ QWidget* TQL200SHxForm::buildProgrammerPage() {
                    ChkBoxErsCuB, CheckBoxEep, ChkBoxUsdB, ChkBoxReEnt, ChkBoxAutoDet};
     g->addLayout(checkBoxGrid_, 0, 0, 1, 4);
     reflowCheckBoxes();
-    g->addWidget(Label("数据写入等待时间 ：        ", page), 1, 0);
+    g->addWidget(Label(tr("数据写入等待时间 ：        "), page), 1, 0);
     g->addWidget(ComoBoxPTM, 1, 1);
-    g->addWidget(Label("本次烧写数量限制：", page), 1, 2);
+    g->addWidget(Label(tr("本次烧写数量限制："), page), 1, 2);
     g->addWidget(SpinEditNum, 1, 3);
-    g->addWidget(Label("启动延时(ms)： ", page), 2, 0);
+    g->addWidget(Label(tr("启动延时(ms)： "), page), 2, 0);
     g->addWidget(SpinEditIn, 2, 1);
-    g->addWidget(Label("拿开芯片延时(ms)：  ", page), 2, 2);
+    g->addWidget(Label(tr("拿开芯片延时(ms)：  "), page), 2, 2);
     g->addWidget(SpinEditOut, 2, 3);
-    g->addWidget(Label("上电延时(ms)：  ", page), 3, 0);
+    g->addWidget(Label(tr("上电延时(ms)：  "), page), 3, 0);
     g->addWidget(SpinEditPow, 3, 1);
-    g->addWidget(Label("TCK速度：  ", page), 3, 2);
+    g->addWidget(Label(tr("TCK速度：  "), page), 3, 2);
     g->addWidget(SpinEditTCK, 3, 3);
     g->setRowStretch(4, 1);
 
@@ -262,8 +263,8 @@ QWidget* TQL200SHxForm::buildSecureCodePage() {
     auto* page = new QWidget;
     page->setObjectName("TabSheetPSW");
     auto* g = new QGridLayout(page);
-    g->addWidget(Label("旧安全码：  ", page), 0, 0);
-    g->addWidget(Label("新安全码：  ", page), 1, 0);
+    g->addWidget(Label(tr("旧安全码：  "), page), 0, 0);
+    g->addWidget(Label(tr("新安全码：  "), page), 1, 0);
     for (int i = 0; i < 6; ++i) {
         QLineEdit* oldCode = Edit(QString("EditOldC%1").arg(i + 1), 2, page);
         QLineEdit* newCode = Edit(QString("EditNewC%1").arg(i + 1), 2, page);
@@ -289,7 +290,7 @@ QWidget* TQL200SHxForm::buildSecureCodePage() {
             });
         }
     }
-    SpeedButton2 = new QPushButton("Test", page);
+    SpeedButton2 = new QPushButton(tr("Test"), page);
     SpeedButton2->setObjectName("SpeedButton2");
     connect(SpeedButton2, &QPushButton::clicked, this, &TQL200SHxForm::SpeedButton2Click);
     g->addWidget(SpeedButton2, 2, 6);
@@ -371,7 +372,7 @@ void TQL200SHxForm::applyChipView() {
     const bool was = applying_;
     applying_ = true;
     const ChipViewState& v = bench().chipView;
-    MCUNameEdit->setText(Q(v.MCUNameEdit));
+    MCUNameEdit->setText(Q(bench().Tr("core/bench", v.MCUNameEdit)));
     LabelInfo->setText(Q(v.LabelInfo));
     BitBtnOption->setEnabled(v.BitBtnOptionEnabled);
     SpdBtnSecurity->setEnabled(v.SpdBtnSecurityEnabled);
@@ -434,7 +435,7 @@ void TQL200SHxForm::refreshPortList() {
     shownPortText_ = b.PortListText;
     ComboBoxCOM->clear();
     for (const std::string& port : b.PortList) ComboBoxCOM->addItem(Q(port));
-    ComboBoxCOM->setEditText(Q(b.PortListText));
+    ComboBoxCOM->setEditText(Q(b.Tr("core/bench", b.PortListText)));
 }
 
 }  // namespace quilor

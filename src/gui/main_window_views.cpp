@@ -45,13 +45,13 @@ QTableView* TQL200SHxForm::buildGrid(Grid grid, QColor colour) {
     auto* popup = new QMenu(view);
     if (grid == Grid::Read) {
         popup->setObjectName("PopupMenuRead");
-        popup->addAction("Save Read out to File", this, &TQL200SHxForm::SaveReadouttoFile1Click)
+        popup->addAction(tr("Save Read out to File"), this, &TQL200SHxForm::SaveReadouttoFile1Click)
             ->setObjectName("SaveReadouttoFile1");
     } else {
         popup->setObjectName("PopupMenuData");
-        popup->addAction("Load Data From File", this, &TQL200SHxForm::LoadDataFromFile1Click)
+        popup->addAction(tr("Load Data From File"), this, &TQL200SHxForm::LoadDataFromFile1Click)
             ->setObjectName("LoadDataFromFile1");
-        popup->addAction("Save Data To File", this, &TQL200SHxForm::SaveDataToFile1Click)
+        popup->addAction(tr("Save Data To File"), this, &TQL200SHxForm::SaveDataToFile1Click)
             ->setObjectName("SaveDataToFile1");
     }
     connect(view, &QWidget::customContextMenuRequested, this,

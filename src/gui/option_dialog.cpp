@@ -11,10 +11,21 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cstring>
+#include <string>
+
 namespace quilor {
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+// The design's caption prefixes (the chip name follows).
+constexpr const char* kCaptionPrefixes[] = {
+    QT_TRANSLATE_NOOP("quilor::TOptionSetForm", "Option Setup for "),
+    QT_TRANSLATE_NOOP("quilor::TOptionSetForm", "Chip Option Setup for "),
+    QT_TRANSLATE_NOOP("quilor::TOptionSetForm", "Chip Option set for "),
+    QT_TRANSLATE_NOOP("quilor::TOptionSetForm", "Chip Option sewt for "),
+    QT_TRANSLATE_NOOP("quilor::TOptionSetForm", "Option Data Setup for "),
+};
 // Members with more fields than this lay them out in two columns.
 constexpr size_t kFieldsPerColumn = 10;
 }  // namespace
@@ -22,7 +33,13 @@ constexpr size_t kFieldsPerColumn = 10;
 TOptionSetForm::TOptionSetForm(OptionEditorModel model, QWidget* parent) : QDialog(parent), model_(std::move(model)) {
     const OptionMember& m = model_.member();
     setObjectName(Q(m.windowClass));
-    setWindowTitle(Q(model_.caption()));
+    QString caption = Q(model_.caption());
+    for (const char* prefix : kCaptionPrefixes)
+        if (caption.startsWith(QLatin1String(prefix))) {
+            caption = tr(prefix) + caption.mid(static_cast<qsizetype>(std::strlen(prefix)));
+            break;
+        }
+    setWindowTitle(caption);
 
     auto* fields = new QGroupBox(this);
     auto* grid = new QGridLayout(fields);
@@ -51,7 +68,8 @@ TOptionSetForm::TOptionSetForm(OptionEditorModel model, QWidget* parent) : QDial
     auto* boxGrid = new QGridLayout;
     int boxNumber = 0;
     for (const OptionEditorModel::Box& b : model_.boxes()) {
-        auto* label = new QLabel(Q(b.label), this);
+        const bool numbered = b.label == "Option " + std::to_string(b.index) + ": ";
+        auto* label = new QLabel(numbered ? tr("Option %1: ").arg(b.index) : Q(b.label), this);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString("EditOption%1").arg(b.index));
         edit->setReadOnly(true);
@@ -64,10 +82,10 @@ TOptionSetForm::TOptionSetForm(OptionEditorModel model, QWidget* parent) : QDial
     }
     boxGrid->setColumnStretch(8, 1);
 
-    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtnOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), tr("OK"), this);
     BitBtnOK->setObjectName("BitBtnOK");
     BitBtnOK->setDefault(true);
-    BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+    BitBtnCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
     connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);

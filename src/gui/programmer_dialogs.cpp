@@ -57,18 +57,18 @@ void FillCombo(QComboBox* combo, const std::vector<ProgrammerRecord>& records, b
 
 TPrgSetFormX::TPrgSetFormX(Bench& bench, QWidget* parent) : QDialog(parent), bench_(bench) {
     setObjectName("PrgSetFormX");
-    setWindowTitle("编程器配置 ");
+    setWindowTitle(tr("编程器配置 "));
 
-    auto* writeGroup = new QGroupBox("编程器信息", this);
+    auto* writeGroup = new QGroupBox(tr("编程器信息"), this);
     writeGroup->setObjectName("GroupBoxWrite");
     EditPgNm = Edit("EditPgNm", 16, writeGroup);
     EditPgDs = Edit("EditPgDs", 48, writeGroup);
-    SpdBtnWrtPN = Button("写到编程器", "SpdBtnWrtPN", writeGroup);
-    SpeedButton1 = Button("读取当前编程器信息", "SpeedButton1", writeGroup);
+    SpdBtnWrtPN = Button(tr("写到编程器"), "SpdBtnWrtPN", writeGroup);
+    SpeedButton1 = Button(tr("读取当前编程器信息"), "SpeedButton1", writeGroup);
     auto* wg = new QGridLayout(writeGroup);
-    wg->addWidget(new QLabel("名称或编号(最多16个字符数字）", writeGroup), 0, 0);
+    wg->addWidget(new QLabel(tr("名称或编号(最多16个字符数字）"), writeGroup), 0, 0);
     wg->addWidget(EditPgNm, 0, 1);
-    wg->addWidget(new QLabel("备注与说明（最多48个字符数字）", writeGroup), 1, 0);
+    wg->addWidget(new QLabel(tr("备注与说明（最多48个字符数字）"), writeGroup), 1, 0);
     wg->addWidget(EditPgDs, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(SpdBtnWrtPN);
@@ -76,7 +76,7 @@ TPrgSetFormX::TPrgSetFormX(Bench& bench, QWidget* parent) : QDialog(parent), ben
     buttons->addStretch();
     wg->addLayout(buttons, 2, 0, 1, 2);
 
-    auto* listGroup = new QGroupBox("编程器记录", this);
+    auto* listGroup = new QGroupBox(tr("编程器记录"), this);
     listGroup->setObjectName("GroupBoxRecords");
     ComBoxPrg = Combo("ComBoxPrg", listGroup);
     ComBoxDesp = Combo("ComBoxDesp", listGroup);
@@ -84,13 +84,13 @@ TPrgSetFormX::TPrgSetFormX(Bench& bench, QWidget* parent) : QDialog(parent), ben
     VerEditEptX = Edit("VerEditEptX", 0, listGroup);
     VerEditEptX->setReadOnly(true);
     VerEditEptX->setMaximumWidth(80);
-    BitBtnDelPrg = Button("删除该记录", "BitBtnDelPrg", listGroup);
+    BitBtnDelPrg = Button(tr("删除该记录"), "BitBtnDelPrg", listGroup);
     auto* lg = new QGridLayout(listGroup);
-    lg->addWidget(new QLabel("编程器名称：", listGroup), 0, 0);
+    lg->addWidget(new QLabel(tr("编程器名称："), listGroup), 0, 0);
     lg->addWidget(ComBoxPrg, 0, 1);
-    lg->addWidget(new QLabel("版本：", listGroup), 0, 2);
+    lg->addWidget(new QLabel(tr("版本："), listGroup), 0, 2);
     lg->addWidget(VerEditEptX, 0, 3);
-    lg->addWidget(new QLabel("编程器说明：", listGroup), 1, 0);
+    lg->addWidget(new QLabel(tr("编程器说明："), listGroup), 1, 0);
     lg->addWidget(ComBoxDesp, 1, 1, 1, 3);
     lg->addWidget(BitBtnDelPrg, 2, 3);
 
@@ -98,8 +98,8 @@ TPrgSetFormX::TPrgSetFormX(Bench& bench, QWidget* parent) : QDialog(parent), ben
     MemoPG->setObjectName("MemoPG");
     MemoPG->setReadOnly(true);
     MemoPG->setMinimumHeight(140);
-    Button1 = Button("清除信息显示", "Button1", this);
-    BitBtnOKExit = Button("OK", "BitBtnOKExit", this);
+    Button1 = Button(tr("清除信息显示"), "Button1", this);
+    BitBtnOKExit = Button(tr("OK"), "BitBtnOKExit", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(writeGroup);
@@ -159,7 +159,7 @@ void TPrgSetFormX::done(int result) {
 
 TFormPSW::TFormPSW(Bench& bench, QWidget* parent) : QDialog(parent), bench_(bench) {
     setObjectName("FormPSW");
-    setWindowTitle("Password Dialog");
+    setWindowTitle(tr("Password Dialog"));
 
     EditPSW1 = Edit("EditPSW1", 16, this);
     EditPSW1->setEchoMode(QLineEdit::Password);
@@ -167,11 +167,11 @@ TFormPSW::TFormPSW(Bench& bench, QWidget* parent) : QDialog(parent), bench_(benc
     EditPSW2->setEchoMode(QLineEdit::Password);
 
     // "使能烧写器名称匹配" is always on and not shown; it enables the programmer group.
-    ChkBoxMPC = new QCheckBox("使能烧写器名称匹配", this);
+    ChkBoxMPC = new QCheckBox(tr("使能烧写器名称匹配"), this);
     ChkBoxMPC->setObjectName("ChkBoxMPC");
     ChkBoxMPC->setChecked(true);
     ChkBoxMPC->setVisible(false);
-    GroupBoxPG = new QGroupBox("编程器", this);
+    GroupBoxPG = new QGroupBox(tr("编程器"), this);
     GroupBoxPG->setObjectName("GroupBoxPG");
     ComBoxPrgS = Combo("ComBoxPrgS", GroupBoxPG);
     ComBoxDespS = Combo("ComBoxDespS", GroupBoxPG);
@@ -179,26 +179,26 @@ TFormPSW::TFormPSW(Bench& bench, QWidget* parent) : QDialog(parent), bench_(benc
     VerEditEptS = Edit("VerEditEptS", 0, GroupBoxPG);
     VerEditEptS->setReadOnly(true);
     VerEditEptS->setMaximumWidth(80);
-    CheckBoxVer = new QCheckBox("只更新程序数据不清除计数", GroupBoxPG);
+    CheckBoxVer = new QCheckBox(tr("只更新程序数据不清除计数"), GroupBoxPG);
     CheckBoxVer->setObjectName("CheckBoxVer");
     auto* pg = new QGridLayout(GroupBoxPG);
-    pg->addWidget(new QLabel("编程器名称：", GroupBoxPG), 0, 0);
+    pg->addWidget(new QLabel(tr("编程器名称："), GroupBoxPG), 0, 0);
     pg->addWidget(ComBoxPrgS, 0, 1);
-    pg->addWidget(new QLabel("版本：", GroupBoxPG), 0, 2);
+    pg->addWidget(new QLabel(tr("版本："), GroupBoxPG), 0, 2);
     pg->addWidget(VerEditEptS, 0, 3);
-    pg->addWidget(new QLabel("编程器说明：", GroupBoxPG), 1, 0);
+    pg->addWidget(new QLabel(tr("编程器说明："), GroupBoxPG), 1, 0);
     pg->addWidget(ComBoxDespS, 1, 1, 1, 3);
     pg->addWidget(CheckBoxVer, 2, 0, 1, 4);
     connect(ChkBoxMPC, &QCheckBox::toggled, GroupBoxPG, &QWidget::setEnabled);
 
-    BitBtnOK = Button("OK", "BitBtnOK", this);
+    BitBtnOK = Button(tr("OK"), "BitBtnOK", this);
     BitBtnOK->setDefault(true);
-    BitBtnCancel = Button("Cancel", "BitBtnCancel", this);
+    BitBtnCancel = Button(tr("Cancel"), "BitBtnCancel", this);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel("Password：", this), 0, 0);
+    layout->addWidget(new QLabel(tr("Password："), this), 0, 0);
     layout->addWidget(EditPSW1, 0, 1);
-    layout->addWidget(new QLabel("Confirm：", this), 1, 0);
+    layout->addWidget(new QLabel(tr("Confirm："), this), 1, 0);
     layout->addWidget(EditPSW2, 1, 1);
     layout->addWidget(GroupBoxPG, 2, 0, 1, 2);
     layout->addWidget(ChkBoxMPC, 3, 0, 1, 2);

@@ -52,35 +52,36 @@ void FillYield(QTableWidget* t, const std::vector<YieldLine>& lines) {
 RecordsDialog::RecordsDialog(const QString& file, const QString& sessionStart, QWidget* parent)
     : QDialog(parent), file_(file), sessionStart_(sessionStart) {
     setObjectName("RecordsDialog");
-    setWindowTitle("Result Records");
-    const QStringList yieldHeaders{"", "OK", "NG", "Yield"};
+    setWindowTitle(tr("Result Records"));
+    const QStringList yieldHeaders{"", tr("OK"), tr("NG"), tr("Yield")};
     QStringList unitHeaders = yieldHeaders, jobHeaders = yieldHeaders;
-    unitHeaders[0] = "Unit";
-    jobHeaders[0] = "Job (chip)";
+    unitHeaders[0] = tr("Unit");
+    jobHeaders[0] = tr("Job (chip)");
     units_ = MakeTable(unitHeaders, "UnitYield");
     jobs_ = MakeTable(jobHeaders, "JobYield");
-    last_ = MakeTable({"Time (UTC)", "Ch", "Unit", "Job", "Serial", "Operation", "Result", "Text"}, "LastResults");
-    sessionOnly_ = new QCheckBox("This session only");
+    last_ = MakeTable({tr("Time (UTC)"), tr("Ch"), tr("Unit"), tr("Job"), tr("Serial"), tr("Operation"), tr("Result"), tr("Text")},
+                      "LastResults");
+    sessionOnly_ = new QCheckBox(tr("This session only"));
     sessionOnly_->setObjectName("SessionOnly");
     status_ = new QLabel;
     status_->setObjectName("RecordsStatus");
     status_->setWordWrap(true);
 
-    auto* unitBox = new QGroupBox("Yield per unit");
+    auto* unitBox = new QGroupBox(tr("Yield per unit"));
     (new QVBoxLayout(unitBox))->addWidget(units_);
-    auto* jobBox = new QGroupBox("Yield per job");
+    auto* jobBox = new QGroupBox(tr("Yield per job"));
     (new QVBoxLayout(jobBox))->addWidget(jobs_);
     auto* yields = new QHBoxLayout;
     yields->addWidget(unitBox);
     yields->addWidget(jobBox);
-    auto* lastBox = new QGroupBox(QString("Last %1 results").arg(kLastResults));
+    auto* lastBox = new QGroupBox(tr("Last %1 results").arg(kLastResults));
     (new QVBoxLayout(lastBox))->addWidget(last_);
 
-    auto* refreshButton = new QPushButton("Refresh");
+    auto* refreshButton = new QPushButton(tr("Refresh"));
     refreshButton->setObjectName("RefreshRecords");
-    auto* exportButton = new QPushButton("Export CSV...");
+    auto* exportButton = new QPushButton(tr("Export CSV..."));
     exportButton->setObjectName("ExportRecords");
-    auto* close = new QPushButton("Close");
+    auto* close = new QPushButton(tr("Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sessionOnly_);
     buttons->addStretch();
@@ -114,8 +115,8 @@ void RecordsDialog::refresh() {
         last.clear();
         status_->setText(message + ".");
     } else {
-        status_->setText("Records file: " + file_ + "  (yield counts automatic runs, program commands and the "
-                                                    "units' own reports)");
+        status_->setText(tr("Records file: %1  (yield counts automatic runs, program commands and the "
+                            "units' own reports)").arg(file_));
     }
     FillYield(units_, units);
     FillYield(jobs_, jobs);
@@ -134,12 +135,12 @@ bool RecordsDialog::exportTo(const QString& csvPath) {
         status_->setText(message + ".");
         return false;
     }
-    status_->setText(QString("%1 result record(s) written to %2.").arg(count).arg(csvPath));
+    status_->setText(tr("%1 result record(s) written to %2.").arg(count).arg(csvPath));
     return true;
 }
 
 void RecordsDialog::exportClicked() {
-    const QString path = QFileDialog::getSaveFileName(this, "Export Result Records", QString(), "CSV files (*.csv)");
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export Result Records"), QString(), tr("CSV files (*.csv)"));
     if (!path.isEmpty()) exportTo(path);
 }
 

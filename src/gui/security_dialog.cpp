@@ -17,7 +17,7 @@ namespace quilor {
 namespace {
 constexpr const char* kPageCaptions[kSecurityPages] = {"S0-7CPx", "S8-15CPx", "S16-23CPx", "S24-31CPx"};
 
-QPushButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const char* text, const char* name) {
+QPushButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const QString& text, const char* name) {
     auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
     b->setObjectName(name);
     return b;
@@ -26,7 +26,7 @@ QPushButton* Button(QWidget* parent, QStyle::StandardPixmap icon, const char* te
 
 TSecurityForm::TSecurityForm(SectorSecurityModel model, QWidget* parent) : QDialog(parent), model_(std::move(model)) {
     setObjectName("TSecurityForm");
-    setWindowTitle("Security Set Dialog");
+    setWindowTitle(tr("Security Set Dialog"));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -57,7 +57,7 @@ TSecurityForm::TSecurityForm(SectorSecurityModel model, QWidget* parent) : QDial
     PageControl1->setCurrentIndex(0);
 
     auto makeBox = [this](const char* caption, const char* name, bool checked, bool visible, auto setter) {
-        auto* box = new QCheckBox(QString::fromUtf8(caption), this);
+        auto* box = new QCheckBox(tr(caption), this);
         box->setObjectName(name);
         box->setChecked(checked);
         box->setVisible(visible);
@@ -73,9 +73,9 @@ TSecurityForm::TSecurityForm(SectorSecurityModel model, QWidget* parent) : QDial
     ChkBoxSSP1 = makeBox(kSspCaptions[1], "ChkBoxSSP1", model_.ssp(1), model_.sspVisible(),
                          [this](bool on) { model_.setSsp(1, on); });
 
-    BitBtnOK = Button(this, QStyle::SP_DialogOkButton, "OK", "BitBtnOK");
+    BitBtnOK = Button(this, QStyle::SP_DialogOkButton, tr("OK"), "BitBtnOK");
     BitBtnOK->setDefault(true);
-    BitBtnCancel = Button(this, QStyle::SP_DialogCancelButton, "Cancel", "BitBtnCancel");
+    BitBtnCancel = Button(this, QStyle::SP_DialogCancelButton, tr("Cancel"), "BitBtnCancel");
     connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -97,20 +97,20 @@ TSecurityForm::TSecurityForm(SectorSecurityModel model, QWidget* parent) : QDial
 
 TOtpSecuSetForm::TOtpSecuSetForm(OtpSecurityModel model, QWidget* parent) : QDialog(parent), model_(std::move(model)) {
     setObjectName("TOtpSecuSetForm");
-    setWindowTitle("OTP Security Set Dialog");
-    ChkBoxEnCYP = new QCheckBox("加密芯片", this);
+    setWindowTitle(tr("OTP Security Set Dialog"));
+    ChkBoxEnCYP = new QCheckBox(tr("加密芯片"), this);
     ChkBoxEnCYP->setObjectName("ChkBoxEnCYP");
     ChkBoxEnCYP->setChecked(model_.encrypt);
-    LabelRow1 = new QLabel("Row Line Data (4-7):  ", this);
+    LabelRow1 = new QLabel(tr("Row Line Data (4-7):  "), this);
     EditRow1 = new QLineEdit(QString::fromStdString(model_.row1), this);
     EditRow1->setObjectName("EditRow1");
     EditRow1->setMaxLength(static_cast<int>(OtpSecurityModel::kRow1MaxLength));
-    LabelRow2 = new QLabel("Row Line Data (8-15):  ", this);
+    LabelRow2 = new QLabel(tr("Row Line Data (8-15):  "), this);
     EditRow2 = new QLineEdit(QString::fromStdString(model_.row2), this);
     EditRow2->setObjectName("EditRow2");
     EditRow2->setMaxLength(static_cast<int>(OtpSecurityModel::kRow2MaxLength));
     EditRow2->setMinimumWidth(EditRow2->fontMetrics().horizontalAdvance(QString(50, '0')));
-    BitBtnOK = Button(this, QStyle::SP_DialogOkButton, "OK", "BitBtnOK");
+    BitBtnOK = Button(this, QStyle::SP_DialogOkButton, tr("OK"), "BitBtnOK");
     BitBtnOK->setDefault(true);
     connect(BitBtnOK, &QPushButton::clicked, this, &QDialog::accept);
 

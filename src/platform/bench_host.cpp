@@ -17,6 +17,7 @@ BenchHost::BenchHost(Operator& op, QObject* parent) : QObject(parent), relay_(op
     // listens to.
     bench_ = std::make_unique<Bench>(ports_, relay_, clock_, random_);
     bench_->portScanner = &scanner_;
+    bench_->texts = &texts_;
     bench_->recorder = &relay_;
     bench_->filePlacer = &placer_;
     Bench* bench = bench_.get();

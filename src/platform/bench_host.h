@@ -20,6 +20,7 @@
 #include "platform/serial_channels.h"
 #include "platform/system_services.h"
 #include "platform/tick_driver.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -62,6 +63,7 @@ private:
     SystemRandom random_;
     UsbPortScanner scanner_;
     RecordStore store_;
+    QtTextCatalogue texts_;
     BenchRelay relay_;  // made before the Bench, which holds it
     ThreadFilePlacer placer_;  // made before the Bench, ended after it
     std::unique_ptr<Bench> bench_;

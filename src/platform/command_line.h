@@ -44,6 +44,7 @@ struct ProgramOptions {
     QString exportRecords;    // --export-records FILE.csv
     QString since;            // --since DATE (with --export-records)
     QStringList positional;   // project file and "OFF" of the unattended download
+    QString lang;             // --lang design|en|zh as given (the language is chosen before parsing)
     QString serve;            // --serve [ADDR:]PORT: the HTTP service; empty: no socket at all
     QString serveTokenFile;   // --serve-token-file FILE: the bearer token (needed off loopback)
     QString serveJobDir;      // --serve-job-dir DIR: jobs the service may load, besides the program folder

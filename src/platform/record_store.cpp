@@ -2,6 +2,7 @@
 #include "platform/record_store.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -73,11 +74,11 @@ QString UniqueConnectionName(const char* purpose) {
 // The operator's words for what SQLite says.
 QString Reason(const QString& error) {
     const QString e = error.toLower();
-    if (e.contains("readonly") || e.contains("read-only") || e.contains("read only")) return "it is read-only";
-    if (e.contains("locked") || e.contains("busy")) return "it is locked by another program";
+    if (e.contains("readonly") || e.contains("read-only") || e.contains("read only")) return QCoreApplication::translate("records", "it is read-only");
+    if (e.contains("locked") || e.contains("busy")) return QCoreApplication::translate("records", "it is locked by another program");
     if (e.contains("not a database") || e.contains("malformed") || e.contains("corrupt"))
-        return "it is damaged (not a readable SQLite database)";
-    if (e.contains("unable to open")) return "it cannot be opened or created";
+        return QCoreApplication::translate("records", "it is damaged (not a readable SQLite database)");
+    if (e.contains("unable to open")) return QCoreApplication::translate("records", "it cannot be opened or created");
     return error.trimmed();
 }
 
@@ -136,24 +137,24 @@ QStringList RecordColumns() {
 }
 
 QString OpenRecordsDatabase(const QString& connectionName, const QString& file, bool create) {
-    const QString prefix = "The records file \"" + file + "\" cannot be used: ";
+    const auto unusable = [&file](const QString& why) { return QCoreApplication::translate("records", "The records file \"%1\" cannot be used: %2").arg(file, why); };
     if (!QSqlDatabase::isDriverAvailable("QSQLITE"))
-        return prefix + "Qt's SQLite driver is missing (Debian package libqt6sql6-sqlite)";
-    if (!create && !QFileInfo::exists(file)) return "There is no records file \"" + file + "\"";
+        return unusable(QCoreApplication::translate("records", "Qt's SQLite driver is missing (Debian package libqt6sql6-sqlite)"));
+    if (!create && !QFileInfo::exists(file)) return QCoreApplication::translate("records", "There is no records file \"%1\"").arg(file);
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connectionName);
     db.setDatabaseName(file);
     db.setConnectOptions(create ? "QSQLITE_BUSY_TIMEOUT=3000" : "QSQLITE_BUSY_TIMEOUT=3000;QSQLITE_OPEN_READONLY");
-    if (!db.open()) return prefix + Reason(db.lastError().text());
+    if (!db.open()) return unusable(Reason(db.lastError().text()));
     QSqlQuery q(db);
-    if (!q.exec("PRAGMA user_version") || !q.next()) return prefix + Reason(q.lastError().text());
+    if (!q.exec("PRAGMA user_version") || !q.next()) return unusable(Reason(q.lastError().text()));
     const int version = q.value(0).toInt();
     q.finish();
     if (version > kRecordsSchemaVersion)
-        return prefix + QString("it was written by a newer program (schema version %1; this program knows up to %2)")
+        return unusable(QCoreApplication::translate("records", "it was written by a newer program (schema version %1; this program knows up to %2)")
                             .arg(version)
-                            .arg(kRecordsSchemaVersion);
+                            .arg(kRecordsSchemaVersion));
     if (!create) {
-        if (version < kRecordsSchemaVersion) return prefix + "it holds no records of this program's schema";
+        if (version < kRecordsSchemaVersion) return unusable(QCoreApplication::translate("records", "it holds no records of this program's schema"));
         return {};
     }
     // A read-only file keeps its journal mode; the write test below then names the cause.
@@ -162,7 +163,7 @@ QString OpenRecordsDatabase(const QString& connectionName, const QString& file, 
     q.exec("PRAGMA synchronous=FULL");
     q.exec(QString("PRAGMA journal_size_limit=%1").arg(kWalSizeLimit));
     q.finish();
-    if (!q.exec("BEGIN IMMEDIATE")) return prefix + Reason(q.lastError().text());
+    if (!q.exec("BEGIN IMMEDIATE")) return unusable(Reason(q.lastError().text()));
     std::vector<QString> steps;
     for (int v = version; v < kRecordsSchemaVersion; ++v)
         for (const QString& statement : Migrations()[static_cast<size_t>(v)]) steps.push_back(statement);
@@ -172,13 +173,13 @@ QString OpenRecordsDatabase(const QString& connectionName, const QString& file, 
         if (!q.exec(statement)) {
             const QString error = q.lastError().text();
             QSqlQuery(db).exec("ROLLBACK");
-            return prefix + Reason(error);
+            return unusable(Reason(error));
         }
     }
     if (!q.exec(QString("PRAGMA user_version=%1").arg(kRecordsSchemaVersion)) || !q.exec("COMMIT")) {
         const QString error = q.lastError().text();
         QSqlQuery(db).exec("ROLLBACK");
-        return prefix + Reason(error);
+        return unusable(Reason(error));
     }
     return {};
 }
@@ -196,7 +197,7 @@ bool RecordStore::open(const QString& file, QString& message) {
     file_ = file;
     message = OpenRecordsDatabase(connection_, file, true);
     open_ = message.isEmpty();
-    if (!open_) message += ". Results are shown and logged but not recorded.";
+    if (!open_) message = QCoreApplication::translate("records", "%1. Results are shown and logged but not recorded.").arg(message);
     return open_;
 }
 

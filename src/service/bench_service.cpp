@@ -219,13 +219,18 @@ bool BenchService::start(QString& error) {
     const QString appDir = QFileInfo(Q(bench_.AppDir)).canonicalFilePath();
     if (!appDir.isEmpty()) folders_ << appDir + '/';
     if (!server_.listen(settings_.address, settings_.port, error)) {
-        error = "Cannot serve on " + settings_.address.toString() + ":" + QString::number(settings_.port) + ": " + error;
+        error = QCoreApplication::translate("service", "Cannot serve on %1:%2: %3")
+                    .arg(settings_.address.toString(), QString::number(settings_.port), error);
         return false;
     }
     if (!settings_.warning.isEmpty()) AddInfoLine(bench_, settings_.warning.toStdString());
-    AddInfoLine(bench_, ("Serving the bench on " + url() + " (API " + url() + "api/v1/, events " + url() +
-                         "api/v1/events, metrics " + url() + "metrics" +
-                         (settings_.token.isEmpty() ? QString(")") : QString("; every request needs the token)")) + ".")
+    AddInfoLine(bench_, (settings_.token.isEmpty()
+                             ? QCoreApplication::translate("service", "Serving the bench on %1 (API %1api/v1/, events "
+                                                                      "%1api/v1/events, metrics %1metrics).")
+                             : QCoreApplication::translate("service", "Serving the bench on %1 (API %1api/v1/, events "
+                                                                      "%1api/v1/events, metrics %1metrics; every request "
+                                                                      "needs the token)."))
+                            .arg(url())
                             .toStdString());
     checkTimer_.start();
     keepAlive_.start();

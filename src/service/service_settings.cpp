@@ -1,6 +1,7 @@
 // The service's command-line settings.
 #include "service/service_settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ bool ParseServeAddress(const QString& text, QHostAddress& address, quint16& port
     if (text.startsWith('[')) {
         const qsizetype close = text.indexOf("]:");
         if (close < 0) {
-            error = "--serve needs [ADDR:]PORT, not '" + text + "'";
+            error = QCoreApplication::translate("service", "--serve needs [ADDR:]PORT, not '%1'").arg(text);
             return false;
         }
         host = text.mid(1, close - 1);
@@ -24,19 +25,19 @@ bool ParseServeAddress(const QString& text, QHostAddress& address, quint16& port
         host = text.left(colon);
         portText = text.mid(colon + 1);
         if (host.contains(':')) {
-            error = "--serve: write an IPv6 address in brackets ([::1]:8080), not '" + text + "'";
+            error = QCoreApplication::translate("service", "--serve: write an IPv6 address in brackets ([::1]:8080), not '%1'").arg(text);
             return false;
         }
     }
     bool ok = false;
     const uint value = portText.toUInt(&ok);
     if (!ok || value > 65535 || portText.isEmpty()) {
-        error = "--serve needs a port from 0 to 65535, not '" + portText + "'";
+        error = QCoreApplication::translate("service", "--serve needs a port from 0 to 65535, not '%1'").arg(portText);
         return false;
     }
     if (host == "localhost") host = "127.0.0.1";
     if (!address.setAddress(host)) {
-        error = "--serve needs a numeric address (127.0.0.1, 0.0.0.0, [::1]), not '" + host + "'";
+        error = QCoreApplication::translate("service", "--serve needs a numeric address (127.0.0.1, 0.0.0.0, [::1]), not '%1'").arg(host);
         return false;
     }
     port = static_cast<quint16>(value);
@@ -51,36 +52,39 @@ bool ReadServiceSettings(const ProgramOptions& options, const QString& frontEnd,
     if (!options.serveTokenFile.isEmpty()) {
         QFile file(options.serveTokenFile);
         if (!file.open(QIODevice::ReadOnly)) {
-            error = "Cannot open file \"" + options.serveTokenFile + "\".";
+            error = QCoreApplication::translate("service", "Cannot open file \"%1\".").arg(options.serveTokenFile);
             return false;
         }
         QByteArray line = file.readLine(4096);
         while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
         line = line.trimmed();
         if (line.size() < 16) {
-            error = "The token in \"" + options.serveTokenFile + "\" is shorter than 16 characters.";
+            error = QCoreApplication::translate("service", "The token in \"%1\" is shorter than 16 characters.").arg(options.serveTokenFile);
             return false;
         }
         for (char c : line) {
             if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
-                error = "The token in \"" + options.serveTokenFile + "\" holds characters other than visible ASCII.";
+                error = QCoreApplication::translate("service", "The token in \"%1\" holds characters other than visible ASCII.")
+                            .arg(options.serveTokenFile);
                 return false;
             }
         }
         settings.token = line;
         if ((file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) != 0)
-            settings.warning = "Warning: the token file \"" + options.serveTokenFile +
-                               "\" can be read by other users; keep it readable by its owner alone (chmod 600).";
+            settings.warning = QCoreApplication::translate("service", "Warning: the token file \"%1\" can be read by other "
+                                                                      "users; keep it readable by its owner alone (chmod 600).")
+                                   .arg(options.serveTokenFile);
     }
     if (!settings.address.isLoopback() && settings.token.isEmpty()) {
-        error = "--serve on " + settings.address.toString() +
-                " answers other machines: it needs --serve-token-file FILE (a bearer token of at least 16 characters)";
+        error = QCoreApplication::translate("service", "--serve on %1 answers other machines: it needs --serve-token-file "
+                                                       "FILE (a bearer token of at least 16 characters)")
+                    .arg(settings.address.toString());
         return false;
     }
     if (!options.serveJobDir.isEmpty()) {
         const QFileInfo dir(options.serveJobDir);
         if (!dir.isDir()) {
-            error = "--serve-job-dir: \"" + options.serveJobDir + "\" is not a folder";
+            error = QCoreApplication::translate("service", "--serve-job-dir: \"%1\" is not a folder").arg(options.serveJobDir);
             return false;
         }
         settings.jobDir = dir.canonicalFilePath() + '/';

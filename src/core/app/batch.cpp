@@ -73,9 +73,9 @@ bool IsRead(const std::string& name) { return name.rfind("read-", 0) == 0; }
 
 const char* FormatName(ObjectFormat format) {
     switch (format) {
-        case ObjectFormat::IntelHex: return "Intel HEX";
-        case ObjectFormat::SRecord: return "Motorola S-records";
-        default: return "binary";
+        case ObjectFormat::IntelHex: return TrNoop("core/app", "Intel HEX");
+        case ObjectFormat::SRecord: return TrNoop("core/app", "Motorola S-records");
+        default: return TrNoop("core/app", "binary");
     }
 }
 
@@ -92,16 +92,17 @@ bool Write(Bench& bench, const std::string& what, const std::string& path, Image
     }
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(path, ec).string();
-    AddInfoLine(bench, Format("Saved %s, 0x%llX to 0x%llX (%lld bytes), to %s as %s.", what.c_str(),
+    AddInfoLine(bench, Format(bench.Tr("core/app", "Saved %s, 0x%llX to 0x%llX (%lld bytes), to %s as %s."), what.c_str(),
                               static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
-                              static_cast<long long>(last - first + 1), absolute.c_str(), FormatName(format)));
+                              static_cast<long long>(last - first + 1), absolute.c_str(),
+                              bench.Tr("core/app", FormatName(format))));
     return true;
 }
 
 bool ChooseChipByName(Bench& bench, const std::string& name, std::string& message) {
     const auto series = FindSeriesOfChip(name);
     if (!series) {
-        message = "Unknown chip \"" + name + "\".";
+        message = Format(bench.Tr("core/app", "Unknown chip \"%s\"."), name.c_str());
         return false;
     }
     ApplyChip(bench, *series, name);
@@ -114,7 +115,8 @@ bool ApplySettingTexts(Bench& bench, const std::vector<std::string>& settings, s
         std::string error = "expected KEY=VALUE";
         if (eq == std::string::npos || eq == 0 ||
             !SetSettingByName(bench.settings, bench.limits, text.substr(0, eq), text.substr(eq + 1), error)) {
-            message = "Bad setting \"" + text + "\": " + error;
+            // Shown in the chosen language by the platform, which knows the forms of `error` too.
+            message = Format("Bad setting \"%s\": %s", text.c_str(), error.c_str());
             return false;
         }
         // The option word typed as text is read when the field is left, as in the window.
@@ -133,13 +135,13 @@ bool ApplySettingTexts(Bench& bench, const std::vector<std::string>& settings, s
 
 bool LoadObjectFileByPath(Bench& bench, const std::string& path, std::string& message) {
     if (!bench.ChipSelected) {
-        message = std::string("请选择并确认芯片型号！\n") + kChooseChipHint;
+        message = std::string(bench.Tr("core/app", "请选择并确认芯片型号！")) + "\n" + bench.Tr("core/app", kChooseChipHint);
         return false;
     }
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(path, ec).string();
     if (!std::filesystem::is_regular_file(absolute, ec) || !std::ifstream(absolute, std::ios::binary)) {
-        message = "Cannot open file \"" + absolute + "\".";
+        message = Format(bench.Tr("core/app", "Cannot open file \"%s\"."), absolute.c_str());
         return false;
     }
     ReadOutcome outcome;
@@ -151,13 +153,13 @@ bool LoadObjectFileByPath(Bench& bench, const std::string& path, std::string& me
     }
     // A load stopped with Abort holds only part of the file: it must never reach a unit or a file.
     if (outcome.aborted) {
-        message = Format("The load of %s was aborted at line %d: no command runs and nothing is saved.",
+        message = Format(bench.Tr("core/app", "The load of %s was aborted at line %d: no command runs and nothing is saved."),
                          absolute.c_str(), outcome.abortLine);
         return false;
     }
     if (outcome.errorLines > 0)
-        AddInfoLine(bench, Format("%d line(s) of %s had errors and were answered OK: the load went on with "
-                                  "the lines after them.",
+        AddInfoLine(bench, Format(bench.Tr("core/app", "%d line(s) of %s had errors and were answered OK: the load went on with "
+                                  "the lines after them."),
                                   outcome.errorLines, absolute.c_str()));
     return true;
 }
@@ -166,7 +168,7 @@ bool LoadJobByPath(Bench& bench, const std::string& path, bool encrypted, std::s
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(path, ec).string();
     if (!std::filesystem::is_regular_file(absolute, ec)) {
-        message = "Cannot open file \"" + absolute + "\".";
+        message = Format(bench.Tr("core/app", "Cannot open file \"%s\"."), absolute.c_str());
         return false;
     }
     try {
@@ -175,7 +177,9 @@ bool LoadJobByPath(Bench& bench, const std::string& path, bool encrypted, std::s
         message = e.what();
         return false;
     }
-    message = "The " + std::string(encrypted ? "package" : "project") + " \"" + absolute + "\" was not loaded.";
+    message = Format(encrypted ? bench.Tr("core/app", "The package \"%s\" was not loaded.")
+                               : bench.Tr("core/app", "The project \"%s\" was not loaded."),
+                     absolute.c_str());
     return false;
 }
 
@@ -194,10 +198,11 @@ bool SaveJobByPath(Bench& bench, const std::string& path, bool package, std::str
 
 // What a project or package still needs, after the design's refusal box: the option that gives it.
 std::string MissingForJob(const Bench& bench, bool package) {
-    if (!bench.ChipSelected) return kChooseChipHint;
-    if (!bench.ImageLoaded) return "Load the data with --load FILE, or start from a project with --project FILE.";
+    if (!bench.ChipSelected) return bench.Tr("core/app", kChooseChipHint);
+    if (!bench.ImageLoaded)
+        return bench.Tr("core/app", "Load the data with --load FILE, or start from a project with --project FILE.");
     if (package && bench.settings.SpinEditNum == 0)
-        return "A package needs a count limit: give --set SpinEditNum=N with N from 1 to 999999999.";
+        return bench.Tr("core/app", "A package needs a count limit: give --set SpinEditNum=N with N from 1 to 999999999.");
     return {};
 }
 
@@ -205,7 +210,7 @@ std::string MissingForJob(const Bench& bench, bool package) {
 // twice, the keep-count box.
 bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message) {
     if (!CreatePackageCheck(bench)) {
-        message = "The package was not created.";
+        message = bench.Tr("core/app", "The package was not created.");
         if (const std::string missing = MissingForJob(bench, true); !missing.empty()) message += "\n" + missing;
         return false;
     }
@@ -216,12 +221,14 @@ bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message
     if (it == records.end()) {
         std::string listed;
         for (const ProgrammerRecord& r : records) listed += (listed.empty() ? "" : ", ") + r.name;
-        message = "The programmer \"" + request.programmer + "\" is not listed in " + kRecordFileName + ".\n" +
-                  Format("A package is bound to a unit that holds its name: write the name into the units and "
-                         "into %s%s first with --run set-programmer --programmer %s --description TEXT, or "
-                         "bind the package to a listed programmer (%s).",
+        message = Format(bench.Tr("core/app", "The programmer \"%s\" is not listed in %s."), request.programmer.c_str(),
+                         kRecordFileName) +
+                  "\n" +
+                  Format(bench.Tr("core/app", "A package is bound to a unit that holds its name: write the name into "
+                                              "the units and into %s%s first with --run set-programmer --programmer "
+                                              "%s --description TEXT, or bind the package to a listed programmer (%s)."),
                          bench.AppDir.c_str(), kRecordFileName, request.programmer.c_str(),
-                         listed.empty() ? "none is listed yet" : listed.c_str());
+                         listed.empty() ? bench.Tr("core/app", "none is listed yet") : listed.c_str());
         return false;
     }
     FormPSWComBoxPrgSChange(bench, static_cast<int>(it - records.begin()));
@@ -232,12 +239,12 @@ bool BindPackage(Bench& bench, const BatchRequest& request, std::string& message
         message = e.what();
         return false;
     }
-    message = "The package was not created.";
+    message = bench.Tr("core/app", "The package was not created.");
     return false;
 }
 
 bool SaveMainImageByPath(Bench& bench, const std::string& path, std::string& message) {
-    return Write(bench, "the main image", path, ImageRef{bench.img.MainBuffer.data(), bench.img.MainBuffer.size()},
+    return Write(bench, bench.Tr("core/app", "the main image"), path, ImageRef{bench.img.MainBuffer.data(), bench.img.MainBuffer.size()},
                  bench.img.TargetStartAddress, bench.img.TargetEndAddress, message);
 }
 
@@ -258,7 +265,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
     if (!request.save.empty() && !SaveMainImageByPath(bench, request.save, message)) return false;
     if (!request.saveProject.empty()) {
         if (!SaveProjectCheck(bench)) {
-            message = "The project was not saved.";
+            message = bench.Tr("core/app", "The project was not saved.");
             if (const std::string missing = MissingForJob(bench, false); !missing.empty()) message += "\n" + missing;
             return false;
         }
@@ -271,7 +278,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
     }
     if (!request.description.empty()) {
         if (const auto refusal = CheckProgrammerIdentity(request.programmer, request.description)) {
-            message = *refusal;
+            message = bench.Tr("core/jobs", *refusal);
             return false;
         }
         bench.jobs.setup.EditPgNm = request.programmer;
@@ -283,8 +290,8 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
 std::string ChecksumSummary(const Bench& bench) {
     const Images& img = bench.img;
     return Format(
-        "File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, "
-        "ACC32 0x%.8x.",
+        bench.Tr("core/app", "File checksum 0x%.8x, chip checksum 0x%.8x (ACC 0x%.4x, CRC 0x%.4x), all data CRC16 0x%.4x, "
+                             "ACC32 0x%.8x."),
         img.FileChecksum, img.ChipChecksum32, img.ChipAcc16, img.ChipCrc16, img.AllDataCrc16,
         img.AllDataAcc32);
 }
@@ -339,8 +346,8 @@ int RunConsoleUpgrade(Bench& bench, bool force) {
         const std::string version = VersionOfUnitName(bench.records[ch].unitName);
         if (bench.FirmwareValid && !version.empty() && !VersionIsOlder(version, bench.MinimumFirmwareVersion)) {
             ChannelLog(bench,
-                       Format("%s runs firmware %s, not older than the file's %s: not upgraded (--force "
-                              "upgrades it anyway).",
+                       Format(bench.Tr("core/app", "%s runs firmware %s, not older than the file's %s: not upgraded (--force "
+                                                   "upgrades it anyway)."),
                               bench.records[ch].unitName.c_str(), version.c_str(),
                               bench.MinimumFirmwareVersion.c_str()),
                        ch);
@@ -379,16 +386,16 @@ std::vector<std::string> WhyUnitsAreMissing(const Bench& bench) {
     if (bench.PortList.empty()) {
         std::error_code ec;
         if (std::filesystem::exists(bench.AppDir + "ConfigQlg.ini", ec))
-            out.push_back(Format("There is no port to search: the port list %sConfigQlg.ini names none. Write it "
+            out.push_back(Format(bench.Tr("core/app", "There is no port to search: the port list %sConfigQlg.ini names none. Write it "
                                  "again with the units' adapters plugged in (quilor200 --write-port-list "
                                  "--app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after "
-                                 "[Connection].",
+                                 "[Connection]."),
                                  dir, dir));
         else
-            out.push_back(Format("There is no port to search: %s holds no port list ConfigQlg.ini, and no FTDI or "
+            out.push_back(Format(bench.Tr("core/app", "There is no port to search: %s holds no port list ConfigQlg.ini, and no FTDI or "
                                  "Silicon Labs USB serial adapter is attached. Plug in the units' adapters, or "
                                  "write the port list with quilor200 --write-port-list --app-dir %s (by hand: "
-                                 "[Connection], then DEV1=/dev/ttyUSB0, one line per unit).",
+                                 "[Connection], then DEV1=/dev/ttyUSB0, one line per unit)."),
                                  dir, dir));
         return out;
     }
@@ -396,16 +403,16 @@ std::vector<std::string> WhyUnitsAreMissing(const Bench& bench) {
     for (int ch = 0; ch < bench.ChannelCount && ch < kChannels; ++ch)
         if (!bench.ct.Connected[ch] && bench.IdentifyAnswered[ch] && bench.upgrade[ch].olderFirmware) ++loaders;
     if (loaders > 0 && !bench.FirmwareValid) {
-        out.push_back(Format("%d unit(s) answered only as loaders (%s) waiting for firmware, and the program "
+        out.push_back(Format(bench.Tr("core/app", "%d unit(s) answered only as loaders (%s) waiting for firmware, and the program "
                              "folder has no usable firmware file %s to give them. Put the firmware file made for "
                              "these units there and search again (for simulated units: quilor-mkfirmware --demo "
-                             "%s).",
+                             "%s)."),
                              loaders, kUpgradeOnlyName, kFirmwareFileName, dir));
     } else if (loaders > 0) {
         const std::string firmware = FindProgramFile(bench, kFirmwareFileName);
-        out.push_back(Format("%d unit(s) answered only as loaders (%s) waiting for firmware: the firmware file %s "
+        out.push_back(Format(bench.Tr("core/app", "%d unit(s) answered only as loaders (%s) waiting for firmware: the firmware file %s "
                              "did not start them. Put the firmware file made for these units there and search "
-                             "again (for simulated units: quilor-mkfirmware --demo %s).",
+                             "again (for simulated units: quilor-mkfirmware --demo %s)."),
                              loaders, kUpgradeOnlyName, firmware.c_str(), dir));
     }
     return out;
@@ -434,7 +441,7 @@ bool CommandSucceeded(const Bench& bench, const std::string& name, const std::ve
 
 bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path, std::string& message) {
     Images& img = bench.img;
-    const std::string what = "what C1 read back (" + name + ")";
+    const std::string what = Format(bench.Tr("core/app", "what C1 read back (%s)"), name.c_str());
     if (name == "read-main")
         return Write(bench, what, path, ImageRef{img.ReadBuffer.data(), img.ReadBuffer.size()}, img.TargetStartAddress,
                      img.TargetEndAddress, message);
@@ -447,8 +454,9 @@ bool SaveReadBack(Bench& bench, const std::string& name, const std::string& path
     if (IsRead(name) && !img.ReadBackBytes.empty())
         return Write(bench, what, path, ImageRef{img.ReadBackBytes.data(), img.ReadBackBytes.size()}, 0,
                      static_cast<int64_t>(img.ReadBackBytes.size()) - 1, message);
-    message = IsRead(name) ? "Nothing was read back by " + name + ", so " + path + " was not written."
-                           : "--save-read goes with a read command (--run read-...).";
+    message = IsRead(name) ? Format(bench.Tr("core/app", "Nothing was read back by %s, so %s was not written."), name.c_str(),
+                                    path.c_str())
+                           : bench.Tr("core/app", "--save-read goes with a read command (--run read-...).");
     return false;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/texts.h"
+
 namespace quilor {
 
 struct Bench;
@@ -42,7 +44,7 @@ bool PrepareBatch(Bench& bench, const BatchRequest& request, std::string& messag
 std::string ChecksumSummary(const Bench& bench);
 /// What to do when a command line needs a chip and names none (the line after "请选择并确认芯片型号！").
 inline constexpr const char* kChooseChipHint =
-    "Choose the chip with --chip NAME; --show-chips lists the chips by series.";
+    TrNoop("core/app", "Choose the chip with --chip NAME; --show-chips lists the chips by series.");
 /// --show-chips: every listed chip by series, as the selection dialog lists them.
 std::vector<std::string> DescribeChips();
 

@@ -17,20 +17,20 @@ namespace quilor {
 
 namespace {
 
-constexpr const char* kNoChip = "请选择并确认芯片型号！";
-constexpr const char* kNoData = "请加载目标文件！";
-constexpr const char* kNotConnected = "请连接好设备！";
+constexpr const char* kNoChip = TrNoop("core/app", "请选择并确认芯片型号！");
+constexpr const char* kNoData = TrNoop("core/app", "请加载目标文件！");
+constexpr const char* kNotConnected = TrNoop("core/app", "请连接好设备！");
 
 bool CheckChip(Bench& bench) {
     if (bench.ChipSelected) return true;
-    bench.op.infoBox(kNoChip);
+    bench.op.infoBox(bench.Tr("core/app", kNoChip));
     return false;
 }
 
 bool CheckChipAndData(Bench& bench) {
     if (!CheckChip(bench)) return false;
     if (bench.ImageLoaded) return true;
-    bench.op.infoBox(kNoData);
+    bench.op.infoBox(bench.Tr("core/app", kNoData));
     return false;
 }
 
@@ -64,7 +64,7 @@ void ReadOnChannel0(Bench& bench, void (*starter)(Bench&, int)) {
     if (bench.ct.Busy[0]) return;
     if (!CheckChip(bench)) return;
     if (!bench.ct.Connected[0]) {
-        bench.op.infoBox(kNotConnected);
+        bench.op.infoBox(bench.Tr("core/app", kNotConnected));
         return;
     }
     if (!Gather(bench)) return;
@@ -94,7 +94,7 @@ void AutoSpdBtnClick(Bench& bench) {
     ComputeAllDataChecksums(bench);
     ForEachEligible(bench, [&](int ch) {
         ClearReceiveBuffer(bench, ch);
-        ChannelLog(bench, "Start Auto-Programming......", ch);
+        ChannelLog(bench, bench.Tr("core/app", "Start Auto-Programming......"), ch);
         bench.ct.AutoRun[ch] = 1;
         BeginChannelRecord(bench, ch, "auto");
         if (bench.chip.d.isOtp)

@@ -49,7 +49,7 @@ void SpeedButtonOPChosen(Bench& bench, const std::string& fileName) {
 
 bool LogCfgOKClick(Bench& bench) {
     if (bench.logConfig.RadioGrpCreat == 1 && bench.logConfig.EditLogName.empty()) {
-        bench.op.infoBox("请输入有效的Log文件名称！");
+        bench.op.infoBox(bench.Tr("core/app", "请输入有效的Log文件名称！"));
         return false;
     }
     return true;
@@ -68,7 +68,7 @@ void LogCfgFormClose(Bench& bench) {
     // Replaced whole: a crash or a full disk never leaves a half-written configuration.
     std::string error;
     if (!ReplaceFileContents(path, text.data(), text.size(), FileAccess::Shared, error))
-        bench.op.errorBox("Cannot create file \"" + path + "\".");
+        bench.op.errorBox(bench.Tr("core/app", "Cannot create file \"") + path + "\".");
 }
 
 void ReadLogConfig(Bench& bench) {

@@ -99,7 +99,7 @@ void OnHangup(Bench& bench, int ch) {
         ch < static_cast<int>(bench.PortList.size()) ? bench.PortList[ch] : std::string();
     ChannelLog(
         bench,
-        Format("Port %s lost (adapter unplugged or unit switched off): the command is ended!", port.c_str()),
+        Format(bench.Tr("core/app", "Port %s lost (adapter unplugged or unit switched off): the command is ended!"), port.c_str()),
         ch);
     EndChannelRecord(bench, ch, kResultPortLost, "Port " + port + " lost", false);
     FinishChannel(bench, true, ch);

@@ -28,8 +28,8 @@ void WriteDownloadResultAndClose(Bench& bench) {
     const std::string text = "Download Success\r\n";
     std::string error;
     if (!ReplaceFileContents(path, text.data(), text.size(), FileAccess::Shared, error)) {
-        AddInfoLine(bench, "Cannot create file \"" + path + "\": " + error + ".");
-        bench.op.errorBox("Cannot create file \"" + path + "\".");
+        AddInfoLine(bench, bench.Tr("core/app", "Cannot create file \"") + path + "\": " + error + ".");
+        bench.op.errorBox(bench.Tr("core/app", "Cannot create file \"") + path + "\".");
         bench.AutoClose = false;  // the window stays open; do not retry every tick
         bench.jobs.autoJob = AutoJobOutcome::ResultNotWritten;
         return;
@@ -55,7 +55,7 @@ void HandleTimeout(Bench& bench, int ch) {
     }
     // An upgrade that ends here no longer holds up the re-search after the other upgrades.
     if (ct.ChannelState[ch] == state::StateFirmware) FirmwareUpgradeTimedOut(bench, ch);
-    ChannelLog(bench, "命令执行操作超时！", ch);
+    ChannelLog(bench, bench.Tr("core/app", "命令执行操作超时！"), ch);
     EndChannelRecord(bench, ch, kResultTimeout, "命令执行操作超时！", false);
     FinishChannel(bench, true, ch);
 }

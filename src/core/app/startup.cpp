@@ -70,26 +70,28 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
     img.TargetEndAddress = 8191;
     bench.ChipSelected = false;
     bench.ImageLoaded = false;
-    bench.chipView.MCUNameEdit = "请选择目标MCU的型号...";
+    bench.chipView.MCUNameEdit = TrNoop("core/bench", "请选择目标MCU的型号...");
     bench.op.viewChanged(View::ChipView);
 
     InitChannelTable(bench);
     bench.op.viewChanged(View::DataPage);
     ReadLogConfig(bench);
     FillPortList(bench);
-    AddInfoLine(bench, "Hello Quilor200SH User!-----" + bench.clock.shortDate());
+    AddInfoLine(bench, bench.Tr("core/app", "Hello Quilor200SH User!-----") + bench.clock.shortDate());
     // The program folder serves everything the program writes; drivers and firmware not found
     // there are taken from the installed data folder.
     if (bench.DataDir.empty()) {
-        AddInfoLine(bench, "Program folder: " + bench.AppDir +
-                               " (port list ConfigQlg.ini, flash drivers, firmware " + kFirmwareFileName +
-                               ", GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/).");
+        AddInfoLine(bench, Format(bench.Tr("core/app", "Program folder: %s (port list ConfigQlg.ini, flash drivers, "
+                                                       "firmware %s, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/)."),
+                                  bench.AppDir.c_str(), kFirmwareFileName));
     } else {
-        AddInfoLine(bench, "Program folder: " + bench.AppDir +
-                               " (port list ConfigQlg.ini, GenLogX.cfg, ResDW.Txt, logs SHx_*.log and Log/; "
-                               "flash drivers and firmware " + kFirmwareFileName + " looked for here first).");
-        AddInfoLine(bench, "Installed data folder: " + bench.DataDir + " (flash drivers and firmware " +
-                               kFirmwareFileName + " not found in the program folder).");
+        AddInfoLine(bench, Format(bench.Tr("core/app", "Program folder: %s (port list ConfigQlg.ini, GenLogX.cfg, "
+                                                       "ResDW.Txt, logs SHx_*.log and Log/; flash drivers and firmware "
+                                                       "%s looked for here first)."),
+                                  bench.AppDir.c_str(), kFirmwareFileName));
+        AddInfoLine(bench, Format(bench.Tr("core/app", "Installed data folder: %s (flash drivers and firmware %s not "
+                                                       "found in the program folder)."),
+                                  bench.DataDir.c_str(), kFirmwareFileName));
     }
     if (!bench.AppDirNote.empty()) AddInfoLine(bench, bench.AppDirNote);
 
@@ -102,13 +104,14 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
         // The design's line and box, each followed by what to do; the box's folder stands on a line
         // of its own, so that its path does not run into the text.
         const std::string advice =
-            Format("Without it the units keep the firmware they run and none is upgraded (nothing to do "
+            Format(bench.Tr("core/app", "Without it the units keep the firmware they run and none is upgraded (nothing to do "
                    "when they are up to date). To upgrade them, put their firmware file into %s (for "
-                   "simulated units: quilor-mkfirmware --demo %s).",
+                   "simulated units: quilor-mkfirmware --demo %s)."),
                    bench.AppDir.c_str(), bench.AppDir.c_str());
-        AddInfoLine(bench, std::string("File of \"") + kFirmwareFileName + "\" not Found!");
+        AddInfoLine(bench, Format(bench.Tr("core/app", "File of \"%s\" not Found!"), kFirmwareFileName));
         AddInfoLine(bench, advice);
-        bench.op.infoBox(bench.AppDir + "\n文件\"" + kFirmwareFileName + "\"没有找到，请确认！\n" + advice);
+        bench.op.infoBox(bench.AppDir + "\n" +
+                         Format(bench.Tr("core/app", "文件\"%s\"没有找到，请确认！"), kFirmwareFileName) + "\n" + advice);
     }
 
     bench.AutoClose = false;

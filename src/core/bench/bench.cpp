@@ -59,4 +59,14 @@ Bench::~Bench() {
     if (sessionLog.fd >= 0) ::close(sessionLog.fd);
 }
 
+const char* Bench::Tr(const char* context, const char* source) const {
+    if (texts == nullptr || source == nullptr || *source == '\0') return source;
+    const char* text = texts->find(context, source);
+    return text != nullptr ? text : source;
+}
+
+std::string Bench::Tr(const char* context, const std::string& source) const {
+    return Tr(context, source.c_str());
+}
+
 }  // namespace quilor

@@ -19,6 +19,7 @@
 #include "core/bench/job_state.h"
 #include "core/bench/session_log.h"
 #include "core/bench/settings.h"
+#include "core/bench/texts.h"
 
 namespace quilor {
 
@@ -158,6 +159,13 @@ struct Bench {
     PortScanner* portScanner = nullptr;  // no scanner: no ports without a port list file
     Recorder* recorder = nullptr;        // no recorder: results are shown, not recorded
     FilePlacer* filePlacer = nullptr;    // no placer: logs are put in place at once
+    const TextCatalogue* texts = nullptr;  // no catalogue: the design's texts
+
+    /// The text a person reads for `source` (a text of `context`, see texts.h) in the chosen
+    /// language; the source itself without a catalogue or a translation. A format keeps its
+    /// conversions, so the compiler checks the arguments against the source.
+    const char* Tr(const char* context, const char* source) const __attribute__((format_arg(3)));
+    std::string Tr(const char* context, const std::string& source) const;
 
     // Channel table and the channels' progress bars.
     ChannelTable ct;
@@ -189,9 +197,9 @@ struct Bench {
 
     // Port list (ComboBoxCOM): items kept sorted as text; channel i uses item i.
     std::vector<std::string> PortList;
-    std::string PortListText = "请选择通讯口......";
-    std::string InfoPanelCaption = "Device = ??????";
-    std::array<std::string, 3> StatusPanels{"文件校验和：", "芯片校验和：", ""};
+    std::string PortListText = TrNoop("core/bench", "请选择通讯口......");
+    std::string InfoPanelCaption = TrNoop("core/bench", "Device = ??????");
+    std::array<std::string, 3> StatusPanels{TrNoop("core/bench", "文件校验和："), TrNoop("core/bench", "芯片校验和："), ""};
 
     // Identification.
     std::string MinimumFirmwareVersion;  // empty without a valid firmware file

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "core/bench/texts.h"
+
 namespace quilor {
 
 struct ChipViewState {
-    std::string MCUNameEdit = "请选择目标MCU的型号...";
+    std::string MCUNameEdit = TrNoop("core/bench", "请选择目标MCU的型号...");
     std::string LabelInfo;
     bool BitBtnOptionEnabled = false;     // "Option Set"
     bool SpdBtnSecurityEnabled = false;   // "Security Bits"

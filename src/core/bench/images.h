@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/texts.h"
+
 namespace quilor {
 
 inline constexpr size_t kMainImageSize = 0x100200;  // 1 MiB + 512 bytes
@@ -32,16 +34,16 @@ inline constexpr uint8_t kCustomerHandled = 5;
 
 /// The fill-data wizard's controls (core/images/fill_data.h), as the operator sees them.
 struct FillDataWizard {
-    std::string Caption = "Fill Data Wizard";
-    std::string Label6 = "数据存储偏移地址：   ";
+    std::string Caption = TrNoop("core/bench", "Fill Data Wizard");
+    std::string Label6 = TrNoop("core/bench", "数据存储偏移地址：   ");
     std::string AddrEditSN = "0x0000";  // at most 7 characters
-    std::string RadioGrpSNCaption = "填充地址区域 ";
-    std::array<std::string, 2> RadioGrpSNItems{"MainFalsh数据地址区", "Customer数据地址区"};
+    std::string RadioGrpSNCaption = TrNoop("core/bench", "填充地址区域 ");
+    std::array<std::string, 2> RadioGrpSNItems{TrNoop("core/bench", "MainFalsh数据地址区"), TrNoop("core/bench", "Customer数据地址区")};
     int RadioGrpSN = 0;  // 0 main-flash image, 1 customer image
-    std::string RadioGroupFMCaption = "数据格式";
-    std::array<std::string, 2> RadioGroupFMItems{"字符串数据", "16进制数据"};
+    std::string RadioGroupFMCaption = TrNoop("core/bench", "数据格式");
+    std::array<std::string, 2> RadioGroupFMItems{TrNoop("core/bench", "字符串数据"), TrNoop("core/bench", "16进制数据")};
     int RadioGroupFM = 0;  // 0 text, 1 hexadecimal values
-    std::string Label2 = "数据内容(16进制格式以空格分隔）：   ";
+    std::string Label2 = TrNoop("core/bench", "数据内容(16进制格式以空格分隔）：   ");
     std::string EditDataSN;  // at most 255 characters, letters upper-cased as typed
     uint8_t FillResult = fillresult::kNothing;
 };

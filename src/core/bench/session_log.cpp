@@ -13,6 +13,7 @@
 #include "core/bench/bench.h"
 #include "core/bench/replacing_file.h"
 #include "core/bench/status_log.h"
+#include "core/bench/text.h"
 
 namespace quilor {
 
@@ -36,8 +37,9 @@ void Failed(Bench& bench, int error) {
     SessionLogState& s = bench.sessionLog;
     if (s.failing) return;
     s.failing = true;
-    AddInfoLine(bench, "The session log \"" + s.path + "\" cannot be written (" + Reason(error) +
-                           "): the memo's lines wait in memory and are written once it can be. Programming goes on.");
+    AddInfoLine(bench, Format(bench.Tr("core/bench", "The session log \"%s\" cannot be written (%s): the memo's lines "
+                                                     "wait in memory and are written once it can be. Programming goes on."),
+                              s.path.c_str(), Reason(error).c_str()));
 }
 
 // Gives up the oldest waiting lines beyond the bound (never the line the file ends inside), and
@@ -138,9 +140,10 @@ bool FlushSessionLog(Bench& bench) {
     }
     if (s.failing) {
         s.failing = false;
-        std::string line = "The session log \"" + s.path + "\" is written again.";
+        std::string line = Format(bench.Tr("core/bench", "The session log \"%s\" is written again."), s.path.c_str());
         if (s.dropped)
-            line += " " + std::to_string(s.dropped) + " memo line(s) of the time between could not be kept and are not in it.";
+            line += Format(bench.Tr("core/bench", " %llu memo line(s) of the time between could not be kept and are not in it."),
+                           static_cast<unsigned long long>(s.dropped));
         s.dropped = 0;
         AddInfoLine(bench, line);
     }
@@ -161,8 +164,8 @@ void CheckSessionLog(Bench& bench) {
         s.written = 0;
         s.midLine = false;
         if (OpenSessionLog(bench))
-            AddInfoLine(bench, "The session log \"" + old + "\" was removed: the memo's lines go on in \"" + s.path +
-                                   "\".");
+            AddInfoLine(bench, Format(bench.Tr("core/bench", "The session log \"%s\" was removed: the memo's lines go on in \"%s\"."),
+                                      old.c_str(), s.path.c_str()));
     }
     FlushSessionLog(bench);
 }
@@ -213,7 +216,7 @@ bool PlaceSessionLogAs(Bench& bench, const std::string& path) {
 void EndSessionLog(Bench& bench, bool keep) {
     SessionLogState& s = bench.sessionLog;
     if (keep && s.fd >= 0) {
-        AddInfoLine(bench, "The session's memo lines are kept in \"" + s.path + "\".");
+        AddInfoLine(bench, Format(bench.Tr("core/bench", "The session's memo lines are kept in \"%s\"."), s.path.c_str()));
         FlushSessionLog(bench);
     }
     s.finished = true;

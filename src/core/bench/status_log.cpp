@@ -21,32 +21,32 @@ struct ResultEntry {
 };
 
 constexpr ResultEntry kResultCodeTable[] = {
-    {0x00, "操作成功！"},
-    {0x06, "操作成功！"},
-    {0x02, "芯片没有响应！"},
-    {0x07, "芯片没有响应！"},
-    {0x10, "芯片已被写保护"},
-    {0x13, "芯片已被读保护"},
-    {0x15, "芯片未擦除！"},
-    {0x1F, "Chip has been locked!"},
-    {0x20, "数据包错误！"},
-    {0x23, "数据包校验错误！"},
-    {0x25, "不认识的命令！"},
-    {0x2C, "Flash Memory错误！"},
-    {0x2D, "写User Data 数据错误！"},
-    {0x31, "数据校验错误！"},
-    {0x34, "芯片校验和不正确！"},
-    {0x36, "芯片类型不正确！"},
-    {0x38, "芯片厂家型号不正确！"},
-    {0x40, "命令执行超时"},
-    {0x45, "命令执行错误"},
-    {0x47, "写序列号数据错误"},
-    {0x4F, "写保护数据位错误！"},
-    {0x51, "Flash的大小与芯片不匹配"},
-    {0x55, "地址空间超出芯片范围！"},
-    {0x60, "初始化编程接口错误！"},
-    {0xA6, "串口接收超时！"},
-    {0xE0, "串口同通讯错误！"},
+    {0x00, TrNoop("core/bench", "操作成功！")},
+    {0x06, TrNoop("core/bench", "操作成功！")},
+    {0x02, TrNoop("core/bench", "芯片没有响应！")},
+    {0x07, TrNoop("core/bench", "芯片没有响应！")},
+    {0x10, TrNoop("core/bench", "芯片已被写保护")},
+    {0x13, TrNoop("core/bench", "芯片已被读保护")},
+    {0x15, TrNoop("core/bench", "芯片未擦除！")},
+    {0x1F, TrNoop("core/bench", "Chip has been locked!")},
+    {0x20, TrNoop("core/bench", "数据包错误！")},
+    {0x23, TrNoop("core/bench", "数据包校验错误！")},
+    {0x25, TrNoop("core/bench", "不认识的命令！")},
+    {0x2C, TrNoop("core/bench", "Flash Memory错误！")},
+    {0x2D, TrNoop("core/bench", "写User Data 数据错误！")},
+    {0x31, TrNoop("core/bench", "数据校验错误！")},
+    {0x34, TrNoop("core/bench", "芯片校验和不正确！")},
+    {0x36, TrNoop("core/bench", "芯片类型不正确！")},
+    {0x38, TrNoop("core/bench", "芯片厂家型号不正确！")},
+    {0x40, TrNoop("core/bench", "命令执行超时")},
+    {0x45, TrNoop("core/bench", "命令执行错误")},
+    {0x47, TrNoop("core/bench", "写序列号数据错误")},
+    {0x4F, TrNoop("core/bench", "写保护数据位错误！")},
+    {0x51, TrNoop("core/bench", "Flash的大小与芯片不匹配")},
+    {0x55, TrNoop("core/bench", "地址空间超出芯片范围！")},
+    {0x60, TrNoop("core/bench", "初始化编程接口错误！")},
+    {0xA6, TrNoop("core/bench", "串口接收超时！")},
+    {0xE0, TrNoop("core/bench", "串口同通讯错误！")},
 };
 
 struct StageEntry {
@@ -58,18 +58,18 @@ struct StageEntry {
 };
 
 constexpr StageEntry kStages[] = {
-    {0x10, "C%d : Initial Programming Interface ....", 5, 100, true},
-    {0x20, "C%d : Chip Blank Checking....", 50, 100, false},
-    {0x30, "C%d : Do Chip Erasing....", 50, 100, false},
-    {0x40, "C%d : Do Main Flash Programming....", -1, -1, true},
-    {0x4A, "C%d : Do Customer Data Programming....", 50, 100, true},
-    {0x4C, "C%d : Do OTP Data Programming....", 70, 100, true},
-    {0x50, "C%d : Do EEP Data Programming....", -1, -1, false},
-    {0x70, "C%d : Do Main Flash Verification....", 50, 100, true},
-    {0x7A, "C%d : Do Customer Data Verification....", 50, 100, true},
-    {0x7C, "C%d : Do OTP Data Verification....", 70, 100, true},
-    {0x80, "C%d : Do EEP Data Verification....", 50, 100, false},
-    {0xA0, "C%d : Do Chip Option Byte Programming....", 50, 100, false},
+    {0x10, TrNoop("core/bench", "C%d : Initial Programming Interface ...."), 5, 100, true},
+    {0x20, TrNoop("core/bench", "C%d : Chip Blank Checking...."), 50, 100, false},
+    {0x30, TrNoop("core/bench", "C%d : Do Chip Erasing...."), 50, 100, false},
+    {0x40, TrNoop("core/bench", "C%d : Do Main Flash Programming...."), -1, -1, true},
+    {0x4A, TrNoop("core/bench", "C%d : Do Customer Data Programming...."), 50, 100, true},
+    {0x4C, TrNoop("core/bench", "C%d : Do OTP Data Programming...."), 70, 100, true},
+    {0x50, TrNoop("core/bench", "C%d : Do EEP Data Programming...."), -1, -1, false},
+    {0x70, TrNoop("core/bench", "C%d : Do Main Flash Verification...."), 50, 100, true},
+    {0x7A, TrNoop("core/bench", "C%d : Do Customer Data Verification...."), 50, 100, true},
+    {0x7C, TrNoop("core/bench", "C%d : Do OTP Data Verification...."), 70, 100, true},
+    {0x80, TrNoop("core/bench", "C%d : Do EEP Data Verification...."), 50, 100, false},
+    {0xA0, TrNoop("core/bench", "C%d : Do Chip Option Byte Programming...."), 50, 100, false},
 };
 
 constexpr uint8_t kStageCompletion = 0xF0;
@@ -130,12 +130,18 @@ std::string ResultText(uint8_t code) {
     return Format("操作失败！错误代码: 0x%.2x/%d", code, code);
 }
 
+std::string ShownResultText(const Bench& bench, uint8_t code) {
+    for (const ResultEntry& e : kResultCodeTable)
+        if (e.code == code) return bench.Tr("core/bench", e.text);
+    return Format(bench.Tr("core/bench", "操作失败！错误代码: 0x%.2x/%d"), code, code);
+}
+
 void ReportResult(Bench& bench, uint8_t code, int ch) {
     bench.ct.Busy[ch] = 0;
     SetGaugeFull(bench, ch);
     const bool ok = code == 0 || code == 6;
     SetGaugeColour(bench, ch, ok ? GaugeColour::Blue : GaugeColour::Red);
-    ChannelLog(bench, ResultText(code), ch);
+    ChannelLog(bench, ShownResultText(bench, code), ch);
     EndChannelRecord(bench, ch, code, ResultText(code), ok);
 }
 
@@ -155,7 +161,8 @@ void HandleStatusReport(Bench& bench, int ch) {
             ++bench.TotalOk;
             SetGaugeColour(bench, ch, GaugeColour::Blue);
             SetGaugeFull(bench, ch);
-            ChannelLog(bench, Format("C%d : Progrmming Completed : ", ch + 1) + "Successed !", ch);
+            ChannelLog(bench, Format(bench.Tr("core/bench", "C%d : Progrmming Completed : "), ch + 1) + bench.Tr("core/bench", "Successed !"),
+                       ch);
             RecordStandAloneResult(bench, ch, result, "Successed !");
         } else {
             ++bench.ct.NgCount[ch];
@@ -163,11 +170,12 @@ void HandleStatusReport(Bench& bench, int ch) {
             SetGaugeColour(bench, ch, GaugeColour::Red);
             SetGaugeFull(bench, ch);
             ChannelLog(bench,
-                       Format("C%d : Progrmming Completed : ", ch + 1) + Format("Failed : Error=0x%.2x!", result),
+                       Format(bench.Tr("core/bench", "C%d : Progrmming Completed : "), ch + 1) +
+                           Format(bench.Tr("core/bench", "Failed : Error=0x%.2x!"), result),
                        ch);
             RecordStandAloneResult(bench, ch, result, Format("Failed : Error=0x%.2x!", result));
         }
-        ChannelLog(bench, Format("C%d : OK=%d, NG=%d.", ch + 1, bench.ct.OkCount[ch], bench.ct.NgCount[ch]), ch);
+        ChannelLog(bench, Format(bench.Tr("core/bench", "C%d : OK=%d, NG=%d."), ch + 1, bench.ct.OkCount[ch], bench.ct.NgCount[ch]), ch);
         AddTotalsLine(bench);
         return;
     }
@@ -176,7 +184,7 @@ void HandleStatusReport(Bench& bench, int ch) {
         if (e.stage != stage) continue;
         NoteStandAloneStage(bench, ch, stage);
         const bool showText = stage != 0x40 || progress == 0;
-        if (showText) ChannelLog(bench, Format(e.text, ch + 1), ch);
+        if (showText) ChannelLog(bench, Format(bench.Tr("core/bench", e.text), ch + 1), ch);
         SetGaugeMaximum(bench, ch, e.maximum < 0 ? total : e.maximum);
         SetGaugePosition(bench, ch, e.position < 0 ? progress + 2 : e.position);
         if (e.blue) SetGaugeColour(bench, ch, GaugeColour::Blue);
@@ -219,7 +227,7 @@ bool WriteLogFile(Bench& bench, const std::filesystem::path& path, const char* f
 // A log that could not be written: a memo line naming it (printed at once on the console) and
 // the error box.
 void ReportLogFailure(Bench& bench, const std::string& path, const std::string& box) {
-    AddInfoLine(bench, "Write Log File error: \"" + path + "\".");
+    AddInfoLine(bench, bench.Tr("core/bench", "Write Log File error: \"") + path + "\".");
     bench.op.errorBox(box);
 }
 
@@ -240,7 +248,7 @@ bool KeepEarlierLog(Bench& bench, const std::filesystem::path& target) {
     if (kept.empty()) return false;
     std::filesystem::rename(target, kept, ec);
     if (ec) return false;
-    AddInfoLine(bench, "The earlier log file is kept as \"" + kept.string() + "\".");
+    AddInfoLine(bench, bench.Tr("core/bench", "The earlier log file is kept as \"") + kept.string() + "\".");
     return true;
 }
 
@@ -249,9 +257,10 @@ void PeriodicLogFailed(Bench& bench, const std::string& path, const std::string&
     SessionLogState& s = bench.sessionLog;
     if (s.periodicFailing) return;
     s.periodicFailing = true;
-    AddInfoLine(bench, "Write Log File error: \"" + path + "\" (" + error +
-                           "): the periodic log is tried again at every result. Programming goes on.");
-    bench.op.errorBox("Cannot create file \"" + path + "\".");
+    AddInfoLine(bench, Format(bench.Tr("core/bench", "Write Log File error: \"%s\" (%s): the periodic log is tried "
+                                                     "again at every result. Programming goes on."),
+                              path.c_str(), error.c_str()));
+    bench.op.errorBox(bench.Tr("core/bench", "Cannot create file \"") + path + "\".");
 }
 
 // The periodic log holds the memo's lines since the previous one (whose name its first line
@@ -293,7 +302,8 @@ void SavePeriodicLog(Bench& bench) {
                   bench.ResultsSinceSave -= std::min(bench.ResultsSinceSave, counted);
                   if (log.periodicFailing) {
                       log.periodicFailing = false;
-                      AddInfoLine(bench, "The periodic log \"" + path + "\" is written: the periodic logs go on.");
+                      AddInfoLine(bench, Format(bench.Tr("core/bench", "The periodic log \"%s\" is written: the periodic logs go on."),
+                                                    path.c_str()));
                   }
               });
 }
@@ -306,7 +316,7 @@ bool SaveMemoToFile(Bench& bench, const std::string& path) {
 
 void AddTotalsLine(Bench& bench) {
     ++bench.ResultsSinceSave;
-    AddPlainLine(bench, Format(">---------- Total OK Number is : %d, NG is %d ----------", bench.TotalOk,
+    AddPlainLine(bench, Format(bench.Tr("core/bench", ">---------- Total OK Number is : %d, NG is %d ----------"), bench.TotalOk,
                                bench.TotalNg));
     if (bench.ResultsSinceSave >= kResultsPerPeriodicLog && !bench.sessionLog.periodicBusy) SavePeriodicLog(bench);
 }
@@ -324,7 +334,7 @@ bool WriteClosingLog(Bench& bench) {
         FlushSessionLog(bench);
         if (bench.Closed && PlaceSessionLogAs(bench, path)) return true;
         if (SaveMemoToFile(bench, path)) return true;
-        ReportLogFailure(bench, path, "Write Log File error!");
+        ReportLogFailure(bench, path, bench.Tr("core/bench", "Write Log File error!"));
         return false;
     }
     if (cfg.EditLogName.empty()) return true;
@@ -336,17 +346,17 @@ bool WriteClosingLog(Bench& bench) {
     switch (cfg.RadioGrpMod) {
         case 0:  // a new file; an earlier one is kept under another name
             if (exists && !KeepEarlierLog(bench, target)) {
-                ReportLogFailure(bench, name, "Cannot keep the earlier log file \"" + name + "\".");
+                ReportLogFailure(bench, name, bench.Tr("core/bench", "Cannot keep the earlier log file \"") + name + "\".");
                 return false;
             }
             [[fallthrough]];
         case 1:  // replace
             if (WriteLogFile(bench, target, nullptr, false)) return true;
-            ReportLogFailure(bench, name, "Cannot create file \"" + name + "\".");
+            ReportLogFailure(bench, name, bench.Tr("core/bench", "Cannot create file \"") + name + "\".");
             return false;
         default:  // append, or create with the heading line
             if (WriteLogFile(bench, target, exists ? nullptr : "Tarvex Log File!", exists)) return true;
-            ReportLogFailure(bench, name, "Cannot append to file \"" + name + "\".");
+            ReportLogFailure(bench, name, bench.Tr("core/bench", "Cannot append to file \"") + name + "\".");
             return false;
     }
 }

@@ -27,6 +27,8 @@ void SetGaugeFull(Bench& bench, int ch);
 
 /// The message of a unit result code ("操作成功！" for 0 and 6).
 std::string ResultText(uint8_t code);
+/// ResultText in the chosen language, for the memo (the records keep the design's text).
+std::string ShownResultText(const Bench& bench, uint8_t code);
 /// Ends a channel's operation with a unit result code: not busy, full bar, blue or red, message.
 void ReportResult(Bench& bench, uint8_t code, int ch);
 /// Shows and counts the status report in the channel's PacketBuffer (dropped when its check byte

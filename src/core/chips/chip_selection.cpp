@@ -124,8 +124,8 @@ void RefreshChipView(Bench& bench) {
     v.OptionTextVisible = !d.isArm;
     v.SpdBtnSecurityVisible = !d.isArm;
 
-    AddInfoLine(bench, Format("Chip of %s is Selected.", bench.ChipName.c_str()));
-    v.LabelInfo = Format("芯片:ROM=%dBytes(%dKB),EEP=%dBytes.", static_cast<int>(d.romSize),
+    AddInfoLine(bench, Format(bench.Tr("core/chips", "Chip of %s is Selected."), bench.ChipName.c_str()));
+    v.LabelInfo = Format(bench.Tr("core/chips", "芯片:ROM=%dBytes(%dKB),EEP=%dBytes."), static_cast<int>(d.romSize),
                          static_cast<int>(d.romSize / 1024), static_cast<int>(d.eepSize));
     bench.img.TargetStartAddress = 0;
     bench.img.TargetEndAddress = d.romSize - 1;
@@ -150,8 +150,8 @@ void RefreshChipView(Bench& bench) {
     if (d.needsFlashDriver) LoadFlashDriver(bench);
 
     AddPlainLine(bench, "");
-    AddInfoLine(bench, Format("目标芯片首地址 = 0x%.4x.", bench.img.TargetStartAddress));
-    AddInfoLine(bench, Format("目标芯片尾地址 = 0x%.4x.", bench.img.TargetEndAddress));
+    AddInfoLine(bench, Format(bench.Tr("core/chips", "目标芯片首地址 = 0x%.4x."), bench.img.TargetStartAddress));
+    AddInfoLine(bench, Format(bench.Tr("core/chips", "目标芯片尾地址 = 0x%.4x."), bench.img.TargetEndAddress));
 
     bench.op.viewChanged(View::MainGrid);
     bench.op.viewChanged(View::EepGrid);
@@ -165,10 +165,11 @@ bool ApplyOtpBlockConfiguration(Bench& bench, int index) {
     if (!IsSh77p(d) || index < 0 || index > 3) return false;
     if (index == (bench.cb.Byte31 & kOtpBlockBits)) return false;
 
-    static constexpr const char* kLayouts[] = {"16KB/1 Block.", "8KB/2 Blocks.", "4KB/4 Blocks.",
-                                               "4KB/4 Blocks."};
+    static constexpr const char* kLayouts[] = {TrNoop("core/chips", "16KB/1 Block."), TrNoop("core/chips", "8KB/2 Blocks."),
+                                               TrNoop("core/chips", "4KB/4 Blocks."), TrNoop("core/chips", "4KB/4 Blocks.")};
     AddPlainLine(bench, "");
-    AddPlainLine(bench, std::string("> Chip Block Configuration has been changed : ") + kLayouts[index]);
+    AddPlainLine(bench, std::string(bench.Tr("core/chips", "> Chip Block Configuration has been changed : ")) +
+                            bench.Tr("core/chips", kLayouts[index]));
 
     bench.cb.Byte31 = static_cast<uint8_t>((bench.cb.Byte31 & ~kOtpBlockBits) | index);
 

@@ -53,16 +53,16 @@ void ConfigSNFormShow(Bench& bench) {
     FillDataWizard& w = bench.img.fillWizard;
     w.FillResult = fillresult::kNothing;
     w.AddrEditSN = "0x0000";
-    w.Label6 = "填充地址区域 ：   ";
-    w.Label2 = "数据内容(16进制格式以空格分隔）：   ";
-    w.RadioGrpSNCaption = " SN地址区域 ";
-    w.RadioGrpSNItems = {"MainFalsh数据地址区", "Customer数据地址区"};
+    w.Label6 = TrNoop("core/bench", "填充地址区域 ：   ");
+    w.Label2 = TrNoop("core/bench", "数据内容(16进制格式以空格分隔）：   ");
+    w.RadioGrpSNCaption = TrNoop("core/bench", " SN地址区域 ");
+    w.RadioGrpSNItems = {TrNoop("core/bench", "MainFalsh数据地址区"), TrNoop("core/bench", "Customer数据地址区")};
 }
 
 bool ConfigSNFormOkClick(Bench& bench) {
     FillDataWizard& w = bench.img.fillWizard;
     if (w.EditDataSN.empty()) {
-        bench.op.infoBox("请输入有效的填充数据!");
+        bench.op.infoBox(bench.Tr("core/images", "请输入有效的填充数据!"));
         return false;
     }
     // Read before anything is stored: a text that is no number throws and fills nothing.
@@ -75,7 +75,7 @@ bool ConfigSNFormOkClick(Bench& bench) {
         const Images& img = bench.img;
         const uint64_t last = uint64_t{offset} + bytes.size() - 1;
         if (!bytes.empty() && (offset < img.TargetStartAddress || last > img.TargetEndAddress)) {
-            bench.op.infoBox(Format("The fill data 0x%.8x..0x%.8x lies outside the main data 0x%.8x..0x%.8x!",
+            bench.op.infoBox(Format(bench.Tr("core/images", "The fill data 0x%.8x..0x%.8x lies outside the main data 0x%.8x..0x%.8x!"),
                                     offset, static_cast<uint32_t>(std::min<uint64_t>(last, 0xFFFFFFFF)),
                                     img.TargetStartAddress, img.TargetEndAddress));
             return false;
@@ -85,7 +85,7 @@ bool ConfigSNFormOkClick(Bench& bench) {
     } else {
         const uint16_t size = bench.chip.d.customerBlockSize;
         if (offset >= size) {
-            bench.op.infoBox(Format("The fill offset 0x%.8x lies outside the customer block 0x0000..0x%.4x!",
+            bench.op.infoBox(Format(bench.Tr("core/images", "The fill offset 0x%.8x lies outside the customer block 0x0000..0x%.4x!"),
                                     offset, static_cast<unsigned>(size > 0 ? size - 1 : 0)));
             return false;
         }

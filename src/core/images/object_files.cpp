@@ -104,7 +104,7 @@ void WriteImageFile(ObjectFormat format, const std::string& name, ImageRef image
 
 bool SpdBtnOpenCheck(Bench& bench) {
     if (bench.ChipSelected) return true;
-    bench.op.infoBox("请选择并确认芯片型号！");
+    bench.op.infoBox(bench.Tr("core/images", "请选择并确认芯片型号！"));
     return false;
 }
 
@@ -130,7 +130,7 @@ ReadOutcome LoadMainObjectFile(Bench& bench, const std::string& path) {
     const uint8_t blank = d.blankIsZero ? 0x00 : 0xFF;
     std::fill(img.MainBuffer.begin(), img.MainBuffer.end(), blank);
     img.EepBuffer.fill(blank);
-    AddInfoLine(bench, Format("Object File of %s is loaded.", path.c_str()));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "Object File of %s is loaded."), path.c_str()));
 
     img.FileStartAddress = 0;
     bench.ImageLoaded = true;
@@ -158,8 +158,8 @@ ReadOutcome LoadMainObjectFile(Bench& bench, const std::string& path) {
     }
 
     AddPlainLine(bench, "");
-    AddInfoLine(bench, Format("目标文件首地址 = 0x%.4x.", img.FileStartAddress));
-    AddInfoLine(bench, Format("目标文件尾地址 = 0x%.4x.", img.FileEndAddress));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "目标文件首地址 = 0x%.4x."), img.FileStartAddress));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "目标文件尾地址 = 0x%.4x."), img.FileEndAddress));
 
     if (d.customerInMainFlash()) ExtractCustomerFromMain(bench);
     if (d.eepAfterRom()) {
@@ -207,7 +207,7 @@ ReadOutcome LoadEepFile(Bench& bench, const std::string& path) {
             ReadBinaryFile(path, Ref(img.EepBuffer), highest, img.EepFileChecksum);
             break;
         default:
-            AddPlainLine(bench, "无效的文件格式!");
+            AddPlainLine(bench, bench.Tr("core/images", "无效的文件格式!"));
             break;
     }
     ShowEepView(bench);
@@ -215,19 +215,19 @@ ReadOutcome LoadEepFile(Bench& bench, const std::string& path) {
 }
 
 void SaveMainImage(Bench& bench, const std::string& path, int filterIndex) {
-    AddInfoLine(bench, Format("Main Buffer has save to File of %s.", path.c_str()));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "Main Buffer has save to File of %s."), path.c_str()));
     WriteImageFile(WriterForFilter(filterIndex), path, Ref(bench.img.MainBuffer), bench.img.TargetStartAddress,
                    bench.img.TargetEndAddress);
 }
 
 void SaveEepImage(Bench& bench, const std::string& path, int filterIndex) {
-    AddInfoLine(bench, Format("EEP Buffer has save to File of %s.", path.c_str()));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "EEP Buffer has save to File of %s."), path.c_str()));
     WriteImageFile(WriterForFilter(filterIndex), path, Ref(bench.img.EepBuffer), 0,
                    int64_t{bench.chip.d.eepSize} - 1);
 }
 
 void SaveReadImage(Bench& bench, const std::string& path, int filterIndex) {
-    AddInfoLine(bench, Format("Read Buffer has save to File of %s.", path.c_str()));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "Read Buffer has save to File of %s."), path.c_str()));
     WriteImageFile(WriterForFilter(filterIndex), path, Ref(bench.img.ReadBuffer), bench.img.TargetStartAddress,
                    bench.img.TargetEndAddress);
 }

@@ -143,9 +143,9 @@ void ReadOpfFile(Bench& bench, const std::string& path) {
     }
 
     AddPlainLine(bench, "");
-    AddPlainLine(bench, "> OPF File Basic Information :");
-    AddPlainLine(bench, "     Chip Name is :" + chipName);
-    AddPlainLine(bench, Format("     Chip Data ChckSum : 0x%.4x.", dataChecksum));
+    AddPlainLine(bench, bench.Tr("core/images", "> OPF File Basic Information :"));
+    AddPlainLine(bench, bench.Tr("core/images", "     Chip Name is :") + chipName);
+    AddPlainLine(bench, Format(bench.Tr("core/images", "     Chip Data ChckSum : 0x%.4x."), dataChecksum));
 }
 
 }  // namespace quilor

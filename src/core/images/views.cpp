@@ -94,7 +94,7 @@ void ComputeActualDataSize(Bench& bench) {
         img.ActualDataSize = static_cast<uint32_t>(size);
     }
 
-    AddPlainLine(bench, Format("> Actual Chip Data Size is 0x%x(%d)Bytes.", img.ActualDataSize,
+    AddPlainLine(bench, Format(bench.Tr("core/images", "> Actual Chip Data Size is 0x%x(%d)Bytes."), img.ActualDataSize,
                                static_cast<int>(img.ActualDataSize)));
     uint32_t kib = img.ActualDataSize / 1024;
     if (img.ActualDataSize % 1024 != 0) ++kib;
@@ -113,14 +113,14 @@ void ComputeMainChecksums(Bench& bench, uint32_t first, uint32_t last) {
     img.ChipAcc16Copy = img.ChipAcc16;
 
     AddPlainLine(bench, "");
-    AddInfoLine(bench, Format("Actual Data ACC CheckSum = 0x%.4x", img.ChipAcc16));
-    AddInfoLine(bench, Format("Actual Data CRC CheckSum = 0x%.4x", img.ChipCrc16));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "Actual Data ACC CheckSum = 0x%.4x"), img.ChipAcc16));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "Actual Data CRC CheckSum = 0x%.4x"), img.ChipCrc16));
     AddPlainLine(bench, "");
-    AddInfoLine(bench, Format("芯片 ACC CheckSum = 0x%.4x", img.ChipAcc16));
-    AddInfoLine(bench, Format("芯片 CRC CheckSum = 0x%.4x", img.ChipCrc16));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "芯片 ACC CheckSum = 0x%.4x"), img.ChipAcc16));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "芯片 CRC CheckSum = 0x%.4x"), img.ChipCrc16));
 
-    SetPanel(bench, 0, Format("文件校验和：0x%.8x", img.FileChecksum));
-    SetPanel(bench, 1, Format("芯片校验和：0x%.8x", img.ChipChecksum32));
+    SetPanel(bench, 0, Format(bench.Tr("core/images", "文件校验和：0x%.8x"), img.FileChecksum));
+    SetPanel(bench, 1, Format(bench.Tr("core/images", "芯片校验和：0x%.8x"), img.ChipChecksum32));
 }
 
 void ComputeAllDataChecksums(Bench& bench) {
@@ -147,8 +147,8 @@ void ComputeAllDataChecksums(Bench& bench) {
     img.AllDataAcc32 = acc;
 
     AddPlainLine(bench, "");
-    AddInfoLine(bench, Format("芯片所有数据CRC16 CheckSum = 0x%.4x", img.AllDataCrc16));
-    AddInfoLine(bench, Format("芯片所有数据ACC32 CheckSum = 0x%.8x", img.AllDataAcc32));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "芯片所有数据CRC16 CheckSum = 0x%.4x"), img.AllDataCrc16));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "芯片所有数据ACC32 CheckSum = 0x%.8x"), img.AllDataAcc32));
 }
 
 void ShowMainView(Bench& bench, uint32_t first, uint32_t last) {
@@ -171,8 +171,8 @@ void ShowEepView(Bench& bench) {
     img.EepAcc16 = any ? Sum16(img.EepBuffer.data(), 0, last) : 0;
 
     AddPlainLine(bench, "");
-    AddInfoLine(bench, Format("EEP Data AccChkSum  = 0x%.4x", img.EepAcc16));
-    AddInfoLine(bench, Format("EEP Data CRC Sum   = 0x%.4x", img.EepCrc16));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "EEP Data AccChkSum  = 0x%.4x"), img.EepAcc16));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "EEP Data CRC Sum   = 0x%.4x"), img.EepCrc16));
 
     img.eepView.baseOffset = 0;
     img.eepView.labelBase = d.isArm ? d.eepStartAddress : 0;
@@ -216,7 +216,7 @@ void ShowCustomerView(Bench& bench) {
         for (int i = 3; i >= 0; --i) option += HexCell(at(opt + static_cast<uint32_t>(i)));
     }
     bench.settings.EditOption = option;
-    AddInfoLine(bench, "Chip Option Set is : " + option);
+    AddInfoLine(bench, bench.Tr("core/images", "Chip Option Set is : ") + option);
     Notify(bench, View::Settings);
     Notify(bench, View::CustomerGrid);
 }
@@ -228,8 +228,8 @@ void ShowReadView(Bench& bench) {
     const uint16_t acc = any ? Sum16(img.ReadBuffer.data(), 0, last) : 0;
     const uint16_t crc = any ? Crc16(img.ReadBuffer.data(), 0, last) : 0;
     AddPlainLine(bench, "");
-    AddInfoLine(bench, Format("Read Chip ACC CheckSum = 0x%.4x", acc));
-    AddInfoLine(bench, Format("Read Chip CRC CheckSum = 0x%.4x", crc));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "Read Chip ACC CheckSum = 0x%.4x"), acc));
+    AddInfoLine(bench, Format(bench.Tr("core/images", "Read Chip CRC CheckSum = 0x%.4x"), crc));
     AddPlainLine(bench, "");
 
     img.readTabVisible = true;

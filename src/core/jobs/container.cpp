@@ -658,8 +658,8 @@ int ReadContainer(Bench& bench, const std::string& path, bool encrypted) {
     const char* message = result == containercode::kOk           ? kContainerOpenSuccess
                           : result == containercode::kWrongMagic ? kContainerWrongMagic
                                                                  : kContainerCorrupted;
-    AddInfoLine(bench, message);
-    if (!bench.AutoJob) bench.op.infoBox(message);
+    AddInfoLine(bench, bench.Tr("core/jobs", message));
+    if (!bench.AutoJob) bench.op.infoBox(bench.Tr("core/jobs", message));
     return result;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/texts.h"
+
 namespace quilor {
 
 struct Bench;
@@ -59,9 +61,9 @@ inline constexpr size_t kMaxContainerSize = 4u << 20;
 }  // namespace containerformat
 
 /// The messages of the result codes.
-inline constexpr const char* kContainerOpenSuccess = "Project File Open Success!";
-inline constexpr const char* kContainerWrongMagic = "Not Valid Tarvex Project File!";
-inline constexpr const char* kContainerCorrupted = "Project File Data Has Been Corrupted!";
+inline constexpr const char* kContainerOpenSuccess = TrNoop("core/jobs", "Project File Open Success!");
+inline constexpr const char* kContainerWrongMagic = TrNoop("core/jobs", "Not Valid Tarvex Project File!");
+inline constexpr const char* kContainerCorrupted = TrNoop("core/jobs", "Project File Data Has Been Corrupted!");
 
 /// The identity check value C of a package: Crc8 over the characters of the name, description
 /// and password, in that order, starting from 0.

@@ -47,7 +47,7 @@ void StartEncryptedEep(Bench& bench, int ch) {
     bench.ct.ChannelState[ch] = state::RecordDownloadEep;
     bench.ct.TimedGauge[ch] = 0;
     StartChannelOperation(bench, static_cast<uint16_t>(bench.chip.d.eepSize / 1024), false, ch);
-    ChannelLog(bench, "Download EEP Data ......", ch);
+    ChannelLog(bench, bench.Tr("core/jobs", "Download EEP Data ......"), ch);
     SendEncryptedData(bench, kCmdEncryptedEep, bench.ct.BlockDone[ch], ch);
 }
 
@@ -111,7 +111,7 @@ void StartEncryptedDownload(Bench& bench, int ch) {
     ct.Busy[ch] = 1;
     ct.TimedGauge[ch] = 0;
     StartChannelOperation(bench, 500, true, ch);
-    ChannelLog(bench, "Start Data Download ......", ch);
+    ChannelLog(bench, bench.Tr("core/jobs", "Start Data Download ......"), ch);
     SendEncryptedHeader(bench, ch);
 }
 
@@ -127,15 +127,15 @@ void ExplainRefusedBinding(Bench& bench, int ch) {
     const UnitProgrammer& unit = jobs.unitProgrammers[ch];
     const std::string text =
         unit.known
-            ? Format("The package is bound to programmer \"%s\" (\"%s\"), and this unit holds \"%s\" (\"%s\"). "
+            ? Format(bench.Tr("core/jobs", "The package is bound to programmer \"%s\" (\"%s\"), and this unit holds \"%s\" (\"%s\"). "
                      "Write the package's name and description into the unit (--run set-programmer, or "
-                     "\"烧写器配置\" in the window), or make the package for the unit's name.",
+                     "\"烧写器配置\" in the window), or make the package for the unit's name."),
                      jobs.ProgrammerName.c_str(), jobs.ProgrammerDescription.c_str(), unit.name.c_str(),
                      unit.description.c_str())
-            : Format("The package is bound to programmer \"%s\" (\"%s\"), and this unit holds another name "
+            : Format(bench.Tr("core/jobs", "The package is bound to programmer \"%s\" (\"%s\"), and this unit holds another name "
                      "(--run query-programmer shows it). Write the package's name and description into the "
                      "unit (--run set-programmer, or \"烧写器配置\" in the window), or make the package for "
-                     "the unit's name.",
+                     "the unit's name."),
                      jobs.ProgrammerName.c_str(), jobs.ProgrammerDescription.c_str());
     ChannelLog(bench, text, ch);
 }
@@ -155,7 +155,7 @@ void OnEncryptedDownloadReply(Bench& bench, uint8_t s, int ch) {
             ct.ChannelState[ch] = state::RecordDownloadMain;
             ct.TimedGauge[ch] = 0;
             StartChannelOperation(bench, bench.img.DataSizeKiB, false, ch);
-            ChannelLog(bench, "Download Main Memory Data ......", ch);
+            ChannelLog(bench, bench.Tr("core/jobs", "Download Main Memory Data ......"), ch);
             SendEncryptedData(bench, kCmdEncryptedMain, ct.BlockDone[ch], ch);
             return;
         case state::RecordDownloadMain:
@@ -181,11 +181,11 @@ void OnEncryptedDownloadReply(Bench& bench, uint8_t s, int ch) {
 
 void EncryptDownLoadClick(Bench& bench) {
     if (!bench.ChipSelected) {
-        bench.op.infoBox("请选择并确认芯片型号！");
+        bench.op.infoBox(bench.Tr("core/jobs", "请选择并确认芯片型号！"));
         return;
     }
     if (!bench.ImageLoaded) {
-        bench.op.infoBox("请加载目标文件！");
+        bench.op.infoBox(bench.Tr("core/jobs", "请加载目标文件！"));
         return;
     }
     try {

@@ -84,7 +84,7 @@ void SendNameQuery(Bench& bench, uint16_t value, int ch) {
 
 bool ProgramSetupClick(Bench& bench) {
     if (bench.FoundCount == 0) {
-        bench.op.errorBox("请连接好烧写器！");
+        bench.op.errorBox(bench.Tr("core/jobs", "请连接好烧写器！"));
         return false;
     }
     ProgrammerSetupState& s = bench.jobs.setup;
@@ -108,7 +108,7 @@ void PrgSetComBoxPrgChange(Bench& bench, int index) {
 bool PrgSetSpdBtnWrtPNClick(Bench& bench) {
     ProgrammerSetupState& s = bench.jobs.setup;
     if (const auto refusal = CheckProgrammerIdentity(s.EditPgNm, s.EditPgDs)) {
-        bench.op.infoBox(*refusal);
+        bench.op.infoBox(bench.Tr("core/jobs", *refusal));
         return false;
     }
     s.pendingName = s.EditPgNm;
@@ -130,7 +130,7 @@ void PrgSetSpeedButton1Click(Bench& bench) {
 void PrgSetBitBtnDelPrgClick(Bench& bench) {
     ProgrammerSetupState& s = bench.jobs.setup;
     if (s.selected < 0 || s.selected >= static_cast<int>(s.records.size())) return;
-    if (!bench.op.askYesNo("确定删除该编程器名称？")) return;
+    if (!bench.op.askYesNo(bench.Tr("core/jobs", "确定删除该编程器名称？"))) return;
     s.records.erase(s.records.begin() + s.selected);
     s.changed = true;
     s.selected = s.records.empty() ? -1 : 0;
@@ -163,7 +163,7 @@ void OnNameWriteReply(Bench& bench, uint8_t s, int ch) {
     ++bench.DownloadDoneCount;
     bench.jobs.unitProgrammers[ch] = {true, bench.jobs.setup.pendingName, bench.jobs.setup.pendingDescription};
     FinishChannel(bench, false, ch);
-    ChannelLog(bench, "烧写器信息写入操作成功！", ch);
+    ChannelLog(bench, bench.Tr("core/jobs", "烧写器信息写入操作成功！"), ch);
     MemoPG(bench, ch, "烧写器信息写入操作成功！");
     if (bench.DownloadDoneCount != bench.FoundCount) return;
 
@@ -171,7 +171,7 @@ void OnNameWriteReply(Bench& bench, uint8_t s, int ch) {
     const auto listed = std::find_if(setup.records.begin(), setup.records.end(),
                                      [&](const ProgrammerRecord& r) { return r.name == setup.pendingName; });
     if (listed != setup.records.end()) {
-        bench.op.infoBox(Format("编程器名称\"%s\"已存在，请确认！", setup.pendingName.c_str()));
+        bench.op.infoBox(Format(bench.Tr("core/jobs", "编程器名称\"%s\"已存在，请确认！"), setup.pendingName.c_str()));
         return;
     }
     if (setup.records.size() >= kMaxProgrammerRecords) return;
@@ -197,7 +197,8 @@ void OnNameQueryReply(Bench& bench, uint8_t s, int ch) {
     }
     FinishChannel(bench, false, ch);
     bench.jobs.unitProgrammers[ch] = {true, FieldText(data + 2, 16), FieldText(data + 18, 48)};
-    const std::string text = "烧写器名称：" + FieldText(data + 2, 16) + "，说明：" + FieldText(data + 18, 48);
+    const std::string text = Format(bench.Tr("core/jobs", "烧写器名称：%s，说明：%s"), FieldText(data + 2, 16).c_str(),
+                                    FieldText(data + 18, 48).c_str());
     ChannelLog(bench, text, ch);
     MemoPG(bench, ch, text);
 }
@@ -220,31 +221,31 @@ void FormPSWComBoxPrgSChange(Bench& bench, int index) {
 PasswordAnswer FormPSWOkClick(Bench& bench, const std::string& password1, const std::string& password2) {
     PasswordDialogState& p = bench.jobs.password;
     if (password1.empty()) {
-        bench.op.infoBox("清输入有效的Password！");
+        bench.op.infoBox(bench.Tr("core/jobs", "清输入有效的Password！"));
         p.focus = 1;
         return PasswordAnswer::EmptyFirst;
     }
     if (password2.empty()) {
-        bench.op.infoBox("清输入有效的Password！");
+        bench.op.infoBox(bench.Tr("core/jobs", "清输入有效的Password！"));
         p.focus = 2;
         return PasswordAnswer::EmptySecond;
     }
     if (password1 != password2) {
-        bench.op.infoBox("两次输入的数据不相同，请重新输入！");
+        bench.op.infoBox(bench.Tr("core/jobs", "两次输入的数据不相同，请重新输入！"));
         p.focus = 1;
         return PasswordAnswer::Mismatch;
     }
     // A package must be bound to a unit: without a recorded programmer it could never be used.
     if (p.selected < 0 || p.selected >= static_cast<int>(p.records.size())) {
-        bench.op.infoBox("请输入有效的编程器编号信息！");
+        bench.op.infoBox(bench.Tr("core/jobs", "请输入有效的编程器编号信息！"));
         return PasswordAnswer::NoProgrammer;
     }
     const ProgrammerRecord record = p.records[static_cast<size_t>(p.selected)];
     const auto version = static_cast<uint16_t>(IntegerValue(p.VerEditEptS));
     // A unit cannot count the version 65535 (and the record's next one would wrap to 0).
     if (version == 0xFFFF) {
-        bench.op.infoBox(Format("Programmer \"%s\" has reached the package version 65535, which a unit cannot "
-                                "count: no further package can be bound to it.",
+        bench.op.infoBox(Format(bench.Tr("core/jobs", "Programmer \"%s\" has reached the package version 65535, which a unit cannot "
+                                "count: no further package can be bound to it."),
                                 record.name.c_str()));
         return PasswordAnswer::VersionExhausted;
     }

@@ -46,8 +46,8 @@ bool UpgradeFailed(const Bench& bench, int ch) {
 }  // namespace
 
 bool SaveProjectCheck(Bench& bench) {
-    if (!bench.ChipSelected) return Refuse(bench, "未选择芯片型号！");
-    if (!bench.ImageLoaded) return Refuse(bench, "未加载目标文件！");
+    if (!bench.ChipSelected) return Refuse(bench, bench.Tr("core/jobs", "未选择芯片型号！"));
+    if (!bench.ImageLoaded) return Refuse(bench, bench.Tr("core/jobs", "未加载目标文件！"));
     return true;
 }
 
@@ -56,15 +56,15 @@ void SaveProjectFile(Bench& bench, const std::string& path) {
     const uint8_t flags = FlagByte(bench, false);
     GatherSettings(bench);
     WriteContainer(bench, path, kProductCode, flags);
-    const std::string text = "Created Project File : " + path;
+    const std::string text = bench.Tr("core/jobs", "Created Project File : ") + path;
     AddInfoLine(bench, text);
     bench.op.infoBox(text);
 }
 
 bool CreatePackageCheck(Bench& bench) {
-    if (!bench.ChipSelected) return Refuse(bench, "请选择并确认芯片型号！");
-    if (!bench.ImageLoaded) return Refuse(bench, "请加载目标文件！");
-    if (bench.settings.SpinEditNum == 0) return Refuse(bench, "请设置最大烧写数量！");
+    if (!bench.ChipSelected) return Refuse(bench, bench.Tr("core/jobs", "请选择并确认芯片型号！"));
+    if (!bench.ImageLoaded) return Refuse(bench, bench.Tr("core/jobs", "请加载目标文件！"));
+    if (bench.settings.SpinEditNum == 0) return Refuse(bench, bench.Tr("core/jobs", "请设置最大烧写数量！"));
     return true;
 }
 
@@ -73,7 +73,7 @@ void CreatePackageFile(Bench& bench, const std::string& path) {
     const uint8_t flags = FlagByte(bench, true);
     GatherSettings(bench);
     WriteContainer(bench, path, kProductCode, flags);
-    const std::string text = "Created Encrypted File : " + path;
+    const std::string text = bench.Tr("core/jobs", "Created Encrypted File : ") + path;
     AddInfoLine(bench, text);
     bench.op.infoBox(text);
 }
@@ -81,7 +81,8 @@ void CreatePackageFile(Bench& bench, const std::string& path) {
 bool LoadJobFile(Bench& bench, const std::string& path, bool encrypted) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return false;
-    AddInfoLine(bench, Format(encrypted ? "Load Tarvex ECF file of \"%s\" at " : "Load Tarvex Project file of \"%s\" at ",
+    AddInfoLine(bench, Format(encrypted ? bench.Tr("core/jobs", "Load Tarvex ECF file of \"%s\" at ")
+                                        : bench.Tr("core/jobs", "Load Tarvex Project file of \"%s\" at "),
                               path.c_str()) +
                            bench.clock.shortDate());
     if (ReadContainer(bench, path, encrypted) != containercode::kOk) return false;
@@ -134,8 +135,8 @@ bool LoadJobFile(Bench& bench, const std::string& path, bool encrypted) {
     }
     if (img.ChipCrc16 != chipCrc || img.ChipAcc16 != chipAcc || img.EepCrc16 != eepCrc || img.EepAcc16 != eepAcc) {
         bench.ImageLoaded = false;
-        AddInfoLine(bench, "Main Flash Data has been corrupted!");
-        bench.op.errorBox("Main Flash Data has been corrupted!");
+        AddInfoLine(bench, bench.Tr("core/jobs", "Main Flash Data has been corrupted!"));
+        bench.op.errorBox(bench.Tr("core/jobs", "Main Flash Data has been corrupted!"));
         return false;
     }
     return true;
@@ -144,7 +145,7 @@ bool LoadJobFile(Bench& bench, const std::string& path, bool encrypted) {
 void RunUnattendedDownload(Bench& bench) {
     std::error_code ec;
     if (!std::filesystem::exists(bench.AutoJobPath, ec)) {
-        const std::string text = Format("File of %s is not found!", bench.AutoJobPath.c_str());
+        const std::string text = Format(bench.Tr("core/jobs", "File of %s is not found!"), bench.AutoJobPath.c_str());
         AddInfoLine(bench, text);
         bench.op.infoBox(text);
         bench.jobs.autoJob = AutoJobOutcome::FileMissing;
@@ -166,7 +167,7 @@ void RunUnattendedDownload(Bench& bench) {
     for (int ch = 0; ch < bench.ChannelCount; ++ch) {
         ClearReceiveBuffer(bench, ch);
         if (UpgradeFailed(bench, ch)) {
-            ChannelLog(bench, "The firmware upgrade of this unit failed: the project is not downloaded to it!", ch);
+            ChannelLog(bench, bench.Tr("core/jobs", "The firmware upgrade of this unit failed: the project is not downloaded to it!"), ch);
             FinishChannel(bench, true, ch);
             continue;
         }

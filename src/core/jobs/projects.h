@@ -5,13 +5,15 @@
 
 #include <string>
 
+#include "core/bench/texts.h"
+
 namespace quilor {
 
 struct Bench;
 
 /// File dialogs of the project and package commands (the design's filters and default types).
 inline constexpr const char* kSaveProjectFilter = "Vevezere Project File(*.ptv)|*.ptv|All FIles(*.*)|*.*";
-inline constexpr const char* kSaveProjectTitle = "Save to Quilor200xx Project File";
+inline constexpr const char* kSaveProjectTitle = TrNoop("quilor::TQL200SHxForm", "Save to Quilor200xx Project File");
 inline constexpr const char* kOpenProjectFilter = "Vevezere Project Files(*.ptv)|*.ptv|All FIles(*.*)|*.*";
 inline constexpr const char* kSavePackageFilter = "Tarvex ECF File(*.ecf)|*.ecf|All Files(*.*)|*.*";
 inline constexpr const char* kOpenPackageFilter = "Tarvex Encrypted Files(*.ecf)|*.ecf|All Files(*.*)|*.*";

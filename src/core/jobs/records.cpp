@@ -137,7 +137,7 @@ bool LoadProgrammerRecords(Bench& bench, std::vector<ProgrammerRecord>& records)
     }
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, kMaxRecordFileSize)) {
-        bench.op.errorBox("Cannot open file \"" + path + "\".");
+        bench.op.errorBox(bench.Tr("core/jobs", "Cannot open file \"") + path + "\".");
         return false;
     }
     const bool cut = bytes.size() > kMaxRecordFileSize;
@@ -146,7 +146,7 @@ bool LoadProgrammerRecords(Bench& bench, std::vector<ProgrammerRecord>& records)
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // an editor's byte-order mark
     const std::vector<std::string_view> lines = SplitLines(text);
     if (lines.empty() || lines[0] != kRecordHeaderLine) {
-        bench.op.infoBox("系统记录文件格式错误！");
+        bench.op.infoBox(bench.Tr("core/jobs", "系统记录文件格式错误！"));
         return false;
     }
     // A line that is not a record (a version that is no 16-bit number, a name or description
@@ -166,15 +166,15 @@ bool LoadProgrammerRecords(Bench& bench, std::vector<ProgrammerRecord>& records)
     bench.jobs.RecordFileReadWhole = unread == 0 && !cut;
     if (unread > 0) {
         const std::string message = Format(
-            "The record file \"%s\" holds %d line(s) it cannot take as records (the first is line %d): it is not "
-            "rewritten unless the list changes, and then it is kept beside it as \"%s.bad\".",
+            bench.Tr("core/jobs", "The record file \"%s\" holds %d line(s) it cannot take as records (the first is line %d): it is not "
+            "rewritten unless the list changes, and then it is kept beside it as \"%s.bad\"."),
             path.c_str(), static_cast<int>(unread), static_cast<int>(firstUnread), kRecordFileName);
         AddInfoLine(bench, message);
         bench.op.errorBox(message);
     } else if (cut) {
         const std::string message = Format(
-            "The record file \"%s\" is longer than %d bytes and was read only in part: it is not rewritten "
-            "unless the list changes, and then it is kept beside it as \"%s.bad\".",
+            bench.Tr("core/jobs", "The record file \"%s\" is longer than %d bytes and was read only in part: it is not rewritten "
+            "unless the list changes, and then it is kept beside it as \"%s.bad\"."),
             path.c_str(), static_cast<int>(kMaxRecordFileSize), kRecordFileName);
         AddInfoLine(bench, message);
         bench.op.errorBox(message);
@@ -195,8 +195,9 @@ void SaveProgrammerRecords(Bench& bench, const std::vector<ProgrammerRecord>& re
     // A file that was not read whole holds lines the list does not: it is kept beside the new one.
     if (!bench.jobs.RecordFileReadWhole && std::filesystem::exists(path, ec)) {
         const std::string kept = KeepUnreadFile(path);
-        AddInfoLine(bench, "The record file \"" + path + "\" was not read whole: it is kept as \"" + kept +
-                               "\", and the file is written anew from the list.");
+        AddInfoLine(bench, Format(bench.Tr("core/jobs", "The record file \"%s\" was not read whole: it is kept as \"%s\", "
+                                                        "and the file is written anew from the list."),
+                                  path.c_str(), kept.c_str()));
     }
     std::string text = std::string(kRecordHeaderLine) + "\r\n";
     for (const ProgrammerRecord& record : records) text += RecordLine(record) + "\r\n";
@@ -205,10 +206,10 @@ void SaveProgrammerRecords(Bench& bench, const std::vector<ProgrammerRecord>& re
 }
 
 std::optional<std::string> CheckProgrammerIdentity(const std::string& name, const std::string& description) {
-    if (!HasVisibleCharacter(name) || !HasVisibleCharacter(description)) return "请输入有效的编程器编号信息！";
-    if (!AllBelow0x80(name) || !AllBelow0x80(description)) return "编程器名称和说明只能使用ASCII字符！";
+    if (!HasVisibleCharacter(name) || !HasVisibleCharacter(description)) return TrNoop("core/jobs", "请输入有效的编程器编号信息！");
+    if (!AllBelow0x80(name) || !AllBelow0x80(description)) return TrNoop("core/jobs", "编程器名称和说明只能使用ASCII字符！");
     if (name.size() > kProgrammerNameMax || description.size() > kProgrammerDescriptionMax)
-        return "编程器名称最多16个字符，说明最多48个字符！";
+        return TrNoop("core/jobs", "编程器名称最多16个字符，说明最多48个字符！");
     return std::nullopt;
 }
 

@@ -226,23 +226,23 @@ namespace {
 void Arm(Bench& bench, int ch, uint8_t stateValue, uint16_t max, bool timed, const char* line) {
     bench.ct.ChannelState[ch] = stateValue;
     StartChannelOperation(bench, max, timed, ch);
-    if (line) ChannelLog(bench, line, ch);
+    if (line) ChannelLog(bench, bench.Tr("core/link", line), ch);
 }
 }  // namespace
 
 void StartDownload(Bench& bench, int ch) {
-    Arm(bench, ch, state::DownloadStart, 500, true, "Start Data Download ......");
+    Arm(bench, ch, state::DownloadStart, 500, true, TrNoop("core/link", "Start Data Download ......"));
     bench.ct.TimedGauge[ch] = 0;
     SendDownloadStart(bench, ch);
 }
 
 void StartDownloadMain(Bench& bench, int ch) {
-    Arm(bench, ch, state::DownloadMain, bench.img.DataSizeKiB, false, "Download Main Memory Data ......");
+    Arm(bench, ch, state::DownloadMain, bench.img.DataSizeKiB, false, TrNoop("core/link", "Download Main Memory Data ......"));
     SendDownloadMainBlock(bench, ch);
 }
 
 void StartDownloadEep(Bench& bench, int ch) {
-    Arm(bench, ch, state::DownloadEep, EepKiB(bench), false, "Download EEP Data ......");
+    Arm(bench, ch, state::DownloadEep, EepKiB(bench), false, TrNoop("core/link", "Download EEP Data ......"));
     SendDownloadEep(bench, ch);
 }
 
@@ -254,74 +254,74 @@ void StartFlashDriver(Bench& bench, int ch) {
 }
 
 void StartBlankCheck(Bench& bench, int ch) {
-    Arm(bench, ch, state::BlankCheck, 500, true, "Do Chip blank checking......");
+    Arm(bench, ch, state::BlankCheck, 500, true, TrNoop("core/link", "Do Chip blank checking......"));
     SendChipOperation(bench, kSubBlankCheck, ch);
 }
 
 void StartErase(Bench& bench, int ch) {
-    Arm(bench, ch, state::Erase, 800, true, "Do Chip Erasing......");
+    Arm(bench, ch, state::Erase, 800, true, TrNoop("core/link", "Do Chip Erasing......"));
     SendChipOperation(bench, kSubErase, ch);
 }
 
 void StartProgram(Bench& bench, int ch) {
-    Arm(bench, ch, state::Program, bench.img.DataSizeKiB, false, "Starting Data programming......");
+    Arm(bench, ch, state::Program, bench.img.DataSizeKiB, false, TrNoop("core/link", "Starting Data programming......"));
     SendProgramBlock(bench, ch);
 }
 
 void StartWriteEep(Bench& bench, int ch) {
     Arm(bench, ch, state::WriteEep, EepKiB(bench), false,
-        bench.chip.d.isArm ? "Write chip EEP Data ......" : "Write chip OTP Data ......");
+        bench.chip.d.isArm ? TrNoop("core/link", "Write chip EEP Data ......") : TrNoop("core/link", "Write chip OTP Data ......"));
     SendWriteEep(bench, ch);
 }
 
 void StartWriteUserBlock(Bench& bench, int ch) {
-    Arm(bench, ch, state::WriteUserBlock, 500, true, "Write Chip User/Option Block data......");
+    Arm(bench, ch, state::WriteUserBlock, 500, true, TrNoop("core/link", "Write Chip User/Option Block data......"));
     SendUserBlock(bench, ch);
 }
 
 void StartVerify(Bench& bench, int ch) {
-    Arm(bench, ch, state::Verify, bench.img.DataSizeKiB, false, "Do Chip data verification......");
+    Arm(bench, ch, state::Verify, bench.img.DataSizeKiB, false, TrNoop("core/link", "Do Chip data verification......"));
     SendReadMainBlock(bench, ch);
 }
 
 void StartVerifyEep(Bench& bench, int ch) {
-    Arm(bench, ch, state::VerifyEep, 500, true, "Do Chip EEP Data verification......");
+    Arm(bench, ch, state::VerifyEep, 500, true, TrNoop("core/link", "Do Chip EEP Data verification......"));
     SendReadEep(bench, ch);
 }
 
 void StartReadMain(Bench& bench, int ch) {
     bench.ct.Watchdog[ch] = 500;
-    Arm(bench, ch, state::ReadMain, bench.chip.RomSizeKiB, false, "Read Chip Main Flash......");
+    Arm(bench, ch, state::ReadMain, bench.chip.RomSizeKiB, false, TrNoop("core/link", "Read Chip Main Flash......"));
     SendReadMainBlock(bench, ch);
 }
 
 void StartReadEep(Bench& bench, int ch) {
     bench.ct.Watchdog[ch] = 500;
-    Arm(bench, ch, state::ReadEep, EepKiB(bench), false, "Read Chip EEP Data......");
+    Arm(bench, ch, state::ReadEep, EepKiB(bench), false, TrNoop("core/link", "Read Chip EEP Data......"));
     SendReadEep(bench, ch);
 }
 
 void StartReadCustomer(Bench& bench, int ch) {
     bench.ct.Watchdog[ch] = 500;
-    Arm(bench, ch, state::ReadCustomer, 500, true, "Read Chip Customer Block......");
+    Arm(bench, ch, state::ReadCustomer, 500, true, TrNoop("core/link", "Read Chip Customer Block......"));
     SendReadCustomer(bench, ch);
 }
 
 void StartReadProduct(Bench& bench, int ch) {
     bench.ct.Watchdog[ch] = 500;
-    Arm(bench, ch, state::ReadProduct, 500, true, "Read Chip Product Block......");
+    Arm(bench, ch, state::ReadProduct, 500, true, TrNoop("core/link", "Read Chip Product Block......"));
     SendChipOperation(bench, kSubReadProduct, ch);
 }
 
 void StartReadOption(Bench& bench, int ch) {
     bench.ct.Watchdog[ch] = 500;
-    Arm(bench, ch, state::ReadOption, 500, true, "Read Chip Option Byte......");
+    Arm(bench, ch, state::ReadOption, 500, true, TrNoop("core/link", "Read Chip Option Byte......"));
     SendChipOperation(bench, kSubReadOption, ch);
 }
 
 void StartReadPasswordRows(Bench& bench, int ch) {
     bench.ct.Watchdog[ch] = 500;
-    Arm(bench, ch, state::ReadPasswordRows, 500, true, "Read Chip Password/Row Line......");
+    Arm(bench, ch, state::ReadPasswordRows, 500, true, TrNoop("core/link", "Read Chip Password/Row Line......"));
     SendChipOperation(bench, kSubReadPasswordRows, ch);
 }
 
@@ -329,7 +329,7 @@ void FinishDownload(Bench& bench, int ch) {
     ++bench.DownloadDoneCount;
     NoteDownloadedJob(bench, ch);
     FinishChannel(bench, false, ch);
-    ChannelLog(bench, "Download Success!", ch);
+    ChannelLog(bench, bench.Tr("core/link", "Download Success!"), ch);
     SendReset(bench, ch);
 }
 

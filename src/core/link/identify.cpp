@@ -82,14 +82,14 @@ void SearchDevices(Bench& bench) {
         ct.RetryUsed[i] = 0;
         bench.IdentifyAnswered[i] = 0;
         SetGaugePosition(bench, i, 0);
-        SetInfoPanel(bench, "Searching Devices............");
+        SetInfoPanel(bench, TrNoop("core/bench", "Searching Devices............"));
         const std::string& name = bench.PortList[i];
-        AddInfoLine(bench, Format("Checking Device %d In %s............", i + 1, name.c_str()));
+        AddInfoLine(bench, Format(bench.Tr("core/link", "Checking Device %d In %s............"), i + 1, name.c_str()));
         std::string error;
         if (!bench.ports.open(i, name, error)) {
             // One port that cannot be used stops nothing else: the channel stays not connected
             // (no probe goes out on a closed port) and the search goes on with the others.
-            if (error.empty()) error = "Cannot open port " + name + ".";
+            if (error.empty()) error = Format(bench.Tr("core/link", "Cannot open port %s."), name.c_str());
             ChannelLog(bench, error, i);
             failures += (failures.empty() ? "" : "\n") + error;
         }
@@ -130,7 +130,7 @@ void MarkChannelsWithoutUnit(Bench& bench) {
     for (int ch = 0; ch < configured && ch < kChannels; ++ch) {
         if (bench.ct.Connected[ch] || bench.ct.Busy[ch]) continue;
         if (bench.ports.isOpen(ch) && !bench.IdentifyAnswered[ch])
-            ChannelLog(bench, Format("No unit answered on port %s!", bench.PortList[ch].c_str()), ch);
+            ChannelLog(bench, Format(bench.Tr("core/link", "No unit answered on port %s!"), bench.PortList[ch].c_str()), ch);
         SetGaugeColour(bench, ch, GaugeColour::Red);
         SetGaugeFull(bench, ch);
     }
@@ -182,12 +182,12 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
         SetInfoPanel(bench, name);
         bench.upgrade[ch].olderFirmware = r == 3;
         if (r == 0) {
-            ChannelLog(bench, Format("找到设备：%s!", name.c_str()), ch);
+            ChannelLog(bench, Format(bench.Tr("core/link", "找到设备：%s!"), name.c_str()), ch);
         } else if (!UpgradedAlready(bench, ch)) {
             StartFirmwareUpgrade(bench, ch);
         } else {
-            ChannelLog(bench, Format("找到设备：%s!", name.c_str()), ch);
-            ChannelLog(bench, "Firmware still older than " + bench.MinimumFirmwareVersion + " after the upgrade!", ch);
+            ChannelLog(bench, Format(bench.Tr("core/link", "找到设备：%s!"), name.c_str()), ch);
+            ChannelLog(bench, bench.Tr("core/link", "Firmware still older than ") + bench.MinimumFirmwareVersion + " after the upgrade!", ch);
         }
         return;
     }
@@ -196,11 +196,11 @@ void HandleIdentifyReply(Bench& bench, size_t frameLength, int ch) {
         if (!UpgradedAlready(bench, ch))
             StartFirmwareUpgrade(bench, ch);
         else
-            ChannelLog(bench, name + " still waits for its firmware after the upgrade!", ch);
+            ChannelLog(bench, Format(bench.Tr("core/link", "%s still waits for its firmware after the upgrade!"), name.c_str()), ch);
         return;
     }
-    SetInfoPanel(bench, "未找到设备！");
-    ChannelLog(bench, "未找到设备!", ch);
+    SetInfoPanel(bench, TrNoop("core/bench", "未找到设备！"));
+    ChannelLog(bench, bench.Tr("core/link", "未找到设备!"), ch);
 }
 
 }  // namespace quilor

@@ -91,7 +91,7 @@ void FillPortList(Bench& bench) {
             for (const std::string& name : bench.portScanner->ScanSerialPorts()) AddPortSorted(bench.PortList, name);
         const size_t n = bench.PortList.size();
         bench.ChannelCount = static_cast<uint8_t>(std::min<size_t>(n, 255));
-        bench.PortListText = n == 0 ? "无可用的串口" : bench.PortList.back();
+        bench.PortListText = n == 0 ? TrNoop("core/bench", "无可用的串口") : bench.PortList.back();
     }
     if (bench.ChannelCount > kChannels) bench.ChannelCount = kChannels;
 }

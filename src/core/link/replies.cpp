@@ -53,7 +53,7 @@ bool MoreBlocks(const Bench& bench, int ch) { return bench.ct.BlockDone[ch] < be
 void OnBlankCheck(Bench& bench, uint8_t s, int ch) {
     const bool autoRun = bench.ct.AutoRun[ch] != 0;
     if (Success(s)) {
-        ChannelLog(bench, "Current Chip is blank!", ch);
+        ChannelLog(bench, bench.Tr("core/link", "Current Chip is blank!"), ch);
         if (autoRun)
             StartProgram(bench, ch);
         else
@@ -61,20 +61,20 @@ void OnBlankCheck(Bench& bench, uint8_t s, int ch) {
         return;
     }
     if (s == 16 || s == 19) {
-        ChannelLog(bench, "Chip is Protected!", ch);
+        ChannelLog(bench, bench.Tr("core/link", "Chip is Protected!"), ch);
     } else if (s == 21) {
         // The area byte follows the status byte inside the checksum; a plain status reply (11
         // bytes) has its checksum at offset 9 and says nothing about the area.
         const bool hasArea = bench.ct.PacketLength[ch] >= 12;
         const int area = hasArea ? bench.ct.PacketBuffer[ch][9] : -1;
-        const char* text = "Chip is not blank!";
+        const char* text = TrNoop("core/link", "Chip is not blank!");
         if (area == 21)
-            text = " Mian Flash & Data EEP Are not Blank!";
+            text = TrNoop("core/link", " Mian Flash & Data EEP Are not Blank!");
         else if (area == 3)
-            text = " Mian Flash is not blank, Data EEP is Blank!";
+            text = TrNoop("core/link", " Mian Flash is not blank, Data EEP is Blank!");
         else if (area == 5)
-            text = " Mian Flash is Blank, Data EEP is not blank!";
-        ChannelLog(bench, text, ch);
+            text = TrNoop("core/link", " Mian Flash is Blank, Data EEP is not blank!");
+        ChannelLog(bench, bench.Tr("core/link", text), ch);
     } else {
         ReportResult(bench, s, ch);
         return;
@@ -112,7 +112,7 @@ void OnVerifyMain(Bench& bench, int ch) {
         SendReadMainBlock(bench, ch);
         return;
     }
-    ChannelLog(bench, "Main Flash Verify Success!", ch);
+    ChannelLog(bench, bench.Tr("core/link", "Main Flash Verify Success!"), ch);
     if (bench.WriteEep)
         StartVerifyEep(bench, ch);
     else if (bench.ct.AutoRun[ch])
@@ -135,7 +135,7 @@ void OnVerifyEep(Bench& bench, uint8_t s, int ch) {
         if (data[i] == bench.img.EepBuffer[i]) continue;
         mismatch = true;
         const bool goOn = AskYesAbortHoldingChannels(
-            bench, Format("EEP Buffer Address 0x%.4x = 0x%.2x, Chip = 0x%.2x", static_cast<unsigned>(i),
+            bench, Format(bench.Tr("core/link", "EEP Buffer Address 0x%.4x = 0x%.2x, Chip = 0x%.2x"), static_cast<unsigned>(i),
                           bench.img.EepBuffer[i], data[i]));
         if (!goOn) break;
     }
@@ -143,7 +143,7 @@ void OnVerifyEep(Bench& bench, uint8_t s, int ch) {
         ReportResult(bench, kDataCheckError, ch);
         return;
     }
-    ChannelLog(bench, "EEP Data verify success!", ch);
+    ChannelLog(bench, bench.Tr("core/link", "EEP Data verify success!"), ch);
     if (bench.ct.AutoRun[ch])
         StartWriteUserBlock(bench, ch);
     else
@@ -157,7 +157,7 @@ void OnReadCustomer(Bench& bench, int ch) {
     const uint8_t* data = ReplyData(bench, ch);
     std::memcpy(bench.img.CustomerBuffer.data(), data, transfer);
     AddPlainLine(bench, "");
-    ChannelLog(bench, "-----Show Read Chip Customer Block Data-----", ch);
+    ChannelLog(bench, bench.Tr("core/link", "-----Show Read Chip Customer Block Data-----"), ch);
     const size_t available = ReplyDataLength(bench, ch);
     const size_t rows = chip.isArm ? 64 : (chip.isOtp ? 2 : chip.customerBlockSize / 16);
     for (size_t r = 0; r < rows && 16 * r + 16 <= available; ++r) {
@@ -178,7 +178,7 @@ void OnReadProduct(Bench& bench, int ch) {
     const uint8_t* data = ReplyData(bench, ch);
     bench.img.ReadBackBytes.assign(data, data + needed);
     AddPlainLine(bench, "");
-    ChannelLog(bench, "-------Show Chip Product Block Data --------", ch);
+    ChannelLog(bench, bench.Tr("core/link", "-------Show Chip Product Block Data --------"), ch);
     for (size_t r = 0; r < rows; ++r) {
         const uint8_t* row = data + 16 * r;
         if (chip.isArm) {
@@ -192,7 +192,7 @@ void OnReadProduct(Bench& bench, int ch) {
     }
     if (chip.isArm) {
         AddPlainLine(bench, "");
-        ChannelLog(bench, "-------Show Chip Option Block Data --------", ch);
+        ChannelLog(bench, bench.Tr("core/link", "-------Show Chip Option Block Data --------"), ch);
         for (size_t r = 0; r < 16; ++r)
             AddPlainLine(bench, Format("> 0x%.8x: ", static_cast<unsigned>(chip.optionBlockAddress + 16 * r)) +
                                     ByteRow(data + 2048 + 16 * r, 16, false));
@@ -207,13 +207,13 @@ void OnReadOption(Bench& bench, int ch) {
     if (!HasData(bench, ch, needed)) return;
     const uint8_t* data = ReplyData(bench, ch);
     bench.img.ReadBackBytes.assign(data, data + needed);
-    ChannelLog(bench, "--------Show Read Chip Option Byte ---------", ch);
+    ChannelLog(bench, bench.Tr("core/link", "--------Show Read Chip Option Byte ---------"), ch);
     if (chip.isArm) {
         for (size_t r = 0; r < 4; ++r)
             AddPlainLine(bench, Format("> 0x%.8x: ", static_cast<unsigned>(chip.optionBlockAddress + 16 * r)) +
                                     ByteRow(data + 16 * r, 16, true));
     } else {
-        AddPlainLine(bench, "> Option Line : " + ByteRow(data, 8, true));
+        AddPlainLine(bench, bench.Tr("core/link", "> Option Line : ") + ByteRow(data, 8, true));
     }
     ChannelLog(bench, "---------------------------------------------", ch);
     FinishChannel(bench, false, ch);
@@ -223,10 +223,10 @@ void OnReadPasswordRows(Bench& bench, int ch) {
     if (!HasData(bench, ch, 34)) return;
     const uint8_t* data = ReplyData(bench, ch);
     bench.img.ReadBackBytes.assign(data, data + 34);
-    ChannelLog(bench, "----- Show Chip Password/Row Line Data -----", ch);
-    AddPlainLine(bench, "> Password Data : " + ByteRow(data, 2, false));
-    AddPlainLine(bench, "> Row Line Data 0 : " + ByteRow(data + 2, 16, false));
-    AddPlainLine(bench, "> Row Line Data 1 : " + ByteRow(data + 18, 16, false));
+    ChannelLog(bench, bench.Tr("core/link", "----- Show Chip Password/Row Line Data -----"), ch);
+    AddPlainLine(bench, bench.Tr("core/link", "> Password Data : ") + ByteRow(data, 2, false));
+    AddPlainLine(bench, bench.Tr("core/link", "> Row Line Data 0 : ") + ByteRow(data + 2, 16, false));
+    AddPlainLine(bench, bench.Tr("core/link", "> Row Line Data 1 : ") + ByteRow(data + 18, 16, false));
     ChannelLog(bench, "-------------------------------------------", ch);
     FinishChannel(bench, false, ch);
 }
@@ -236,7 +236,7 @@ void OnReadAddressRange(Bench& bench, int ch) {
     const size_t rows = bench.ReadLength > 15 ? bench.ReadLength / 16 : 16;
     const size_t available = ReplyDataLength(bench, ch);
     const uint8_t* data = ReplyData(bench, ch);
-    AddPlainLine(bench, "> Read Address Memory Data below: ");
+    AddPlainLine(bench, bench.Tr("core/link", "> Read Address Memory Data below: "));
     // Only the rows the reply really carries are shown.
     for (size_t r = 0; r < rows && 16 * r + 16 <= available; ++r)
         AddPlainLine(bench, Format("0x%.8x : ", static_cast<unsigned>(bench.ReadAddress + 16 * r)) +
@@ -280,7 +280,7 @@ void ContinueStep(Bench& bench, uint8_t s, int ch) {
             return;
         case state::Erase:
             if (!ok) return ReportResult(bench, s, ch);
-            ChannelLog(bench, "Chip has been erased!", ch);
+            ChannelLog(bench, bench.Tr("core/link", "Chip has been erased!"), ch);
             if (ct.AutoRun[ch])
                 StartProgram(bench, ch);
             else
@@ -298,12 +298,12 @@ void ContinueStep(Bench& bench, uint8_t s, int ch) {
                 StartVerify(bench, ch);
             } else {
                 FinishChannel(bench, false, ch);
-                ChannelLog(bench, "Programming Success!", ch);
+                ChannelLog(bench, bench.Tr("core/link", "Programming Success!"), ch);
             }
             return;
         case state::WriteEep:
             if (!ok) return ReportResult(bench, s, ch);
-            ChannelLog(bench, "EEP Data write success!", ch);
+            ChannelLog(bench, bench.Tr("core/link", "EEP Data write success!"), ch);
             if (ct.AutoRun[ch])
                 StartVerify(bench, ch);
             else
@@ -318,7 +318,7 @@ void ContinueStep(Bench& bench, uint8_t s, int ch) {
             return;
         case state::WriteUserBlock:
             if (!ok) return ReportResult(bench, s, ch);
-            ChannelLog(bench, "Chip Config Setting write success!", ch);
+            ChannelLog(bench, bench.Tr("core/link", "Chip Config Setting write success!"), ch);
             FinishChannel(bench, false, ch);
             return;
         case state::ReadMain: {
@@ -333,7 +333,7 @@ void ContinueStep(Bench& bench, uint8_t s, int ch) {
             if (MoreBlocks(bench, ch)) {
                 SendReadMainBlock(bench, ch);
             } else {
-                ChannelLog(bench, "Data has been read out!", ch);
+                ChannelLog(bench, bench.Tr("core/link", "Data has been read out!"), ch);
                 FinishChannel(bench, false, ch);
                 ShowReadView(bench);
             }
@@ -343,7 +343,7 @@ void ContinueStep(Bench& bench, uint8_t s, int ch) {
             if (!ok) return ReportResult(bench, s, ch);
             if (!HasData(bench, ch, kBlockBytes)) return;
             std::memcpy(bench.img.EepBuffer.data(), ReplyData(bench, ch), kBlockBytes);
-            ChannelLog(bench, "Read Out EEP Data Success!", ch);
+            ChannelLog(bench, bench.Tr("core/link", "Read Out EEP Data Success!"), ch);
             FinishChannel(bench, false, ch);
             ShowEepView(bench);
             return;

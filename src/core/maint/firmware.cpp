@@ -53,7 +53,7 @@ bool UsableVersion(const std::string& text) {
 }
 
 void Refuse(Bench& bench, const std::string& path, const std::string& why) {
-    bench.firmware.Refusal = "Firmware file \"" + path + "\" refused: " + why;
+    bench.firmware.Refusal = Format(bench.Tr("core/maint", "Firmware file \"%s\" refused: %s"), path.c_str(), why.c_str());
     AddInfoLine(bench, bench.firmware.Refusal);
 }
 
@@ -110,22 +110,22 @@ void LoadFirmwareFile(Bench& bench, const std::string& path) {
         in.read(reinterpret_cast<char*>(d), static_cast<std::streamsize>(fw.FileBuffer.size()));
         length = static_cast<size_t>(in.gcount());
     }
-    if (length < kSignatureSize || !SignatureMatches(d)) return Refuse(bench, path, "its signature is wrong!");
-    if (length < kFirmwarePayloadOffset) return Refuse(bench, path, "it is shorter than its header!");
+    if (length < kSignatureSize || !SignatureMatches(d)) return Refuse(bench, path, bench.Tr("core/maint", "its signature is wrong!"));
+    if (length < kFirmwarePayloadOffset) return Refuse(bench, path, bench.Tr("core/maint", "it is shorter than its header!"));
 
     const uint16_t k = Get16(d + 15);
     const uint16_t imageEnd = Get16(d + 17) ^ k;
     const uint16_t payloadLength = Get16(d + 23) ^ k;
     const size_t scrambled = (size_t{payloadLength} + 15) / 16 * 16;
     const size_t trailerEnd = kFirmwarePayloadOffset + scrambled + kFirmwareTrailerSize;
-    if (trailerEnd + 4 > length) return Refuse(bench, path, "it is shorter than its payload!");
+    if (trailerEnd + 4 > length) return Refuse(bench, path, bench.Tr("core/maint", "it is shorter than its payload!"));
     if (Sum32(d, 0, static_cast<uint32_t>(trailerEnd - 1)) != Get32(d + trailerEnd))
-        return Refuse(bench, path, "its sum is wrong!");
+        return Refuse(bench, path, bench.Tr("core/maint", "its sum is wrong!"));
     const int blocks = FirmwareBlockCount(imageEnd);
     if (imageEnd < kFirmwareImageBase || blocks > static_cast<int>(kFirmwareMaxBlocks))
         return Refuse(
             bench, path,
-            Format("its ImageEnd 0x%.4x gives %d blocks, the image holds %d!", imageEnd,
+            Format(bench.Tr("core/maint", "its ImageEnd 0x%.4x gives %d blocks, the image holds %d!"), imageEnd,
                    imageEnd < kFirmwareImageBase ? 0 : blocks, static_cast<int>(kFirmwareMaxBlocks)));
     // Every block sent must carry payload, and every payload byte must be sent: a last block
     // beyond the payload would send the file's own tail and zeros, a payload beyond the last
@@ -133,12 +133,12 @@ void LoadFirmwareFile(Bench& bench, const std::string& path) {
     if (size_t{payloadLength} <= (size_t(blocks) - 1) * kFirmwareBlockBytes ||
         size_t{payloadLength} > size_t(blocks) * kFirmwareBlockBytes)
         return Refuse(bench, path,
-                      Format("its ImageEnd 0x%.4x gives %d blocks of %d bytes, its payload holds %d bytes!",
+                      Format(bench.Tr("core/maint", "its ImageEnd 0x%.4x gives %d blocks of %d bytes, its payload holds %d bytes!"),
                              imageEnd, blocks, static_cast<int>(kFirmwareBlockBytes),
                              static_cast<int>(payloadLength)));
     const std::string version = VersionText(d + kVersionOffset);
     if (d[kVersionOffset] == 'V' && !UsableVersion(version))
-        return Refuse(bench, path, "its version text is not \"V\" followed by printable characters!");
+        return Refuse(bench, path, bench.Tr("core/maint", "its version text is not \"V\" followed by printable characters!"));
 
     // Accepted: the table, then the image descrambled over the file's own bytes from offset 0
     // (every output position lies below the input position it is made from).
@@ -186,7 +186,7 @@ void StartFirmwareUpgrade(Bench& bench, int ch) {
     u.outcome = UpgradeOutcome::Running;
     u.failedBlocks = 0;
     u.attempted = true;
-    ChannelLog(bench, "开始升级编程器固件......", ch);
+    ChannelLog(bench, bench.Tr("core/maint", "开始升级编程器固件......"), ch);
     SendFirmwareBlock(bench, 0, ch);
 }
 
@@ -207,15 +207,15 @@ void ContinueFirmwareUpgrade(Bench& bench, uint8_t s, int ch) {
     ct.FirmwareBusy[ch] = 0;
     SendFirmwareEnd(bench, ch);
     if (u.failedBlocks == 0) {
-        ChannelLog(bench, "Firmware 1 Upgrade Completed!", ch);
+        ChannelLog(bench, bench.Tr("core/maint", "Firmware 1 Upgrade Completed!"), ch);
         u.outcome = UpgradeOutcome::Completed;
         FinishChannel(bench, false, ch);
         return;
     }
     ChannelLog(bench,
-               Format("Firmware 1 Upgrade Failed! %d of %d blocks not accepted, the first (block %d): ",
+               Format(bench.Tr("core/maint", "Firmware 1 Upgrade Failed! %d of %d blocks not accepted, the first (block %d): "),
                       u.failedBlocks, ct.BlockTotal[ch], u.firstFailedBlock) +
-                   ResultText(u.firstFailure),
+                   ShownResultText(bench, u.firstFailure),
                ch);
     u.outcome = UpgradeOutcome::Failed;
     FinishChannel(bench, true, ch);
@@ -273,7 +273,7 @@ void FirmwareUpgradeCutOff(Bench& bench, int ch) {
     ct.FirmwareBusy[ch] = 0;
     bench.upgrade[ch].outcome = UpgradeOutcome::Failed;
     ChannelLog(bench,
-               Format("Firmware 1 Upgrade Failed! The device search cut it off at block %d of %d.",
+               Format(bench.Tr("core/maint", "Firmware 1 Upgrade Failed! The device search cut it off at block %d of %d."),
                       static_cast<int>(ct.BlockDone[ch]), static_cast<int>(ct.BlockTotal[ch])),
                ch);
     FinishChannel(bench, true, ch);
@@ -283,7 +283,7 @@ void DoFirmwareUpgrade1Click(Bench& bench) {
     if (!bench.FirmwareValid || bench.FoundCount == 0) {
         // The box names no file: the memo says which file was refused, and why.
         if (!bench.FirmwareValid && !bench.firmware.Refusal.empty()) AddInfoLine(bench, bench.firmware.Refusal);
-        bench.op.infoBox("No Device is Connected!");
+        bench.op.infoBox(bench.Tr("core/maint", "No Device is Connected!"));
         return;
     }
     LoadFirmwareFile(bench, FindProgramFile(bench, kFirmwareFileName));

@@ -14,7 +14,7 @@ namespace quilor {
 
 namespace {
 
-constexpr const char* kCheckError = "Driver Data Check Error, File may be corrupted!";
+constexpr const char* kCheckError = TrNoop("core/maint", "Driver Data Check Error, File may be corrupted!");
 constexpr size_t kSectionTable = 32;
 constexpr size_t kBodyOffset = 64;
 constexpr size_t kFileOverhead = 104;  // header before the body and the unused bytes after it
@@ -55,7 +55,7 @@ std::string DriverFileBaseName(const std::string& chipName) {
 std::string DriverFileName(Bench& bench, const std::string& chipName) {
     const std::string base = DriverFileBaseName(chipName);
     if (base.empty()) {
-        bench.op.infoBox("Error Chip or Driver not exists!");
+        bench.op.infoBox(bench.Tr("core/maint", "Error Chip or Driver not exists!"));
         return {};
     }
     return FindProgramFile(bench, base);
@@ -67,12 +67,12 @@ void LoadFlashDriver(Bench& bench) {
     drv.FlashDriver.fill(0xFF);
     const std::string path = DriverFileName(bench, bench.ChipName);
     if (path.empty()) {
-        bench.op.infoBox("No Driver Has been Founded, Please Check!");
+        bench.op.infoBox(bench.Tr("core/maint", "No Driver Has been Founded, Please Check!"));
         return;
     }
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        bench.op.infoBox("File \"" + path + "\" is not exists, please check it!");
+        bench.op.infoBox(bench.Tr("core/maint", "File \"") + path + "\" is not exists, please check it!");
         return;
     }
     std::ifstream in;
@@ -85,7 +85,7 @@ void LoadFlashDriver(Bench& bench) {
     drv.DriverLength = static_cast<uint16_t>(length);
     uint8_t* d = drv.FlashDriver.data();
     if (length < kBodyOffset || length > drv.FlashDriver.size()) {
-        bench.op.infoBox(kCheckError);
+        bench.op.infoBox(bench.Tr("core/maint", kCheckError));
         return;
     }
     // Everything from offset 32 is scrambled by rows of 16 bytes with the mask, the row number
@@ -99,13 +99,13 @@ void LoadFlashDriver(Bench& bench) {
         }
     }
     if (std::memcmp(d, "TVFLSDRV", 8) != 0) {
-        bench.op.infoBox(kCheckError);
+        bench.op.infoBox(bench.Tr("core/maint", kCheckError));
         return;
     }
     const size_t n = Get16(d + 12);
     if (kBodyOffset + n > length || Crc16(d, kBodyOffset, static_cast<uint32_t>(kBodyOffset + n - 1)) != Get16(d + 10) ||
         n + kFileOverhead != length) {
-        bench.op.infoBox(kCheckError);
+        bench.op.infoBox(bench.Tr("core/maint", kCheckError));
         return;
     }
     // Every section must lie inside the file and fit in a command packet.
@@ -114,7 +114,7 @@ void LoadFlashDriver(Bench& bench) {
         const size_t len = Get16(d + kSectionTable + 4 * e + 2);
         if (len == 0) continue;
         if (offset + len > length || len > kMaxDriverSection) {
-            bench.op.infoBox(kCheckError);
+            bench.op.infoBox(bench.Tr("core/maint", kCheckError));
             return;
         }
     }

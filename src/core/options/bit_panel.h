@@ -20,9 +20,9 @@ using OptionBlockImage = std::array<uint8_t, kOptionBlockImageSize>;
 inline constexpr std::array<const char*, 3> kReadProtectionChoices{
     "0xA55A : Level 0, no protection", "0xAAAA : Level 1: Read Protection", "0xC33C : Level 2. Chip Protection"};
 /// Shown before level 2 is set.
-inline constexpr const char* kLevel2Warning = "警告：选择此设置芯片将不能再擦除和编程（OTP）!";
+inline constexpr const char* kLevel2Warning = TrNoop("core/options", "警告：选择此设置芯片将不能再擦除和编程（OTP）!");
 /// The hint of the bit panels.
-inline constexpr const char* kBitPanelHint = "用鼠标右键进行设定";
+inline constexpr const char* kBitPanelHint = TrNoop("core/options", "用鼠标右键进行设定");
 
 class BitPanelModel {
 public:

@@ -36,14 +36,14 @@ void ParseOptionText(Bench& bench) {
         if (offset < customer.size()) customer[offset] = value;
     }
     ShowCustomerView(bench);
-    AddPlainLine(bench, "> Option Set is " + bench.settings.EditOption);
+    AddPlainLine(bench, bench.Tr("core/options", "> Option Set is ") + bench.settings.EditOption);
 }
 
 void EditOptionChanged(Bench& bench) { bench.chip.OptionEdited = true; }
 
 bool OptionChipCheck(Bench& bench) {
     if (bench.ChipSelected) return true;
-    bench.op.infoBox("Please select the Chip first");
+    bench.op.infoBox(bench.Tr("core/options", "Please select the Chip first"));
     return false;
 }
 

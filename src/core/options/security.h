@@ -11,6 +11,7 @@
 
 #include "core/bench/chip_descriptor.h"
 #include "core/options/option_editor.h"
+#include "core/bench/texts.h"
 
 namespace quilor {
 
@@ -19,9 +20,11 @@ inline constexpr int kSecurityPages = 4;
 inline constexpr size_t kSecurityByte = 26;  // US0, US1 in bits 0, 1; SSP0, SSP1 in bits 4, 5
 
 /// The captions of the ultra-security and SSP boxes.
-inline constexpr std::array<const char*, 2> kUsCaptions{"Ultra Security Control Bit 0(US0)",
-                                                        "Ultra Security Control Bit 1(US1)"};
-inline constexpr std::array<const char*, 2> kSspCaptions{"SSP Security Control Bit 0", "SSP Security Control Bit 1"};
+inline constexpr std::array<const char*, 2> kUsCaptions{
+    TrNoop("quilor::TSecurityForm", "Ultra Security Control Bit 0(US0)"),
+    TrNoop("quilor::TSecurityForm", "Ultra Security Control Bit 1(US1)")};
+inline constexpr std::array<const char*, 2> kSspCaptions{TrNoop("quilor::TSecurityForm", "SSP Security Control Bit 0"),
+                                                         TrNoop("quilor::TSecurityForm", "SSP Security Control Bit 1")};
 
 /// The customer-image byte and bit of code-protection bit `cp` (0..3) of sector `sector`.
 size_t SectorByte(uint16_t protectionOffset, int sector);

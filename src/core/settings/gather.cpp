@@ -105,8 +105,8 @@ void GatherSettings(Bench& bench) {
     const int powerOnDelay = s.SpinEditPow * 100;
     chip.powerOnDelay = static_cast<uint16_t>(std::clamp(powerOnDelay, 0, 0xFFFF));
     if (powerOnDelay > 0xFFFF)
-        AddInfoLine(bench, Format("Power-on delay %d ms is more than the units' 16-bit field holds: "
-                                  "0xFFFF (655.35 ms) is sent.",
+        AddInfoLine(bench, Format(bench.Tr("core/settings", "Power-on delay %d ms is more than the units' 16-bit field holds: "
+                                  "0xFFFF (655.35 ms) is sent."),
                                   s.SpinEditPow));
     // 16.
     AddPlainLine(bench, "");
@@ -133,15 +133,15 @@ void GatherSettings(Bench& bench) {
             oldText += s.EditOldC[i];
             newText += s.EditNewC[i];
         }
-        AddInfoLine(bench, "Secure Code(Old): " + oldText);
-        AddInfoLine(bench, "Secure Code(New): " + newText);
+        AddInfoLine(bench, bench.Tr("core/settings", "Secure Code(Old): ") + oldText);
+        AddInfoLine(bench, bench.Tr("core/settings", "Secure Code(New): ") + newText);
         Put32(&customer[0], static_cast<uint32_t>(IntegerValue(s.CustIDEdit)));
         Put16(&customer[4], img.ChipAcc16);
         ShowCustomerView(bench);
     }
     // 18. - 19.
     cb.CustomerCrc16 = Crc16(customer.data(), 0, 1023);
-    AddPlainLine(bench, Format("> Control Setting(Hex): %.2x,%.2x,%.2x,%.2x,  ", chip.familyCode, chip.subFamilyCode,
+    AddPlainLine(bench, Format(bench.Tr("core/settings", "> Control Setting(Hex): %.2x,%.2x,%.2x,%.2x,  "), chip.familyCode, chip.subFamilyCode,
                                cb.TargetFlags, chip.modeFlags) +
                             Format("%.2x,%.2x,%.2x,%.2x,  ", chip.operationFlags, chip.layoutFlags, cb.SpareByte30,
                                    cb.Byte31) +
@@ -241,9 +241,9 @@ void ComBoxPIFChange(Bench& bench) {
     int value;
     if (bench.settings.ComBoxPIF == 1) {
         value = 3;
-        AddInfoLine(bench, "SWE Interface is Used!");
+        AddInfoLine(bench, bench.Tr("core/settings", "SWE Interface is Used!"));
     } else {
-        AddInfoLine(bench, "JTAG Interface is Used!");
+        AddInfoLine(bench, bench.Tr("core/settings", "JTAG Interface is Used!"));
         value = bench.chip.d.powerOnDelay / 100;
     }
     bench.settings.SpinEditPow = Clamp(value, bench.limits.SpinEditPowMin, bench.limits.SpinEditPowMax);
@@ -253,7 +253,7 @@ void ComBoxPIFChange(Bench& bench) {
 void ShowCustomerInformation1Click(Bench& bench) {
     if (!bench.ChipSelected) return;
     GatherSettings(bench);
-    AddPlainLine(bench, ">---------Show Chip Customer Block Data---------");
+    AddPlainLine(bench, bench.Tr("core/settings", ">---------Show Chip Customer Block Data---------"));
     for (int line = 0; line < 16; ++line) {
         std::string text;
         text.reserve(48);
