@@ -45,6 +45,12 @@ uint32_t Sum32(const uint8_t* bytes, uint32_t first, uint32_t last) {
     return sum;
 }
 
+uint32_t SumBytes(const uint8_t* bytes, size_t n) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += bytes[i];
+    return sum;
+}
+
 uint8_t Crc8(uint8_t dataByte, uint8_t value) {
     for (int i = 0; i < 8; ++i) {
         if (value & 0x80)

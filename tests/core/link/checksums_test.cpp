@@ -14,6 +14,7 @@ TEST(Checksums, WorkedValuesOverAbc) {
     EXPECT_EQ(Crc16(kAbc, 0, 2), 0x2543);
     EXPECT_EQ(Sum16(kAbc, 0, 2), 0x0126);
     EXPECT_EQ(Sum32(kAbc, 0, 2), 0x0126u);
+    EXPECT_EQ(SumBytes(kAbc, 3), 0x0126u);
     uint8_t v = 0;
     for (uint8_t b : kAbc) v = Crc8(b, v);
     EXPECT_EQ(v, 0xA9);
@@ -23,6 +24,7 @@ TEST(Checksums, EmptyOrOutOfRangeIntervalsGiveZero) {
     EXPECT_EQ(Crc16(kAbc, 2, 1), 0);
     EXPECT_EQ(Sum16(kAbc, 2, 1), 0);
     EXPECT_EQ(Sum32(kAbc, 2, 1), 0u);
+    EXPECT_EQ(SumBytes(kAbc, 0), 0u);
     EXPECT_EQ(Crc16(kAbc, 0x1000000, 0x1000001), 0);
     EXPECT_EQ(Sum32(kAbc, 0x1000000, 0x1000001), 0u);
 }
