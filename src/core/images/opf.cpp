@@ -10,6 +10,7 @@
 #include "core/bench/errors.h"
 #include "core/bench/status_log.h"
 #include "core/bench/text.h"
+#include "core/wire/checksums.h"
 
 namespace quilor {
 
@@ -43,8 +44,7 @@ public:
         while (done < n) {
             if (pos_ == len_ && !fill()) break;
             const auto take = static_cast<uint32_t>(std::min<size_t>(len_ - pos_, n - done));
-            uint32_t sum = 0;
-            for (uint32_t i = 0; i < take; ++i) sum += buf_[pos_ + i];
+            const uint32_t sum = SumBytes(buf_ + pos_, take);
             if (done < room) std::memcpy(to + done, buf_ + pos_, std::min<size_t>(take, room - done));
             checksum_ += sum;
             pos_ += take;

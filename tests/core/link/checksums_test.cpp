@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 
 namespace quilor {
@@ -27,6 +29,27 @@ TEST(Checksums, EmptyOrOutOfRangeIntervalsGiveZero) {
     EXPECT_EQ(SumBytes(kAbc, 0), 0u);
     EXPECT_EQ(Crc16(kAbc, 0x1000000, 0x1000001), 0);
     EXPECT_EQ(Sum32(kAbc, 0x1000000, 0x1000001), 0u);
+}
+
+// Catches a word-at-a-time sum that loses a carry (all 0xFF fills its lanes the most) or drops
+// the bytes of an unaligned start or a tail shorter than a word.
+TEST(Checksums, SumBytesEqualsTheByteSumAtEveryLengthAndStart) {
+    for (const uint8_t fill : {uint8_t{0xFF}, uint8_t{0}}) {
+        std::vector<uint8_t> bytes(3000, fill);
+        if (fill == 0)
+            for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + (i >> 5));
+        for (size_t start : {0, 1, 7}) {
+            for (size_t n : {0, 1, 7, 8, 9, 1023, 1024, 1025, 2047, 2999 - 7}) {
+                uint32_t expected = 0;
+                for (size_t i = 0; i < n; ++i) expected += bytes[start + i];
+                EXPECT_EQ(SumBytes(bytes.data() + start, n), expected) << int{fill} << " " << start << " " << n;
+                if (n > 0) {
+                    const auto first = static_cast<uint32_t>(start);
+                    EXPECT_EQ(Sum32(bytes.data(), first, first + static_cast<uint32_t>(n) - 1), expected);
+                }
+            }
+        }
+    }
 }
 
 TEST(Checksums, ContinuedCrcEqualsOneCrcOverTheConcatenation) {
