@@ -138,15 +138,17 @@ public:
     bool take(uint8_t* out, uint64_t n) {
         const size_t left = f_.size() - pos_;
         if (n > left) {
-            sum_ += SumBytes(f_.data() + pos_, left);
+            if (left > 0) sum_ += SumBytes(&f_[pos_], left);
             pos_ = f_.size();
             if (out) std::memset(out, 0, static_cast<size_t>(n));
             exhausted_ = true;
             return false;
         }
         // Summed and copied in bulk: a section of a megabyte goes through here in one call.
-        sum_ += SumBytes(f_.data() + pos_, static_cast<size_t>(n));
-        if (out && n > 0) std::memcpy(out, f_.data() + pos_, static_cast<size_t>(n));
+        if (n > 0) {
+            sum_ += SumBytes(&f_[pos_], static_cast<size_t>(n));
+            if (out) std::memcpy(out, &f_[pos_], static_cast<size_t>(n));
+        }
         pos_ += static_cast<size_t>(n);
         return true;
     }
