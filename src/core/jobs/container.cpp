@@ -459,7 +459,17 @@ void DecodeSection(const std::vector<uint8_t>& file, size_t at, const uint8_t* m
         const size_t run = std::min(kSectionRun, n - i);
         const auto key = static_cast<uint8_t>(b ^ check);
         const uint8_t* from = file.data() + at;
-        for (size_t j = 0; j < run; ++j) out[i + j] = from[j] ^ mask[j] ^ key;
+        // Eight bytes a step (xor works on every byte of a word alike), then the tail.
+        const uint64_t keys = uint64_t{key} * 0x0101010101010101ull;
+        size_t j = 0;
+        for (; j + 8 <= run; j += 8) {
+            uint64_t data, masks;
+            std::memcpy(&data, from + j, sizeof data);
+            std::memcpy(&masks, mask + j, sizeof masks);
+            data ^= masks ^ keys;
+            std::memcpy(out + i + j, &data, sizeof data);
+        }
+        for (; j < run; ++j) out[i + j] = from[j] ^ mask[j] ^ key;
         at += run;
         i += run;
         if (run == kSectionRun) b = file[at++];
