@@ -2,6 +2,7 @@
 #include "core/wire/checksums.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace quilor {
@@ -25,7 +26,16 @@ int HexDigit(char c) {
 uint16_t Crc16Continue(uint16_t start, const uint8_t* bytes, uint32_t first, uint32_t last) {
     if (first > kRangeLimit || last > kRangeLimit || last < first) return start;
     uint16_t value = start;
-    for (uint32_t i = first; i <= last; ++i) value = CrcStep(value, bytes[i]);
+    uint32_t i = first;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes loaded a step, taken in their order from the word's low byte up.
+        for (; i <= last && last - i >= 7; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, bytes + i, sizeof w);
+            for (int k = 0; k < 8; ++k, w >>= 8) value = CrcStep(value, static_cast<uint8_t>(w));
+        }
+    }
+    for (; i <= last; ++i) value = CrcStep(value, bytes[i]);
     return value;
 }
 

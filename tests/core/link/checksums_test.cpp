@@ -31,9 +31,9 @@ TEST(Checksums, EmptyOrOutOfRangeIntervalsGiveZero) {
     EXPECT_EQ(Sum32(kAbc, 0x1000000, 0x1000001), 0u);
 }
 
-// Catches a word-at-a-time sum that loses a carry (all 0xFF fills its lanes the most) or drops
-// the bytes of an unaligned start or a tail shorter than a word.
-TEST(Checksums, SumBytesEqualsTheByteSumAtEveryLengthAndStart) {
+// Catches a word-at-a-time sum that loses a carry (all 0xFF fills its lanes the most), or a sum or
+// CRC that drops or reorders the bytes of an unaligned start or a tail shorter than a word.
+TEST(Checksums, WordStepsEqualTheByteStepsAtEveryLengthAndStart) {
     for (const uint8_t fill : {uint8_t{0xFF}, uint8_t{0}}) {
         std::vector<uint8_t> bytes(3000, fill);
         if (fill == 0)
@@ -45,7 +45,13 @@ TEST(Checksums, SumBytesEqualsTheByteSumAtEveryLengthAndStart) {
                 EXPECT_EQ(SumBytes(bytes.data() + start, n), expected) << int{fill} << " " << start << " " << n;
                 if (n > 0) {
                     const auto first = static_cast<uint32_t>(start);
-                    EXPECT_EQ(Sum32(bytes.data(), first, first + static_cast<uint32_t>(n) - 1), expected);
+                    const auto last = first + static_cast<uint32_t>(n) - 1;
+                    EXPECT_EQ(Sum32(bytes.data(), first, last), expected);
+                    // The CRC a step per byte: the value shifted right, 0x4A12 in when a one fell out.
+                    uint16_t crc = 0;
+                    for (size_t i = 0; i < n; ++i)
+                        crc = static_cast<uint16_t>((crc >> 1) ^ bytes[start + i] ^ ((crc & 1) ? 0x4A12 : 0));
+                    EXPECT_EQ(Crc16(bytes.data(), first, last), crc) << int{fill} << " " << start << " " << n;
                 }
             }
         }
