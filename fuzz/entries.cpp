@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,6 +199,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return bytes;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
     uint8_t buffer[4096];
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
@@ -613,8 +616,7 @@ bool LoadContainer(Harness& h, const uint8_t* data, size_t size, bool encrypted)
     if (size < kSumAndTrailer) return false;
     std::vector<uint8_t> fixed(data, data + size);
     const size_t at = size - kSumAndTrailer;
-    uint32_t sum = 0;
-    for (size_t i = 0; i < at; ++i) sum += fixed[i];
+    const uint32_t sum = SumBytes(fixed.data(), at);
     for (size_t i = 0; i < 4; ++i) fixed[at + i] = static_cast<uint8_t>(sum >> (8 * i));
     if (std::equal(fixed.begin(), fixed.end(), data)) return false;
     LoadAndSaveTwice(h, fixed.data(), fixed.size(), encrypted);

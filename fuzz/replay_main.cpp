@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,8 +48,13 @@ int main(int argc, char** argv) {
     target->entry(nullptr, 0);
     int taken = 0;
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        const std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Read in one piece: byte by byte through a stream iterator, a large input took longer
+        // under AddressSanitizer than the entry it was read for.
+        std::ifstream in(f, std::ios::binary | std::ios::ate);
+        std::vector<uint8_t> input(in ? static_cast<size_t>(in.tellg()) : 0);
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
+        input.resize(in ? input.size() : static_cast<size_t>(in.gcount()));
         const auto start = std::chrono::steady_clock::now();
         const bool valid = target->entry(input.data(), input.size());
         const auto us =

@@ -3,12 +3,14 @@
 #include "core/images/opf.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "core/bench/bench.h"
 #include "core/bench/errors.h"
 #include "core/bench/status_log.h"
 #include "core/bench/text.h"
+#include "core/wire/checksums.h"
 
 namespace quilor {
 
@@ -42,12 +44,8 @@ public:
         while (done < n) {
             if (pos_ == len_ && !fill()) break;
             const auto take = static_cast<uint32_t>(std::min<size_t>(len_ - pos_, n - done));
-            uint32_t sum = 0;
-            for (uint32_t i = 0; i < take; ++i) {
-                const uint8_t b = buf_[pos_ + i];
-                sum += b;
-                if (done + i < room) to[done + i] = b;
-            }
+            const uint32_t sum = SumBytes(buf_ + pos_, take);
+            if (done < room) std::memcpy(to + done, buf_ + pos_, std::min<size_t>(take, room - done));
             checksum_ += sum;
             pos_ += take;
             done += take;

@@ -6,6 +6,7 @@
 #include "core/images/views.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/bench/bench.h"
 #include "core/bench/status_log.h"
@@ -87,7 +88,15 @@ void ComputeActualDataSize(Bench& bench) {
         // Offsets beyond the image hold nothing, so the search starts at the image's last byte.
         int64_t i = std::min<int64_t>(limit, static_cast<int64_t>(img.MainBuffer.size())) - 1;
         if (i >= kTrimFloor) {
-            while (i > kTrimFloor - 1 && img.MainBuffer[static_cast<size_t>(i)] == blank) --i;
+            // Eight bytes at a time while a whole word lies above the floor, then byte by byte:
+            // an image mostly blank is crossed in an eighth of the steps.
+            const uint8_t* image = img.MainBuffer.data();
+            const uint64_t blankWord = uint64_t{blank} * 0x0101010101010101ull;
+            for (uint64_t word; i - 7 >= kTrimFloor; i -= 8) {
+                std::memcpy(&word, image + (i - 7), sizeof word);
+                if (word != blankWord) break;
+            }
+            while (i > kTrimFloor - 1 && image[i] == blank) --i;
         }
         int64_t size = std::max<int64_t>(i + 1, 0);
         if (size % 256 != 0) size = (size / 256 + 1) * 256;

@@ -38,11 +38,7 @@ uint32_t Get32(const uint8_t* p) {
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-uint32_t SumOf(const std::vector<uint8_t>& bytes) {
-    uint32_t sum = 0;
-    for (uint8_t b : bytes) sum += b;
-    return sum;
-}
+uint32_t SumOf(const std::vector<uint8_t>& bytes) { return SumBytes(bytes.data(), bytes.size()); }
 
 bool IsArmFamily(uint8_t family) { return family == 0xA0 || family == 0xA1 || family == 0xA4; }
 
@@ -140,16 +136,18 @@ class Reader {
 public:
     explicit Reader(const std::vector<uint8_t>& file) : f_(file) {}
     bool take(uint8_t* out, uint64_t n) {
-        if (n > f_.size() - pos_) {
-            for (; pos_ < f_.size(); ++pos_) sum_ += f_[pos_];
+        const size_t left = f_.size() - pos_;
+        if (n > left) {
+            if (left > 0) sum_ += SumBytes(&f_[pos_], left);
+            pos_ = f_.size();
             if (out) std::memset(out, 0, static_cast<size_t>(n));
             exhausted_ = true;
             return false;
         }
-        for (uint64_t i = 0; i < n; ++i) {
-            const uint8_t b = f_[pos_ + i];
-            sum_ += b;
-            if (out) out[i] = b;
+        // Summed and copied in bulk: a section of a megabyte goes through here in one call.
+        if (n > 0) {
+            sum_ += SumBytes(&f_[pos_], static_cast<size_t>(n));
+            if (out) std::memcpy(out, &f_[pos_], static_cast<size_t>(n));
         }
         pos_ += static_cast<size_t>(n);
         return true;
@@ -456,9 +454,25 @@ int Parse(const std::vector<uint8_t>& file, bool encrypted, size_t mainImageSize
 void DecodeSection(const std::vector<uint8_t>& file, size_t at, const uint8_t* mask, uint8_t check, uint8_t* out,
                    size_t n) {
     uint8_t b = file[at++];
-    for (size_t i = 0; i < n; ++i) {
-        out[i] = file[at++] ^ mask[i % kSectionRun] ^ b ^ check;
-        if ((i + 1) % kSectionRun == 0) b = file[at++];
+    // Run by run: a whole run of kSectionRun bytes is followed by the next random byte.
+    for (size_t i = 0; i < n;) {
+        const size_t run = std::min(kSectionRun, n - i);
+        const auto key = static_cast<uint8_t>(b ^ check);
+        const uint8_t* from = file.data() + at;
+        // Eight bytes a step (xor works on every byte of a word alike), then the tail.
+        const uint64_t keys = uint64_t{key} * 0x0101010101010101ull;
+        size_t j = 0;
+        for (; j + 8 <= run; j += 8) {
+            uint64_t data, masks;
+            std::memcpy(&data, from + j, sizeof data);
+            std::memcpy(&masks, mask + j, sizeof masks);
+            data ^= masks ^ keys;
+            std::memcpy(out + i + j, &data, sizeof data);
+        }
+        for (; j < run; ++j) out[i + j] = from[j] ^ mask[j] ^ key;
+        at += run;
+        i += run;
+        if (run == kSectionRun) b = file[at++];
     }
 }
 

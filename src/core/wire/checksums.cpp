@@ -1,6 +1,10 @@
 // Checksums of packets and images.
 #include "core/wire/checksums.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace quilor {
 
 namespace {
@@ -22,7 +26,16 @@ int HexDigit(char c) {
 uint16_t Crc16Continue(uint16_t start, const uint8_t* bytes, uint32_t first, uint32_t last) {
     if (first > kRangeLimit || last > kRangeLimit || last < first) return start;
     uint16_t value = start;
-    for (uint32_t i = first; i <= last; ++i) value = CrcStep(value, bytes[i]);
+    uint32_t i = first;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes loaded a step, taken in their order from the word's low byte up.
+        for (; i <= last && last - i >= 7; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, bytes + i, sizeof w);
+            for (int k = 0; k < 8; ++k, w >>= 8) value = CrcStep(value, static_cast<uint8_t>(w));
+        }
+    }
+    for (; i <= last; ++i) value = CrcStep(value, bytes[i]);
     return value;
 }
 
@@ -40,8 +53,27 @@ uint16_t Sum16(const uint8_t* bytes, uint32_t first, uint32_t last) {
 
 uint32_t Sum32(const uint8_t* bytes, uint32_t first, uint32_t last) {
     if (first > kRangeLimit || last < first) return 0;
+    return SumBytes(bytes + first, size_t{last} - first + 1);
+}
+
+uint32_t SumBytes(const uint8_t* bytes, size_t n) {
+    // Eight bytes a step: the bytes of a word are added pairwise into four 16-bit lanes, which
+    // hold the pairs of 128 words (at most 510 each) before they are added up.
+    constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
     uint32_t sum = 0;
-    for (uint32_t i = first; i <= last; ++i) sum += bytes[i];
+    size_t i = 0;
+    while (n - i >= 8) {
+        const size_t words = std::min<size_t>((n - i) / 8, 128);
+        uint64_t lanes = 0;
+        for (size_t k = 0; k < words; ++k, i += 8) {
+            uint64_t w;
+            std::memcpy(&w, bytes + i, sizeof w);
+            lanes += (w & kEvenBytes) + ((w >> 8) & kEvenBytes);
+        }
+        sum += static_cast<uint32_t>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) +
+                                     (lanes >> 48));
+    }
+    for (; i < n; ++i) sum += bytes[i];
     return sum;
 }
 

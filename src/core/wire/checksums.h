@@ -16,6 +16,8 @@ uint16_t Crc16Continue(uint16_t start, const uint8_t* bytes, uint32_t first, uin
 uint16_t Sum16(const uint8_t* bytes, uint32_t first, uint32_t last);
 /// Byte sum in 32 bits over bytes[first..last]; 0 when first > 0xFFFFFF or last < first.
 uint32_t Sum32(const uint8_t* bytes, uint32_t first, uint32_t last);
+/// Byte sum in 32 bits of the n bytes at `bytes` (no range limit; 0 when n is 0).
+uint32_t SumBytes(const uint8_t* bytes, size_t n);
 /// One 8-bit check step of `dataByte` into the running `value`.
 uint8_t Crc8(uint8_t dataByte, uint8_t value);
 /// The byte value of the first one or two hexadecimal characters of a text.

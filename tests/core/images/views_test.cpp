@@ -47,6 +47,13 @@ TEST(ComputeActualDataSize, TrimsToTheLastUsedByteByChipLayout) {
          31},
         {"ARM-class ignores the layout flags", 0xA1, 65536, false, true, 0x09, 1024, 4096, {0xFFFF}, 0, 0x10000,
          64},
+        // The search crosses blank runs eight bytes at a time: a data byte at any place of a word,
+        // and the last word above the floor, end it where the byte-by-byte search would.
+        {"data on the first byte above the floor", 0x10, 16384, false, true, 0, 256, 0, {0x0FFF}, 0, 0x1000, 4},
+        {"data inside the lowest whole word", 0x10, 16384, false, true, 0, 256, 0, {0x1006}, 0, 0x1100, 5},
+        {"data at the bottom of a word", 0x10, 65536, false, true, 0, 256, 0, {0x8000}, 0, 0x8100, 33},
+        {"data at the top of a word", 0x10, 65536, false, true, 0, 256, 0, {0x8007}, 0, 0x8100, 33},
+        {"blank 0xFF, data near the top", 0x10, 16384, false, false, 0, 256, 0, {0x3EF9}, 0, 0x3F00, 16},
         {"ROM below 0x1000 is not trimmed", 0x30, 2048, false, true, 0, 256, 0, {}, 0, 0x800, 2},
         {"ROM larger than the image: the image's end", 0xA1, 2097152, false, true, 0, 1024, 4096, {0x1001FF}, 0,
          0x100200, 1025},
