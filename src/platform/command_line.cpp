@@ -69,16 +69,22 @@ bool ToBatchRequest(const ProgramOptions& options, BatchRequest& request, std::s
     return true;
 }
 
-void RemoveDownloadResult(const QStringList& arguments) {
-    QString appDir;
+QString EarlyOptionValue(const QStringList& arguments, const QString& option) {
+    const QString withValue = option + "=";
+    QString value;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == "--") break;
-        if (a == "--app-dir" && i + 1 < arguments.size())
-            appDir = arguments[i + 1];
-        else if (a.startsWith("--app-dir="))
-            appDir = a.mid(10);
+        if (a == option && i + 1 < arguments.size())
+            value = arguments[++i];
+        else if (a.startsWith(withValue))
+            value = a.mid(withValue.size());
     }
+    return value;
+}
+
+void RemoveDownloadResult(const QStringList& arguments) {
+    const QString appDir = EarlyOptionValue(arguments, "--app-dir");
     QFile::remove(ProgramFolderOfThisRun(appDir).dir + kDownloadResultFile);
 }
 

@@ -54,6 +54,10 @@ struct ProgramOptions {
 /// Returns false when the program should end.
 bool ParseProgramOptions(const QStringList& arguments, ProgramOptions& options, int& exitCode);
 
+/// The value of `option` (given as "--name VALUE" or "--name=VALUE", the last one counting) read
+/// before the full parse, as the parser reads it; empty when it is not given before "--".
+QString EarlyOptionValue(const QStringList& arguments, const QString& option);
+
 /// Deletes ResDW.Txt in the program folder the arguments name (--app-dir, else this run's folder)
 /// before anything else of the command line is looked at: a run that ends early, whatever its
 /// command line, never leaves a caller polling the file the previous run's "Download Success".

@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "platform/app_folder.h"
+#include "platform/command_line.h"
 
 #include <memory>
 #include <vector>
@@ -51,18 +52,7 @@ Language LanguageOfLocale(const QString& lcAll, const QString& lcMessages, const
     return Language::Design;
 }
 
-QString LanguageArgument(const QStringList& arguments) {
-    QString value;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == "--") break;
-        if (a == "--lang" && i + 1 < arguments.size())
-            value = arguments[++i];
-        else if (a.startsWith("--lang="))
-            value = a.mid(7);
-    }
-    return value;
-}
+QString LanguageArgument(const QStringList& arguments) { return EarlyOptionValue(arguments, "--lang"); }
 
 std::optional<Language> SavedLanguage(const QString& appDir) {
     if (appDir.isEmpty()) return std::nullopt;
@@ -85,15 +75,7 @@ Language ChooseLanguage(const QString& option, const QString& appDir) {
 }
 
 Language LanguageOfThisRun(const QStringList& arguments) {
-    QString appDir;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == "--") break;
-        if (a == "--app-dir" && i + 1 < arguments.size())
-            appDir = arguments[++i];
-        else if (a.startsWith("--app-dir="))
-            appDir = a.mid(10);
-    }
+    const QString appDir = EarlyOptionValue(arguments, "--app-dir");
     return ChooseLanguage(LanguageArgument(arguments), ProgramFolderOfThisRun(appDir).dir);
 }
 
