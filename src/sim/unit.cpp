@@ -302,13 +302,13 @@ bool Unit::AcceptChipCommand(const Request& r, size_t own, bool takesSection) {
         Answer(r, result::kWrongChipType);
         return false;
     }
+    if (g.romKiB == 0 || g.flashBytes() > ChipMemory::kFlashCapacity) {
+        Answer(r, result::kFlashSizeMismatch);
+        return false;
+    }
     if (const std::string why = UnknownChipReason(block, ControlBlockForm::Short); !why.empty()) {
         AddFinding(CommandText(r.code) + " refused: " + why);
         Answer(r, result::kUnknownChip);
-        return false;
-    }
-    if (g.romKiB == 0 || g.flashBytes() > ChipMemory::kFlashCapacity) {
-        Answer(r, result::kFlashSizeMismatch);
         return false;
     }
     geometry_ = g;
@@ -334,12 +334,12 @@ uint8_t Unit::CheckJobHeader(const Request& r, const std::array<uint8_t, kJobHea
     if (!good) return result::kChecksumError;
     const uint8_t* block = &h[4];
     if (r.body[3] != block[1] || r.body[4] != block[2] || r.body[5] != block[3]) return result::kWrongChipType;
+    g = ChipGeometry::FromControlBlock(block);
+    if (g.romKiB == 0 || g.flashBytes() > ChipMemory::kFlashCapacity) return result::kFlashSizeMismatch;
     if (const std::string why = UnknownChipReason(block, ControlBlockForm::Whole); !why.empty()) {
         AddFinding(CommandText(r.code) + " refused: " + why);
         return result::kUnknownChip;
     }
-    g = ChipGeometry::FromControlBlock(block);
-    if (g.romKiB == 0 || g.flashBytes() > ChipMemory::kFlashCapacity) return result::kFlashSizeMismatch;
     return result::kOk;
 }
 

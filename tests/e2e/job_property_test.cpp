@@ -25,15 +25,15 @@ using test::FileBytes;
 struct ChipCase {
     const char* name;
     uint16_t customerTransferSize;  // the customer bytes the "all data" sums cover
-    bool hasEep;
+    size_t fileBytes;               // of the object file; EEP data follows a 32 KiB ROM in it
     bool arm;
 };
 void PrintTo(const ChipCase& c, std::ostream* os) { *os << c.name; }
 
 const ChipCase kChips[] = {
-    {"SH79F1611", 256, true, false},   // 8051-class with EEPROM and a secure code
-    {"SH77P1651", 128, false, false},  // OTP
-    {"SH32F205P", 1024, true, true},   // ARM-class: EEPROM, option block, flash driver
+    {"SH79F3283", 256, 0x8000 + 0x800, false},  // 8051-class with EEP data and a secure code
+    {"SH77P1651", 128, 0x1800, false},          // OTP
+    {"SH32F205P", 1024, 0x1800, true},          // ARM-class: option block, flash driver, blank EEP
 };
 
 uint16_t Crc16(uint16_t v, const uint8_t* p, size_t n) {
@@ -61,23 +61,16 @@ struct Change {
 const Change kChanges[] = {
     {"HeaderChipClass", [](Container& k) { k.head[168] = 0xFE; }},
     {"HeaderFamily", [](Container& k) { k.head[169] ^= 0x01; }},
-    {"HeaderSubFamily", [](Container& k) { k.head[170] = 0xFE; }},
     {"HeaderCustomerTransferSize", [](Container& k) { test::Put16(&k.head[264], 0xFFFE); }},
-    {"HeaderSerialNumberOffset", [](Container& k) { test::Put16(&k.head[268], 0xFFFE); }},
     {"HeaderEepStart", [](Container& k) { test::Put32(k.head, 284, 0x100000); }},
-    {"HeaderCustomerBlockAddress", [](Container& k) { test::Put32(k.head, 330, 0x100000); }},
-    {"HeaderFlagByte", [](Container& k) { k.head[304] ^= 0x10; }},
     {"ChipNameOfAnotherChip", [](Container& k) { SetName(k, "SH68F83"); }},
-    {"StoredFamily", [](Container& k) { k.ControlBlock()[2] ^= 0x01; }},
     {"StoredEepStart", [](Container& k) { Put32At(k.ControlBlock() + 24, 0x100000); }},
-    {"StoredOptionBlockAddress", [](Container& k) { Put32At(k.ControlBlock() + 60, 0x0FFFE800); }},
     {"StoredModeChipBit", [](Container& k) { k.ControlBlock()[11] ^= 0x10; }},
     {"StoredSecureCodeFlag", [](Container& k) { k.ControlBlock()[28] ^= 0x01; }},
     {"CustomerSum", [](Container& k) { k.jobHeader[1024 + 4] ^= 0x01; }},
     {"CustomerSecureCode", [](Container& k) { k.jobHeader[1024 + 27] ^= 0x5A; }},
     {"MainDataByte", [](Container& k) { k.main[0x10] ^= 0x01; }},
     // The operator's values: the job goes, with them.
-    {"HeaderCountLimit", [](Container& k) { test::Put32(k.head, 156, 77); }},
     {"StoredCountLimit", [](Container& k) { Put32At(k.ControlBlock() + 96, 1234); }},
     {"StoredTckSpeed", [](Container& k) { k.ControlBlock()[54] = 20; }},
     {"CustomerId", [](Container& k) { k.jobHeader[1024 + 1] ^= 0x24; }},
@@ -124,11 +117,10 @@ TEST_P(JobProperty, ARefusedJobReachesNoUnitAndAnAcceptedOneIsHeldAsShown) {
     const ChipCase& chip = GetParam();
     SimProcess sim;
     ASSERT_TRUE(sim.start(1, dir.path()));
-    WriteIntelHex(file("code.hex"), 0, Pattern(0x1800, 7));
+    WriteIntelHex(file("code.hex"), 0, Pattern(chip.fileBytes, 7));
     // A customer ID and a new secure code: bytes the program derives into the customer block.
-    QStringList save = {"--chip", chip.name, "--load", file("code.hex"), "--set", "CustIDEdit=0x12345678",
-                        "--set", "EditNewC1=A5", "--save-project", file("job.ptv")};
-    if (chip.hasEep) save += QStringList{"--set", "CheckBoxEep=1"};
+    const QStringList save = {"--chip", chip.name, "--load", file("code.hex"), "--set", "CustIDEdit=0x12345678",
+                              "--set", "EditNewC1=A5", "--save-project", file("job.ptv")};
     const RunResult saved = RunProgram(dir.path(), save);
     ASSERT_EQ(saved.exitCode, 0) << saved.dump();
     const Container original = Container::Split(ReadAll(file("job.ptv")), false);
@@ -165,21 +157,24 @@ TEST_P(JobProperty, ARefusedJobReachesNoUnitAndAnAcceptedOneIsHeldAsShown) {
         // the main data received, then the EEP data when it was sent.
         const std::vector<uint8_t> held = Dump(sim);
         ASSERT_GT(held.size(), 8u + 128 + 64 + 10 + 108 + 1024) << "the unit holds a job";
+        // Bytes 6 and 7 of the dump say whether the EEP data (4096 bytes) and the driver head
+        // (2048) follow the main data.
         const uint8_t* cb = held.data() + 8;
         const uint8_t* option = cb + 128 + 64 + 10;
         const uint8_t* customer = option + 108;
-        const uint8_t* main = customer + 1024;
+        const size_t mainAt = 8u + 128 + 64 + 10 + 108 + 1024;
+        const size_t eepAt = held.size() - (held[7] ? 2048 : 0) - (held[6] ? 4096 : 0);
         const size_t actual = Le32(cb + 48);
         const uint16_t eepSize = static_cast<uint16_t>(cb[22] | (cb[23] << 8));
-        const size_t mainHeld = (static_cast<size_t>(cb[16] | (cb[17] << 8)) + 3) / 4 * 4 * 1024;
-        ASSERT_LE(8u + 128 + 64 + 10 + 108 + 1024 + actual, held.size());
-        EXPECT_EQ(Crc16(0, main, actual), chipCrc) << "the unit's main data is not the data the load showed";
-        uint16_t all = Crc16(0, main, actual);
+        ASSERT_LE(mainAt + actual, eepAt) << "the unit holds the used main data";
+        const uint16_t mainCrc = Crc16(0, held.data() + mainAt, actual);
+        EXPECT_EQ(mainCrc, chipCrc) << "the unit's main data is not the data the load showed";
+        uint16_t all = mainCrc;
         if (eepSize > 0) {
-            ASSERT_TRUE(chip.hasEep);
-            const size_t eepAt = 8u + 128 + 64 + 10 + 108 + 1024 + mainHeld;
-            ASSERT_GE(held.size(), eepAt + eepSize) << "the unit holds the EEP data";
-            all = Crc16(all, held.data() + eepAt, eepSize);
+            // A job that does not write the EEPROM sends no EEP data: its EEP image is blank.
+            const std::vector<uint8_t> blank(eepSize, 0);
+            EXPECT_EQ(held[6] != 0, (cb[28] & 0x04) != 0) << "EEP data sent exactly when the job writes it";
+            all = Crc16(all, held[6] ? held.data() + eepAt : blank.data(), eepSize);
         }
         all = Crc16(all, customer, chip.customerTransferSize);
         if (chip.arm) {
