@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -28,7 +29,9 @@
 #include "core/bench/channels.h"
 #include "core/bench/errors.h"
 #include "core/chips/catalogue.h"
+#include "core/chips/chip_select_model.h"
 #include "core/chips/chip_selection.h"
+#include "core/images/views.h"
 #include "core/images/object_files.h"
 #include "core/jobs/container.h"
 #include "core/jobs/encrypted_download.h"
@@ -593,14 +596,73 @@ std::vector<uint8_t> SaveJob(Harness& h, bool encrypted) {
     return ReadFile(path);
 }
 
+// The catalogue's description of the chip a loaded job names, found afresh: the listed name's row,
+// or the typed name's in the series of the job's family when the selection dialog takes it there.
+std::optional<ChipDescriptor> CatalogueChip(const std::string& name, uint8_t family) {
+    if (const auto series = FindSeriesOfChip(name)) return LookupChip(*series, name);
+    for (uint8_t s = 0; s + 1 < kSeriesCount; ++s) {
+        const ChipDescriptor d = LookupChip(s, name);
+        if (d.familyCode == family && !CheckChipName(s, name)) return d;
+    }
+    return std::nullopt;
+}
+
+// A job the load takes is a job of its chip: every value the catalogue fixes is the catalogue's.
+void CheckJobChip(const Bench& b) {
+    const ChipDescriptor& d = b.chip.d;
+    const std::optional<ChipDescriptor> c = CatalogueChip(b.ChipName, d.familyCode);
+    if (!c) InvariantBroken("a job of a chip the catalogue does not have was taken");
+    const bool same = d.familyCode == c->familyCode && d.subFamilyCode == c->subFamilyCode &&
+                      d.eepSize == c->eepSize && d.customerBlockSize == c->customerBlockSize &&
+                      d.customerTransferSize == c->customerTransferSize && d.sectorCount == c->sectorCount &&
+                      d.optionByteCount == c->optionByteCount && d.serialNumberOffset == c->serialNumberOffset &&
+                      d.customerIdOffset == c->customerIdOffset && d.eepStartAddress == c->eepStartAddress &&
+                      d.protectionOffset == c->protectionOffset && d.optionOffset == c->optionOffset &&
+                      d.customerBlockAddress == c->customerBlockAddress &&
+                      d.productBlockAddress == c->productBlockAddress &&
+                      d.optionBlockAddress == c->optionBlockAddress && d.fourthBlockAddress == c->fourthBlockAddress &&
+                      d.secureCodeOffset == c->secureCodeOffset && d.constantWordA == c->constantWordA &&
+                      d.constantWordB == c->constantWordB && d.isArm == c->isArm && d.isOtp == c->isOtp &&
+                      d.hasPasswordRows == c->hasPasswordRows && b.cb.ChipClassCode == ControlBlockFields{}.ChipClassCode;
+    if (!same) InvariantBroken("a job whose chip values are not its chip's was taken");
+    const FixedFlagBits f = FixedFlags(*c);
+    if ((d.modeFlags & f.modeMask) != f.mode || (d.operationFlags & f.operationMask) != f.operation ||
+        (d.layoutFlags & f.layoutMask) != f.layout)
+        InvariantBroken("a job whose chip flag bits are not its chip's was taken");
+    const bool layoutRom = c->familyCode == 0xE0 && (d.romSize == 8192 || d.romSize == 4096);
+    if (d.romSize != c->romSize && !layoutRom) InvariantBroken("a job whose ROM is not its chip's was taken");
+}
+
+// What a load shows (the sums it prints, the customer block, the secure-code flag).
+struct ShownJob {
+    uint16_t chipCrc = 0, allCrc = 0;
+    uint32_t allAcc = 0;
+    std::array<uint8_t, 1024> customer{};
+    uint8_t secureCodeFlag = 0;
+    explicit ShownJob(const Bench& b)
+        : chipCrc(b.img.ChipCrc16), allCrc(b.img.AllDataCrc16), allAcc(b.img.AllDataAcc32),
+          secureCodeFlag(b.chip.d.operationFlags & 0x01) {
+        std::copy_n(b.img.CustomerBuffer.begin(), customer.size(), customer.begin());
+    }
+    bool operator==(const ShownJob& o) const {
+        return chipCrc == o.chipCrc && allCrc == o.allCrc && allAcc == o.allAcc && customer == o.customer &&
+               secureCodeFlag == o.secureCodeFlag;
+    }
+};
+
 // Whatever the reader takes, its writer writes back into a file the reader takes with the same
 // state: read, write, read, write, and the two written files are equal byte for byte. The second
 // load runs on the harness put back (begin()), so that it starts from the state the first did.
+// What the load shows is what the save (which gathers the settings, as a download does) writes.
 bool LoadAndSaveTwice(Harness& h, const uint8_t* data, size_t size, bool encrypted) {
     h.begin();
     if (!LoadJob(h, data, size, encrypted)) return false;
+    CheckJobChip(*h.bench);
+    const ShownJob shown(*h.bench);
     const std::vector<uint8_t> first = SaveJob(h, encrypted);
     if (first.empty()) InvariantBroken("a loaded job cannot be saved");
+    ComputeAllDataChecksums(*h.bench);
+    if (!(ShownJob(*h.bench) == shown)) InvariantBroken("the job saved and sent is not the job the load showed");
     h.begin();
     if (!LoadJob(h, first.data(), first.size(), encrypted)) InvariantBroken("the saved copy of a job is refused");
     if (SaveJob(h, encrypted) != first) InvariantBroken("the saved copy of a job loads into another state");

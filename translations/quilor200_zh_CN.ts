@@ -438,6 +438,11 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>The chip name %1 may hold only A to Z, 0 to 9 and the placeholder x!</source>
+        <translation>芯片名称 %1 只能含有 A 到 Z、0 到 9 和占位符 x！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>The series Other Chips has no chip %1!</source>
         <translation>&quot;Other Chips&quot;系列中没有芯片 %1！</translation>
     </message>
@@ -1513,6 +1518,11 @@
         <location line="+12"/>
         <source>编程器名称和说明只能使用ASCII字符！</source>
         <translation>编程器名称和说明只能使用ASCII字符！</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>编程器名称和说明不能含有控制字符！</source>
+        <translation>编程器名称和说明不能含有控制字符！</translation>
     </message>
     <message>
         <location line="+2"/>

@@ -143,6 +143,7 @@ QString TranslateCoreError(const QString& text) {
         // The chip selection's refusals (core/chips/chip_select_model.cpp).
         QT_TRANSLATE_NOOP("core errors", "Please enter a chip name!"),
         QT_TRANSLATE_NOOP("core errors", "The chip name %1 is longer than 16 characters!"),
+        QT_TRANSLATE_NOOP("core errors", "The chip name %1 may hold only A to Z, 0 to 9 and the placeholder x!"),
         QT_TRANSLATE_NOOP("core errors", "The series Other Chips has no chip %1!"),
         QT_TRANSLATE_NOOP("core errors", "The memory of chip %1 does not fit the program's images!"),
         // --option and --security refused (core/options/option_batch.cpp).

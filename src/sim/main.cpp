@@ -155,6 +155,14 @@ int main(int argc, char** argv) {
         if (!ApplyProgrammerOption(option.text, option.description, units, error)) return Fail(error);
 
     Simulator simulator(std::move(units));
+    // What a real unit would refuse or hold other than the job: said at once, on its own line,
+    // so that a test or an operator sees which command caused it.
+    bool found = false;
+    simulator.SetFindingSink([&found](const std::string& finding) {
+        found = true;
+        std::fprintf(stderr, "quilor200-sim: finding: %s\n", finding.c_str());
+        std::fflush(stderr);
+    });
     if (!dir.empty()) simulator.SetPortLinkDir(dir + "/ports");
     if (!simulator.Open(error)) return Fail(error);
     if (!dir.empty() && !WritePortConfig(dir, simulator.devicePaths(), error)) return Fail(error);
@@ -190,5 +198,5 @@ int main(int argc, char** argv) {
 
     const int status = simulator.Run(STDIN_FILENO);
     gSimulator = nullptr;
-    return status;
+    return status != 0 ? status : found ? 1 : 0;
 }

@@ -245,9 +245,26 @@ void Simulator::ReadControl(int fd, bool& open, std::string& buffer, SimTime now
     if (buffer.size() > 4096) buffer.clear();  // no line is that long
 }
 
+void Simulator::ReportFindings(Slot& slot) {
+    const auto& found = slot.unit->findings();
+    for (; slot.findingsReported < found.size(); ++slot.findingsReported)
+        if (findingSink_)
+            findingSink_("unit " + std::to_string(slot.unit->config().number) + ": " + found[slot.findingsReported]);
+}
+
+std::vector<std::string> Simulator::Findings() {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<std::string> out;
+    for (const Slot& slot : units_)
+        for (const std::string& f : slot.unit->findings())
+            out.push_back("unit " + std::to_string(slot.unit->config().number) + ": " + f);
+    return out;
+}
+
 void Simulator::Service(Slot& slot, SimTime now) {
     if (!slot.pty.isOpen()) return;
     slot.unit->Poll(now, slot.pending);
+    ReportFindings(slot);
     if (slot.pending.size() > kPendingLimit)
         slot.pending.erase(
             slot.pending.begin(),

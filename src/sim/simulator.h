@@ -64,11 +64,19 @@ public:
     /// Whether the unit's pseudo-terminal is still open (it closes on a hang-up).
     bool IsOpen(int number);
 
+    /// Every unit's findings so far (what a real unit would refuse or hold other than the job),
+    /// each as "unit N: text".
+    std::vector<std::string> Findings();
+    /// Called on the serving thread with each new finding as it is made, as "unit N: text"
+    /// (before Open or Start).
+    void SetFindingSink(std::function<void(const std::string&)> sink) { findingSink_ = std::move(sink); }
+
 private:
     struct Slot {
         std::unique_ptr<Unit> unit;
         PtyPair pty;
         std::vector<uint8_t> pending;  // bytes due on the wire not yet taken by the pty
+        size_t findingsReported = 0;
     };
 
     SimTime Now() const;
@@ -79,7 +87,10 @@ private:
     void Unplug(Slot& slot, size_t index);
     void Plug(Slot& slot, size_t index, SimTime now);
 
+    void ReportFindings(Slot& slot);
+
     std::vector<Slot> units_;
+    std::function<void(const std::string&)> findingSink_;
     std::vector<std::string> paths_;
     std::string linkDir_;
     std::chrono::steady_clock::time_point origin_;

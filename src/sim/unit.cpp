@@ -7,10 +7,17 @@
 
 #include "core/wire/checksums.h"
 #include "core/wire/frame_codec.h"
+#include "sim/known_chips.h"
 
 namespace quilor::sim {
 
 namespace {
+
+// "command 0x93", for findings.
+std::string CommandText(uint8_t code) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    return std::string("command 0x") + kDigits[code >> 4] + kDigits[code & 0x0F];
+}
 
 constexpr size_t kMaxBody = kHeaderSize + 0xFFFF + 2;
 constexpr size_t kFrameCapacity = MaxFramedSize(kMaxBody);
@@ -299,9 +306,16 @@ bool Unit::AcceptChipCommand(const Request& r, size_t own, bool takesSection) {
         Answer(r, result::kFlashSizeMismatch);
         return false;
     }
+    if (const std::string why = UnknownChipReason(block, ControlBlockForm::Short); !why.empty()) {
+        AddFinding(CommandText(r.code) + " refused: " + why);
+        Answer(r, result::kUnknownChip);
+        return false;
+    }
     geometry_ = g;
     return true;
 }
+
+void Unit::AddFinding(std::string text) { findings_.push_back(std::move(text)); }
 
 void Unit::CountSeriesBlock() {
     if (!config_.faults.silentAfter) return;
@@ -312,7 +326,7 @@ void Unit::CountSeriesBlock() {
 // ---------------------------------------------------------------------------------------------
 // Stand-alone download
 
-uint8_t Unit::CheckJobHeader(const Request& r, const std::array<uint8_t, kJobHeaderSize>& h, ChipGeometry& g) const {
+uint8_t Unit::CheckJobHeader(const Request& r, const std::array<uint8_t, kJobHeaderSize>& h, ChipGeometry& g) {
     const bool good = std::equal(kJobTag.begin(), kJobTag.end(), h.begin()) &&
                       Crc16(h.data(), 0, 251) == Word(&h[252]) && Sum16(h.data(), 0, 253) == Word(&h[254]) &&
                       Crc16(h.data(), 0, 507) == Word(&h[508]) && Sum16(h.data(), 0, 509) == Word(&h[510]) &&
@@ -322,6 +336,10 @@ uint8_t Unit::CheckJobHeader(const Request& r, const std::array<uint8_t, kJobHea
     if (r.body[3] != block[1] || r.body[4] != block[2] || r.body[5] != block[3]) return result::kWrongChipType;
     g = ChipGeometry::FromControlBlock(block);
     if (g.romKiB == 0 || g.flashBytes() > ChipMemory::kFlashCapacity) return result::kFlashSizeMismatch;
+    if (const std::string why = UnknownChipReason(block, ControlBlockForm::Whole); !why.empty()) {
+        AddFinding(CommandText(r.code) + " refused: " + why);
+        return result::kUnknownChip;
+    }
     return result::kOk;
 }
 

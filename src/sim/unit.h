@@ -60,6 +60,12 @@ public:
     uint16_t DownloadKey() const;
     bool identified() const { return identified_; }
 
+    /// Records what a real unit would refuse, or hold other than the job (a finding): a test that
+    /// causes one fails.
+    void AddFinding(std::string text);
+    /// Everything found so far, oldest first.
+    const std::vector<std::string>& findings() const { return findings_; }
+
 private:
     // A decoded command packet.
     struct Request {
@@ -100,7 +106,7 @@ private:
 
     /// Checks a descrambled job header (tag, checksums, copy, chip codes, ROM size) against the
     /// packet that carried it; the result code to answer, with `g` set from its control block.
-    uint8_t CheckJobHeader(const Request& r, const std::array<uint8_t, kJobHeaderSize>& h, ChipGeometry& g) const;
+    uint8_t CheckJobHeader(const Request& r, const std::array<uint8_t, kJobHeaderSize>& h, ChipGeometry& g);
     /// Whether the main data of an encrypted job sums to the checksum of its header.
     bool MainDataMatchesHeader() const;
 
@@ -167,6 +173,7 @@ private:
     uint32_t seriesBlocks_ = 0;
     FirmwareLoader firmware_;
     uint32_t firmwareBlocks_ = 0;  // firmware blocks received, for the firmware faults
+    std::vector<std::string> findings_;
     bool silenced_ = false;
     bool hangupRequested_ = false;
     bool identified_ = false;

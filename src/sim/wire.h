@@ -101,6 +101,7 @@ inline constexpr uint8_t kFlashError = 44;
 inline constexpr uint8_t kVerifyError = 49;
 inline constexpr uint8_t kChipChecksum = 52;  // encrypted main data that does not sum to its header
 inline constexpr uint8_t kWrongChipType = 54;
+inline constexpr uint8_t kUnknownChip = 56;  // a control block whose chip values match no chip the unit knows
 inline constexpr uint8_t kExecutionError = 69;
 inline constexpr uint8_t kWrongProgrammer = kExecutionError;  // an encrypted job for another unit name
 inline constexpr uint8_t kFlashSizeMismatch = 81;

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,6 +34,27 @@ SimProcess::~SimProcess() {
         if (!process_.waitForFinished(3000)) process_.kill();
         process_.waitForFinished(3000);
     }
+    collectFindings();
+    for (const QString& finding : findings_) ADD_FAILURE() << "simulated unit: " << finding.toStdString();
+}
+
+void SimProcess::collectFindings() {
+    errors_ += process_.readAllStandardError();
+    int nl;
+    while ((nl = errors_.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(errors_.left(nl));
+        errors_.remove(0, nl + 1);
+        const QString marker = QStringLiteral("quilor200-sim: finding: ");
+        if (line.startsWith(marker)) findings_ << line.mid(marker.size());
+    }
+}
+
+QStringList SimProcess::takeFindings() {
+    process_.waitForReadyRead(0);  // whatever the simulator has written by now
+    collectFindings();
+    QStringList taken;
+    taken.swap(findings_);
+    return taken;
 }
 
 namespace {

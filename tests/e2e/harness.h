@@ -25,10 +25,17 @@ public:
     bool start(int units, const QString& dir, const QStringList& extra = {}, const QString& user = {});
     /// A control line on the simulator's standard input ("hangup 2", "report ...").
     void control(const QString& line);
+    /// The findings the simulated units have made so far (what a real unit would refuse or hold
+    /// other than the job), taken: they no longer fail the test. Every finding not taken fails the
+    /// test when the simulator goes.
+    QStringList takeFindings();
     QStringList devices;
 
 private:
+    void collectFindings();
     QProcess process_;
+    QStringList findings_;
+    QByteArray errors_;
 };
 
 /// What a finished program run printed and returned.

@@ -31,6 +31,7 @@ class BenchRunTest : public QObject {
 private:
     QTemporaryDir dir_;
     std::unique_ptr<sim::Simulator> sim_;
+    size_t findingsSeen_ = 0;
     std::unique_ptr<TQL200SHxForm> window_;
     BoxRecorder boxes_;
 
@@ -103,6 +104,14 @@ private slots:
         if (!sim_->Start(error))
             QSKIP(qPrintable("the simulator cannot open pseudo-terminals: " + QString::fromStdString(error)));
         QVERIFY2(sim::WritePortConfig(dir_.path().toStdString(), sim_->devicePaths(), error), error.c_str());
+    }
+    // What a real unit would refuse, or hold other than the job, fails the test that caused it.
+    void cleanup() {
+        if (!sim_) return;
+        const auto found = sim_->Findings();
+        const size_t seen = findingsSeen_;
+        findingsSeen_ = found.size();
+        QVERIFY2(found.size() == seen, found.size() == seen ? "" : found[seen].c_str());
     }
     void cleanupTestCase() {
         window_.reset();

@@ -58,6 +58,7 @@ class JobsDialogsTest : public QObject {
 private:
     QTemporaryDir dir_;
     std::unique_ptr<sim::Simulator> sim_;
+    size_t findingsSeen_ = 0;
     std::unique_ptr<TQL200SHxForm> window_;
     BoxRecorder boxes_;
 
@@ -107,6 +108,14 @@ private slots:
         window_ = startWindow(boxes_);
         QTRY_COMPARE_WITH_TIMEOUT(int(bench().FoundCount), kUnits, kSearchTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!bench().Timer2Enabled, kSearchTimeoutMs);
+    }
+    // What a real unit would refuse, or hold other than the job, fails the test that caused it.
+    void cleanup() {
+        if (!sim_) return;
+        const auto found = sim_->Findings();
+        const size_t seen = findingsSeen_;
+        findingsSeen_ = found.size();
+        QVERIFY2(found.size() == seen, found.size() == seen ? "" : found[seen].c_str());
     }
     void cleanupTestCase() {
         window_.reset();

@@ -19,6 +19,7 @@
 #include "core/bench/bench.h"
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
+#include "core/images/derived_bytes.h"
 #include "core/options/option_commands.h"
 #include "gui/bit_panel_dialog.h"
 #include "gui/option_dialog.h"
@@ -116,6 +117,9 @@ private slots:
             auto& customer = bench().img.CustomerBuffer;
             const uint16_t offset = bench().chip.d.optionOffset;
             for (int i = 0; i < 8; ++i) customer[OptionByteOffset(offset, i)] = pattern[i];
+            // The bytes the program derives from the settings are current already: the dialog's
+            // OK changes the option bytes alone.
+            DeriveJobBytes(bench());
             OptionEditorModel expected(m, chip, offset, customer);
             CustomerImage expectedImage = customer;
 

@@ -121,6 +121,8 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY2(QString::fromUtf8(log.readAll()).contains(lost), "the closing log keeps the line");
         sim.Stop();
+        const auto found = sim.Findings();
+        QVERIFY2(found.empty(), found.empty() ? "" : found.front().c_str());
     }
 };
 

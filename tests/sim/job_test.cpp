@@ -18,7 +18,7 @@ Bytes JobHeader(const Chip& chip, const char* chipName, uint32_t dataSize) {
     h[1] = 'S';
     h[2] = 'Z';
     h[3] = 'W';
-    Bytes cb = ControlBlock(chip);
+    Bytes cb = WholeControlBlock(chip);
     Put32(cb, 48, dataSize);
     std::copy(cb.begin(), cb.end(), h.begin() + 4);
     for (size_t i = 132; i < 252; ++i) h[i] = static_cast<uint8_t>(i * 7);

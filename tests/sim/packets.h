@@ -100,29 +100,76 @@ inline Bytes Packet(uint8_t code, uint16_t p, uint8_t family, const Bytes& data,
     return b;
 }
 
+// A chip as the catalogue describes it to a unit (restated here for the four chips the tests use):
+// a unit refuses a control block whose values are those of no chip it knows.
 struct Chip {
     uint8_t family = 0x10;
     uint16_t romKiB = 16;
     uint16_t customerSize = 256;
     uint16_t eepSize = 0;
     bool needsDriver = false;
+    uint8_t optionByteCount = 4;
+    uint8_t sectorCount = 4;
+    uint8_t modeFlags = 0x20;       // the chip's own bits (1, 4, 5; 7 for a driver)
+    uint8_t operationFlags = 0x03;  // the chip's own bits are 5..7 (4..7 ARM-class)
+    uint32_t customerBlockAddress = 0x0800;
+    uint32_t productBlockAddress = 0x0A00;
+    uint32_t optionBlockAddress = 0;
+    uint32_t fourthBlockAddress = 0;
+    uint32_t eepStart = 0;
+    uint16_t serialNumberOffset = 60;
+    uint16_t constantWord = 0;  // both constant words
+    uint8_t layoutFlags = 0;    // the chip's own bits are 0..5
 };
-inline const Chip kSh79f161{0x10, 16, 256, 0, false};      // 16 KiB, no EEPROM
-inline const Chip kSh79f1611{0x10, 16, 256, 2048, false};  // 16 KiB, 2 KiB EEPROM
-inline const Chip kSh32f2601{0xA0, 64, 1024, 4096, true};  // ARM class, needs a driver
-inline const Chip kSh77p1651{0xE0, 16, 32, 0, false};      // OTP
+// 16 KiB, no EEPROM.
+inline const Chip kSh79f161{0x10, 16, 256, 0, false, 4, 4, 0x20, 0x03, 0x0800, 0x0A00};
+// 16 KiB, 2 KiB EEPROM.
+inline const Chip kSh79f1611{0x10, 16, 256, 2048, false, 4, 2, 0x20, 0x00, 0x1000, 0x1200};
+// ARM class, needs a driver.
+inline const Chip kSh32f2601{0xA0,       64,         1024,       4096,       true, 8, 1, 0x84, 0x40,
+                             0x0FFFE800, 0x0FFFF000, 0x0FFFE000, 0x0FFFF800, 0x0FFF0000};
+// 8128 bytes of ROM (a ROM size of 7 KiB), the customer block at the end of the flash.
+inline const Chip kSh79f082{0x00, 7, 64, 0, false, 4, 16, 0x04, 0x00, 0x1F80, 0, 0, 0, 0, 60, 0, 0x01};
+// OTP: the customer block is the top 32 bytes of the ROM.
+inline const Chip kSh77p1651{0xE0, 16, 32, 0, false, 4, 1, 0x10, 0x00, 0x3FE0, 0, 0, 0, 0, 28};
 
-// The 96-byte short control block: class 0x33 at 1, family 2, sub-family 3, modeFlags 11 (bit 7:
-// flash driver), ROM KiB 16..17, customer size 20..21, EEP size 22..23.
+// The 96-byte short control block: the block's first 80 bytes (class 0x33 at 1, family 2,
+// sub-family 3, option byte count 6, sector count 7, modeFlags 11 (bit 7: flash driver), ROM KiB
+// 16..17, customer size 20..21, EEP size 22..23, EEP start 24..27, operationFlags 28 (bit 2: EEP),
+// block addresses 40/58, 42/52, 60, 76), then its 16-byte secure-code area.
 inline Bytes ControlBlock(const Chip& chip) {
     Bytes cb(96, 0);
     cb[1] = 0x33;
     cb[2] = chip.family;
-    cb[11] = chip.needsDriver ? 0xC4 : 0x60;
+    cb[6] = chip.optionByteCount;
+    cb[7] = chip.sectorCount;
+    cb[11] = static_cast<uint8_t>(chip.modeFlags | 0x40);  // bit 6: a setting
     Put16(cb, 16, chip.romKiB);
     Put16(cb, 20, chip.customerSize);
     Put16(cb, 22, chip.eepSize);
-    cb[28] = chip.eepSize ? 0x04 : 0x00;
+    Put32(cb, 24, chip.eepStart);
+    cb[28] = static_cast<uint8_t>((chip.operationFlags & (chip.needsDriver ? 0xF0 : 0xE0)) | (chip.eepSize ? 0x04 : 0x00));
+    cb[29] = chip.layoutFlags;
+    Put16(cb, 40, chip.customerBlockAddress & 0xFFFF);
+    Put16(cb, 58, chip.customerBlockAddress >> 16);
+    Put16(cb, 42, chip.productBlockAddress & 0xFFFF);
+    Put16(cb, 52, chip.productBlockAddress >> 16);
+    Put32(cb, 60, chip.optionBlockAddress);
+    Put32(cb, 76, chip.fourthBlockAddress);
+    return cb;
+}
+
+// The whole 128-byte control block a job header carries: the first 80 bytes as above, the serial
+// number's offset 84..87, the constant words 104..107, the secure-code area 112..127 (its offset
+// 27 at 118..119).
+inline Bytes WholeControlBlock(const Chip& chip) {
+    Bytes cb = ControlBlock(chip);
+    cb.resize(80);
+    cb.resize(128, 0);
+    Put32(cb, 84, chip.serialNumberOffset);
+    Put16(cb, 104, chip.constantWord);
+    Put16(cb, 106, chip.constantWord);
+    Put16(cb, 118, 27);
     return cb;
 }
 

@@ -95,7 +95,7 @@ Bytes JobHeader(const Bytes& main, uint32_t size, const std::string& name) {
     h[1] = 'S';
     h[2] = 'Z';
     h[3] = 'W';
-    Bytes cb = ControlBlock(kSh79f161);
+    Bytes cb = WholeControlBlock(kSh79f161);
     Put32(cb, 48, size);
     Put16(cb, 32, Crc(main, 0, size - 1));  // ChipCrc16 of the used size
     std::copy(cb.begin(), cb.end(), h.begin() + 4);

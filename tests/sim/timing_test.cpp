@@ -85,7 +85,7 @@ TEST(StatusReports, RunFollowsTheDownloadedJob) {
     // A job of two blocks with EEPROM data: the run reports 2 blocks and the EEPROM stages.
     Bytes header(2048, 0);
     std::memcpy(header.data(), "HSZW", 4);
-    const Bytes cb = ControlBlock(kSh79f1611);
+    const Bytes cb = WholeControlBlock(kSh79f1611);
     std::copy(cb.begin(), cb.end(), header.begin() + 4);
     Put16(header, 252, Crc(header, 0, 251));
     Put16(header, 254, Sum(header, 0, 253));

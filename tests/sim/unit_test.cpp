@@ -1,6 +1,7 @@
 // The unit logic in-process: identify reply, packet checks, chip emulation and replies.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "sim/packets.h"
@@ -93,6 +94,58 @@ TEST(PacketChecks, MalformedPacketsGetTheirResultCodes) {
         EXPECT_EQ(r.length(), 1) << c.what;
         EXPECT_EQ(r.status(), c.expected) << c.what;
     }
+}
+
+// The unit as the tests' witness: a control block whose chip values are those of no chip it knows
+// is refused with 56 and recorded as a finding; the catalogue's values pass without one.
+TEST(PacketChecks, ControlBlockOfNoKnownChipIsRefusedAndFound) {
+    struct Case {
+        const char* what;
+        std::function<void(Chip&)> change;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"the catalogue's values", [](Chip&) {}, nullptr},
+        {"EEP start beyond the chip", [](Chip& c) { c.eepStart = 0x100000; }, "eepStartAddress 0x100000 (chip 0x0)"},
+        {"customer block elsewhere", [](Chip& c) { c.customerBlockAddress = 0x100000; },
+         "customerBlockAddress 0x100000 (chip 0x800)"},
+        {"product block elsewhere", [](Chip& c) { c.productBlockAddress = 0xFFFE; }, "productBlockAddress 0xFFFE"},
+        {"eight option bytes", [](Chip& c) { c.optionByteCount = 8; }, "optionByteCount 0x8 (chip 0x4)"},
+        {"a family no chip has", [](Chip& c) { c.family = 0xFE; }, "no chip has family code 0xFE"},
+        {"a chip bit of the mode flags", [](Chip& c) { c.modeFlags = 0x30; }, "modeFlags chip bits 0x30 (chip 0x20)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chip chip = kSh79f161;
+        c.change(chip);
+        Harness h;
+        EXPECT_EQ(h.Status(ChipOp(chip, 5)), c.found ? 56 : 0);
+        if (!c.found) {
+            EXPECT_TRUE(h.unit.findings().empty());
+            continue;
+        }
+        ASSERT_EQ(h.unit.findings().size(), 1u);
+        EXPECT_NE(h.unit.findings()[0].find(c.found), std::string::npos) << h.unit.findings()[0];
+    }
+    // The whole block of a job header: the secure-code offset and the constant words count too.
+    Harness h;
+    Bytes cb = WholeControlBlock(kSh79f161);
+    Put16(cb, 118, 0xFFFE);
+    Bytes header(2048, 0);
+    header[0] = 'H', header[1] = 'S', header[2] = 'Z', header[3] = 'W';
+    std::copy(cb.begin(), cb.end(), header.begin() + 4);
+    Put16(header, 252, Crc(header, 0, 251));
+    Put16(header, 254, Sum(header, 0, 253));
+    Put16(header, 508, Crc(header, 0, 507));
+    Put16(header, 510, Sum(header, 0, 509));
+    std::copy(header.begin(), header.begin() + 512, header.begin() + 512);
+    for (size_t i = 0; i < header.size(); i += 2) {  // the download start's scramble with R = 0
+        header[i] ^= 0x5C;
+        header[i + 1] ^= 0xA3;
+    }
+    EXPECT_EQ(h.Status(Packet(0x53, 0, 0x10, header)), 56);
+    ASSERT_EQ(h.unit.findings().size(), 1u);
+    EXPECT_NE(h.unit.findings()[0].find("secureCodeOffset 0xFFFE (chip 0x1B)"), std::string::npos);
 }
 
 TEST(PacketChecks, UndecodableFrameIsAPacketError) {
@@ -205,8 +258,7 @@ TEST(ChipData, WrittenAreaOrOutOfRangeBlockIsRefused) {
 
 // A chip of 8128 bytes has a ROM size of 7 KiB; its second 4 KiB block is still programmed whole.
 TEST(ChipData, LastBlockOfAChipWithAnOddKiBCountIsKeptWhole) {
-    Chip odd = kSh79f161;
-    odd.romKiB = 7;
+    const Chip& odd = kSh79f082;
     Harness h;
     const Bytes block = Pattern(4096, 0x40);
     ASSERT_EQ(h.Status(ProgramBlock(odd, 4, block)), 0);

@@ -111,6 +111,19 @@ std::string UpperAscii(std::string_view text) {
     return out;
 }
 
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b <= 0x7E)
+            out.push_back(c);
+        else
+            out += Format("\\x%.2x", b);
+    }
+    return out;
+}
+
 }  // namespace quilor
 
 namespace quilor {

@@ -19,6 +19,10 @@ int32_t IntegerValue(std::string_view text);
 /// Upper-cases the ASCII letters of a text.
 std::string UpperAscii(std::string_view text);
 
+/// The text with every byte outside printable ASCII (0x20..0x7E) written as \xNN, for messages
+/// that name a value read from a file.
+std::string PrintableText(std::string_view text);
+
 /// "yyyy_MM_dd_HH_mm_ss" in UTC of a time in seconds since 1970-01-01 00:00 UTC.
 std::string UtcFileStamp(int64_t secondsSinceEpoch);
 

@@ -580,6 +580,17 @@ ChipDescriptor LookupChip(uint8_t seriesIndex, const std::string& name) {
     return d;
 }
 
+FixedFlagBits FixedFlags(const ChipDescriptor& d) {
+    FixedFlagBits f;
+    f.modeMask = 0xB2;
+    f.mode = static_cast<uint8_t>((d.modeFlags & 0xB2) | (d.needsFlashDriver ? 0x80 : 0x00));
+    f.operationMask = d.isArm ? 0xF0 : 0xE0;
+    f.operation = d.operationFlags & f.operationMask;
+    f.layoutMask = 0x3F;
+    f.layout = d.layoutFlags & f.layoutMask;
+    return f;
+}
+
 const char* OptionEditorName(OptionEditor editor) {
     switch (editor) {
         case OptionEditor::None: return "";

@@ -41,6 +41,17 @@ std::optional<uint8_t> FindSeriesOfChip(const std::string& name);
 /// a name no row lists takes its family's default row. An index beyond the table is taken as 0.
 ChipDescriptor LookupChip(uint8_t seriesIndex, const std::string& name);
 
+/// The bits of a chip's three flag bytes that no setting changes, as a job's control block must
+/// carry them: the gathering of the settings sets mode bits 0, 2, 3 and 6 (and 7 for a chip
+/// programmed through a flash driver), operation bits 0 to 3 (and 4 of the 8051-class and OTP
+/// chips) and layout bits 6 and 7; every other bit is the catalogue's.
+struct FixedFlagBits {
+    uint8_t modeMask = 0, mode = 0;
+    uint8_t operationMask = 0, operation = 0;
+    uint8_t layoutMask = 0, layout = 0;
+};
+FixedFlagBits FixedFlags(const ChipDescriptor& d);
+
 /// The window class name of an option editor ("" for OptionEditor::None).
 const char* OptionEditorName(OptionEditor editor);
 

@@ -9,7 +9,13 @@ namespace quilor {
 std::optional<std::string> CheckChipName(uint8_t seriesIndex, const std::string& name) {
     if (name.empty()) return std::string("Please enter a chip name!");
     if (name.size() > kMaxChipNameLength)
-        return Format("The chip name %s is longer than 16 characters!", name.c_str());
+        return Format("The chip name %s is longer than 16 characters!", PrintableText(name).c_str());
+    // Part numbers are upper-case letters and digits, with a lower-case "x" standing for a variant
+    // letter; anything else (a lower-case name, a control character) would reach the units as typed.
+    for (const char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == 'x'))
+            return Format("The chip name %s may hold only A to Z, 0 to 9 and the placeholder x!",
+                          PrintableText(name).c_str());
     constexpr uint8_t kOtherChips = 10;
     if (seriesIndex == kOtherChips && FindSeriesOfChip(name) != kOtherChips)
         return Format("The series Other Chips has no chip %s!", name.c_str());

@@ -16,8 +16,9 @@ struct ChipChoice {
 };
 
 /// The message that refuses a typed name, or nothing when the name can be taken: an empty name,
-/// a name longer than 16 characters, a name the series "Other Chips" does not list, and a name
-/// whose memory sizes do not fit the program's images are refused.
+/// a name longer than 16 characters, a name with characters other than A-Z, 0-9 and "x", a name
+/// the series "Other Chips" does not list, and a name whose memory sizes do not fit the
+/// program's images are refused.
 std::optional<std::string> CheckChipName(uint8_t seriesIndex, const std::string& name);
 
 class ChipSelectModel {

@@ -11,6 +11,7 @@
 #include "core/bench/bench.h"
 #include "core/bench/status_log.h"
 #include "core/bench/text.h"
+#include "core/images/derived_bytes.h"
 #include "core/wire/checksums.h"
 
 namespace quilor {
@@ -133,6 +134,8 @@ void ComputeMainChecksums(Bench& bench, uint32_t first, uint32_t last) {
 }
 
 void ComputeAllDataChecksums(Bench& bench) {
+    // Over the job as it is saved and sent: the bytes the program derives itself first.
+    if (DeriveJobBytes(bench)) Notify(bench, View::CustomerGrid);
     Images& img = bench.img;
     const ChipDescriptor& d = bench.chip.d;
     uint16_t crc = img.ChipCrc16;

@@ -15,7 +15,9 @@ void ComputeActualDataSize(Bench& bench);
 /// Sums the main image over first..last into ChipChecksum32, ChipAcc16, ChipCrc16 and the copies
 /// the control block carries; memo lines and the two checksum panels.
 void ComputeMainChecksums(Bench& bench, uint32_t first, uint32_t last);
-/// AllDataCrc16 and AllDataAcc32 over the main checksums, EEP, customer and (ARM-class) option block.
+/// AllDataCrc16 and AllDataAcc32 over the main checksums, EEP, customer and (ARM-class) option
+/// block, after bringing the derived bytes up to date (DeriveJobBytes): the sums of the job as it
+/// is saved and sent.
 void ComputeAllDataChecksums(Bench& bench);
 void ShowMainView(Bench& bench, uint32_t first, uint32_t last);
 void ShowEepView(Bench& bench);

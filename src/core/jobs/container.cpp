@@ -15,6 +15,8 @@
 #include "core/bench/status_log.h"
 #include "core/bench/text.h"
 #include "core/chips/catalogue.h"
+#include "core/chips/chip_select_model.h"
+#include "core/images/derived_bytes.h"
 #include "core/jobs/file_io.h"
 #include "core/jobs/records.h"
 #include "core/wire/checksums.h"
@@ -39,8 +41,6 @@ uint32_t Get32(const uint8_t* p) {
 }
 
 uint32_t SumOf(const std::vector<uint8_t>& bytes) { return SumBytes(bytes.data(), bytes.size()); }
-
-bool IsArmFamily(uint8_t family) { return family == 0xA0 || family == 0xA1 || family == 0xA4; }
 
 // Bytes of a section of n data bytes: the leading random byte, the data, one random byte after
 // every 1024th data byte.
@@ -168,12 +168,15 @@ public:
         take(b, 4);
         return Get32(b);
     }
-    // A text field: every non-zero byte xor the key; the text ends at the first zero byte.
-    std::string text(size_t width, uint8_t key) {
+    // A text field: every non-zero byte xor the key; the text ends at the first zero byte, and
+    // `clean` tells whether only zero bytes follow it (as the writer pads).
+    std::string text(size_t width, uint8_t key, bool* clean = nullptr) {
         uint8_t buffer[64];
         take(buffer, width);
         std::string s;
-        for (size_t i = 0; i < width && buffer[i] != 0; ++i) s.push_back(static_cast<char>(buffer[i] ^ key));
+        size_t i = 0;
+        for (; i < width && buffer[i] != 0; ++i) s.push_back(static_cast<char>(buffer[i] ^ key));
+        if (clean) *clean = std::all_of(buffer + i, buffer + width, [](uint8_t b) { return b == 0; });
         return s;
     }
     bool tag(const char* expected, uint8_t key) {
@@ -212,6 +215,7 @@ std::string ReadIdentityText(Reader& r, uint8_t lengthMask) {
 struct Parsed {
     uint8_t productCode = 0;
     std::string chipName;
+    bool chipNameClean = true;  // nothing but zeros after the name in its field
     std::string objectFileName;
     uint32_t chipChecksum32 = 0;
     uint32_t fileChecksum = 0;
@@ -253,16 +257,32 @@ struct Parsed {
     uint16_t eepCount = 0;
     /// What made the file fail the checks of its values (not of its structure), for the memo.
     std::vector<std::string> why;
+    /// The catalogue's description of the chip the job names (always present in a file that passed).
+    std::optional<ChipDescriptor> chip;
 };
 
-// The catalogue's description of the chip a job names: the row of a listed name, or for a name
-// typed in the selection dialog the rules of the series whose family code the job carries.
-std::optional<ChipDescriptor> JobChip(const std::string& name, uint8_t family) {
-    if (const auto series = FindSeriesOfChip(name)) return LookupChip(*series, name);
-    for (uint8_t s = 0; s + 1 < kSeriesCount; ++s) {  // the last series takes no typed names
-        const ChipDescriptor d = LookupChip(s, name);
-        if (d.familyCode == family) return d;
+// The catalogue's description of the chip a job names: the row of a listed name (what --chip
+// takes), or for a name typed in the selection dialog the rules of the series whose family code
+// the job carries, when that dialog would take the name for that series. Nothing, with the reason
+// in `p.why`, for a name neither would give.
+std::optional<ChipDescriptor> JobChip(Parsed& p) {
+    // A name field with bytes after the name's end holds a name character equal to the field key,
+    // which the field cannot carry: the name read is not the name written.
+    if (!p.chipNameClean) {
+        p.why.push_back(Format("The job's chip name field holds bytes after the name %s.",
+                               PrintableText(p.chipName).c_str()));
+        return std::nullopt;
     }
+    if (const auto series = FindSeriesOfChip(p.chipName)) return LookupChip(*series, p.chipName);
+    std::optional<std::string> refusal;
+    for (uint8_t s = 0; s + 1 < kSeriesCount; ++s) {  // the last series takes no typed names
+        const ChipDescriptor d = LookupChip(s, p.chipName);
+        if (d.familyCode != p.family) continue;
+        refusal = CheckChipName(s, p.chipName);
+        if (!refusal) return d;
+    }
+    p.why.push_back(Format("The job's chip %s (family code 0x%.2x) is not in the catalogue%s", PrintableText(p.chipName).c_str(),
+                           p.family, refusal ? (": " + *refusal).c_str() : "."));
     return std::nullopt;
 }
 
@@ -277,11 +297,7 @@ uint32_t Sh77pLayoutRomSize(uint8_t byte31) {
 // offset that keeps it inside the chip. False with the reason in `p.why`.
 bool MainSizesAgree(Parsed& p, const std::optional<ChipDescriptor>& chip, bool haveSettings) {
     const uint8_t* cb = p.jobHeader.data() + 4;
-    if (!chip) {
-        p.why.push_back(Format("The job's chip %s (family code 0x%.2x) is not in the catalogue.",
-                               p.chipName.c_str(), p.family));
-        return false;
-    }
+    if (!chip) return false;  // JobChip has said why
     uint32_t rom = chip->romSize;
     if (chip->familyCode == 0xE0) {
         // An SH77P job's ROM is that of the block layout its stored settings chose; without
@@ -321,6 +337,105 @@ bool EepSizesAgree(Parsed& p, const std::optional<ChipDescriptor>& chip, bool ha
     return false;
 }
 
+// Every value of a job that the catalogue fixes for its chip, in the header and in the stored
+// settings (the control block the units receive), must be the catalogue's: a unit programs by
+// these values, and a job whose values disagree with its own chip name is not the job the window
+// shows. Bits of the flag bytes that the operator's settings set are free. False with a line per
+// value that disagrees in `p.why`.
+bool ChipFieldsAgree(Parsed& p, const ChipDescriptor& chip, bool haveSettings, bool encrypted) {
+    const size_t before = p.why.size();
+    const std::string name = PrintableText(p.chipName);
+    auto field = [&](const char* what, uint32_t file, uint32_t catalogue) {
+        if (file != catalogue)
+            p.why.push_back(Format("The job's %s 0x%x differs from 0x%x of chip %s.", what, file, catalogue, name.c_str()));
+    };
+    const uint8_t chipClass = ControlBlockFields{}.ChipClassCode;
+    field("chip class code", p.chipClass, chipClass);
+    field("familyCode", p.family, chip.familyCode);
+    field("subFamilyCode", p.subFamily, chip.subFamilyCode);
+    field("customerTransferSize", p.customerTransferSize, chip.customerTransferSize);
+    field("sectorCount", p.sectorCount, chip.sectorCount);
+    field("serialNumberOffset", p.serialNumberOffset, chip.serialNumberOffset);
+    field("customerIdOffset", p.customerIdOffset, chip.customerIdOffset);
+    field("eepStartAddress", p.eepStart, chip.eepStartAddress);
+    field("protectionOffset", p.protectionOffset, chip.protectionOffset);
+    field("optionOffset", p.optionOffset, chip.optionOffset);
+    field("customerBlockAddress", p.customerBlockAddress, chip.customerBlockAddress);
+    field("productBlockAddress", p.productBlockAddress, chip.productBlockAddress);
+    // The flag byte: the chip's class bits and the kind of container; only the serial number's
+    // decimal display is the operator's.
+    uint8_t flags = 0;
+    if (chip.isOtp) flags |= kFlagOtp;
+    if (chip.hasPasswordRows) flags |= kFlagPasswordRows;
+    if (chip.blankIsZero) flags |= kFlagBlankIsZero;
+    if (encrypted) flags |= kFlagEncrypted;
+    field("flag byte (without the serial number display bit)", p.flags & ~kFlagSerialDecimal, flags);
+
+    if (haveSettings) {
+        const uint8_t* cb = p.jobHeader.data() + 4;
+        field("stored chip class code", cb[1], chipClass);
+        field("stored familyCode", cb[2], chip.familyCode);
+        field("stored subFamilyCode", cb[3], chip.subFamilyCode);
+        field("stored optionByteCount", cb[6], chip.optionByteCount);
+        field("stored sectorCount", cb[7], chip.sectorCount);
+        field("stored customerBlockSize", Get16(cb + 20), chip.customerBlockSize);
+        field("stored eepStartAddress", Get32(cb + 24), chip.eepStartAddress);
+        field("stored customerBlockAddress", Get16(cb + 40) | (uint32_t{Get16(cb + 58)} << 16),
+              chip.customerBlockAddress);
+        field("stored productBlockAddress", Get16(cb + 42) | (uint32_t{Get16(cb + 52)} << 16),
+              chip.productBlockAddress);
+        field("stored optionBlockAddress", Get32(cb + 60), chip.optionBlockAddress);
+        field("stored fourthBlockAddress", Get32(cb + 76), chip.fourthBlockAddress);
+        field("stored serialNumberOffset", Get32(cb + 84), chip.serialNumberOffset);
+        field("stored constantWordA", Get16(cb + 104), chip.constantWordA);
+        field("stored constantWordB", Get16(cb + 106), chip.constantWordB);
+        field("stored secureCodeOffset", Get16(cb + 118), chip.secureCodeOffset);
+        const FixedFlagBits fixed = FixedFlags(chip);
+        field("stored modeFlags (chip bits 1, 4, 5, 7)", cb[11] & fixed.modeMask, fixed.mode);
+        field(chip.isArm ? "stored operationFlags (chip bits 4 to 7)" : "stored operationFlags (chip bits 5 to 7)",
+              cb[28] & fixed.operationMask, fixed.operation);
+        field("stored layoutFlags (chip bits 0 to 5)", cb[29] & fixed.layoutMask, fixed.layout);
+    }
+    return p.why.size() == before;
+}
+
+// The bytes the program derives itself (derived_bytes.h) must be what the file holds: a load shows
+// the file's customer bytes and sums, a save and a download send the derived ones. Derived here
+// from the file's own values, as the load's settings would give them. False with the first
+// disagreement in `p.why`.
+bool DerivedBytesAgree(Parsed& p, const ChipDescriptor& chip) {
+    const uint8_t* cb = p.jobHeader.data() + 4;
+    std::array<uint8_t, kCustomerImageSize> derived{};
+    std::memcpy(derived.data(), p.jobHeader.data() + 1024, 1024);
+    JobBytesInputs in;
+    in.isArm = chip.isArm;
+    in.isOtp = chip.isOtp;
+    in.hasPasswordRows = chip.hasPasswordRows;
+    in.secureCodeOffset = chip.secureCodeOffset;
+    in.customerId = Get32(derived.data());
+    in.operationNumber = static_cast<uint32_t>(derived[4] << 8 | derived[5]);
+    in.otpSecurity = derived[10];
+    std::memcpy(in.newSecureCode.data(), cb + 122, in.newSecureCode.size());
+    in.chipAcc16 = Get16(cb + 34);
+    in.chipChecksum32 = p.chipChecksum32;
+    uint8_t flags = cb[28];
+    DeriveJobBytes(in, derived, flags);
+    for (size_t i = 0; i < 1024; ++i) {
+        const uint8_t stored = p.jobHeader[1024 + i];
+        if (derived[i] == stored) continue;
+        p.why.push_back(Format("The job's customer byte %u holds 0x%.2x where its settings and sums give 0x%.2x.",
+                               static_cast<unsigned>(i), stored, derived[i]));
+        return false;
+    }
+    if ((flags ^ cb[28]) & 0x01) {
+        p.why.push_back(Format("The job's secure-code write flag (operation flag bit 0) is %u where its new secure "
+                               "code gives %u.",
+                               cb[28] & 0x01u, flags & 0x01u));
+        return false;
+    }
+    return true;
+}
+
 // A package is bound to a unit by texts the unit holds (the name in 16 bytes, the description in
 // 48) and by a version it counts; what a unit could never match is refused, by the same rule as
 // a programmer record.
@@ -346,7 +461,7 @@ int Parse(const std::vector<uint8_t>& file, bool encrypted, size_t mainImageSize
     r.u8();  // format byte, not checked
     p.productCode = r.u8();
     r.text(16, kNameFieldKey);  // product name, not interpreted
-    p.chipName = r.text(20, kNameFieldKey);
+    p.chipName = r.text(20, kNameFieldKey, &p.chipNameClean);
     p.objectFileName = r.text(48, kNameFieldKey);
     r.skip(32);
     p.chipChecksum32 = r.u32();
@@ -432,7 +547,10 @@ int Parse(const std::vector<uint8_t>& file, bool encrypted, size_t mainImageSize
     p.mainOffset = r.pos();
     r.skip(SectionLength(p.romSize));
     if (!mainTag || uint64_t{p.imageStart} + p.romSize > mainImageSize) result = containercode::kBadMainTag;
-    const std::optional<ChipDescriptor> chip = JobChip(p.chipName, p.family);
+    p.chip = JobChip(p);
+    const std::optional<ChipDescriptor>& chip = p.chip;
+    if (!chip || !ChipFieldsAgree(p, *chip, haveSettings, encrypted) || (haveSettings && !DerivedBytesAgree(p, *chip)))
+        result = containercode::kBadConfigTag;
     if (mainTag && !MainSizesAgree(p, chip, haveSettings)) result = containercode::kBadMainTag;
 
     if (r.tag("EEP", kEepTagKey)) {
@@ -482,15 +600,9 @@ void Commit(Bench& bench, const std::vector<uint8_t>& file, const Parsed& p, boo
     ControlBlockFields& cb = bench.cb;
 
     // The container carries the chip's values but not its class, driver and editor: those come
-    // from the catalogue row of the stored name, or from the family code for a name it does not list.
-    ChipDescriptor d = bench.chip.d;
-    if (const auto series = FindSeriesOfChip(p.chipName)) {
-        d = LookupChip(*series, p.chipName);
-        bench.chip.catalogue = d;
-    } else {
-        d.isArm = IsArmFamily(p.family);
-        d.needsFlashDriver = d.isArm;
-    }
+    // from the catalogue's description of the stored name, whose fixed values the file agrees with.
+    ChipDescriptor d = *p.chip;
+    bench.chip.catalogue = d;
     d.name = p.chipName;
     d.familyCode = p.family;
     d.subFamilyCode = p.subFamily;
@@ -785,11 +897,11 @@ void ShowSettings(Bench& bench) {
     }
     s.ChkBoxErsCuB = d.isArm;
     bench.chipView.ChkBoxErsCuBVisible = false;
-    if (bench.chipView.TabSheetPSWVisible) {
-        for (int i = 0; i < 6; ++i) {
-            s.EditOldC[static_cast<size_t>(i)] = Format("%.2x", cb.SecureCodeArea[static_cast<size_t>(i)]);
-            s.EditNewC[static_cast<size_t>(i)] = Format("%.2x", cb.SecureCodeArea[static_cast<size_t>(10 + i)]);
-        }
+    // The secure codes go back also where their page is hidden: the next gathering writes the new
+    // code into the customer block whatever the page shows, so it must be the job's.
+    for (size_t i = 0; i < 6; ++i) {
+        s.EditOldC[i] = Format("%.2x", cb.SecureCodeArea[i]);
+        s.EditNewC[i] = Format("%.2x", cb.SecureCodeArea[10 + i]);
     }
     bench.limits.SNEditEnabled = s.CheckBoxSN;
     bench.limits.GainEditEnabled = s.CheckBoxSN;

@@ -1,6 +1,7 @@
 // Project and package commands and the unattended download.
 #include "core/jobs/projects.h"
 
+#include <array>
 #include <filesystem>
 
 #include "core/bench/bench.h"
@@ -41,6 +42,22 @@ bool Refuse(Bench& bench, const char* text) {
 bool UpgradeFailed(const Bench& bench, int ch) {
     const FirmwareChannel& u = bench.upgrade[ch];
     return u.attempted && (u.outcome != UpgradeOutcome::Completed || u.olderFirmware);
+}
+
+// The first byte of the job that DeriveJobBytes changed, described for the memo; empty when none.
+std::string DerivedBytesDisagree(const Bench& bench, const std::array<uint8_t, kCustomerImageSize>& stored,
+                                 uint8_t storedOperationFlags) {
+    const auto& customer = bench.img.CustomerBuffer;
+    for (size_t i = 0; i < customer.size(); ++i) {
+        if (customer[i] == stored[i]) continue;
+        return Format("The job's customer byte %u holds 0x%.2x where its settings and sums give 0x%.2x.",
+                      static_cast<unsigned>(i), stored[i], customer[i]);
+    }
+    const uint8_t flags = bench.chip.d.operationFlags;
+    if ((flags ^ storedOperationFlags) & 0x01)
+        return Format("The job's secure-code write flag (operation flag bit 0) is %u where its new secure code gives %u.",
+                      storedOperationFlags & 0x01u, flags & 0x01u);
+    return {};
 }
 
 }  // namespace
@@ -123,8 +140,11 @@ bool LoadJobFile(Bench& bench, const std::string& path, bool encrypted) {
     ShowCustomerView(bench);
     ShowMainView(bench, img.TargetStartAddress, img.TargetEndAddress);
     if (d.eepSize != 0) ShowEepView(bench);
-    ComputeAllDataChecksums(bench);
+    // The settings first: the bytes the program derives come from them and from the sums.
     ShowSettings(bench);
+    const auto storedCustomer = img.CustomerBuffer;
+    const uint8_t storedOperationFlags = d.operationFlags;
+    ComputeAllDataChecksums(bench);
 
     // An SH77P job saved right after its block layout was applied carries the sums over the
     // whole block (as the layout change recomputes them), not over the used size.
@@ -137,6 +157,15 @@ bool LoadJobFile(Bench& bench, const std::string& path, bool encrypted) {
         bench.ImageLoaded = false;
         AddInfoLine(bench, bench.Tr("core/jobs", "Main Flash Data has been corrupted!"));
         bench.op.errorBox(bench.Tr("core/jobs", "Main Flash Data has been corrupted!"));
+        return false;
+    }
+    // What the load shows must be what a save writes and a download sends: a file whose derived
+    // bytes disagree with its own settings and sums was not written by a save of this program.
+    if (const std::string why = DerivedBytesDisagree(bench, storedCustomer, storedOperationFlags); !why.empty()) {
+        bench.ImageLoaded = false;
+        AddInfoLine(bench, why);
+        AddInfoLine(bench, bench.Tr("core/jobs", kContainerCorrupted));
+        bench.op.errorBox(bench.Tr("core/jobs", kContainerCorrupted));
         return false;
     }
     return true;

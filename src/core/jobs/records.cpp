@@ -28,6 +28,12 @@ bool AllBelow0x80(const std::string& text) {
     return true;
 }
 
+bool HasControlCharacter(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t start = 0;
@@ -208,6 +214,9 @@ void SaveProgrammerRecords(Bench& bench, const std::vector<ProgrammerRecord>& re
 std::optional<std::string> CheckProgrammerIdentity(const std::string& name, const std::string& description) {
     if (!HasVisibleCharacter(name) || !HasVisibleCharacter(description)) return TrNoop("core/jobs", "请输入有效的编程器编号信息！");
     if (!AllBelow0x80(name) || !AllBelow0x80(description)) return TrNoop("core/jobs", "编程器名称和说明只能使用ASCII字符！");
+    // What the set-up dialog's fields cannot hold: a NUL would end the text a unit holds early.
+    if (HasControlCharacter(name) || HasControlCharacter(description))
+        return TrNoop("core/jobs", "编程器名称和说明不能含有控制字符！");
     if (name.size() > kProgrammerNameMax || description.size() > kProgrammerDescriptionMax)
         return TrNoop("core/jobs", "编程器名称最多16个字符，说明最多48个字符！");
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "core/bench/status_log.h"
 #include "core/bench/text.h"
 #include "core/chips/chip_selection.h"
+#include "core/images/derived_bytes.h"
 #include "core/images/views.h"
 #include "core/wire/checksums.h"
 #include "core/wire/le_bytes.h"
@@ -38,8 +39,7 @@ void GatherSettings(Bench& bench) {
 
     // 1. The chip class part.
     if (chip.isArm) {
-        Put32(&img.CustomerBuffer[0], static_cast<uint32_t>(IntegerValue(s.CustIDEdit)));
-        Put32(&img.CustomerBuffer[4], img.ChipChecksum32);
+        IntegerValue(s.CustIDEdit);  // refused here, before anything changes (its bytes: step 17)
         uint8_t op = chip.operationFlags & static_cast<uint8_t>(~0x0A);
         if (bench.chip.OptionEdited) op |= 0x08;
         if (s.ChkBoxErsCuB) op |= 0x02;
@@ -110,33 +110,29 @@ void GatherSettings(Bench& bench) {
                                   s.SpinEditPow));
     // 16.
     AddPlainLine(bench, "");
-    // 17.
+    // 17. The customer bytes and the secure-code flag the program derives (the same rule every
+    // load applies before it shows the job's sums).
     auto& customer = img.CustomerBuffer;
     if (chip.isOtp) {
         if (!chip.hasPasswordRows) {
-            Put32(&customer[0], static_cast<uint32_t>(IntegerValue(s.CustIDEdit)));
-            const auto opNum = static_cast<uint32_t>(IntegerValue(s.EditOpNum));
-            customer[4] = static_cast<uint8_t>(opNum >> 8);
-            customer[5] = static_cast<uint8_t>(opNum);
-            customer[10] = s.OtpSecurity;
+            IntegerValue(s.CustIDEdit);
+            IntegerValue(s.EditOpNum);
+            DeriveJobBytes(bench);
             ShowCustomerView(bench);
         }
     } else {
         cb.SecureCodeArea.fill(0);
         std::string oldText, newText;
-        for (int i = 0; i < 6; ++i) {
+        for (size_t i = 0; i < 6; ++i) {
             cb.SecureCodeArea[i] = ParseHexPair(s.EditOldC[i]);
             cb.SecureCodeArea[10 + i] = ParseHexPair(s.EditNewC[i]);
-            if (cb.SecureCodeArea[10 + i] != 0) chip.operationFlags |= 0x01;
-            if (size_t{chip.secureCodeOffset} + static_cast<size_t>(i) < customer.size())
-                customer[chip.secureCodeOffset + i] = cb.SecureCodeArea[10 + i];
             oldText += s.EditOldC[i];
             newText += s.EditNewC[i];
         }
         AddInfoLine(bench, bench.Tr("core/settings", "Secure Code(Old): ") + oldText);
         AddInfoLine(bench, bench.Tr("core/settings", "Secure Code(New): ") + newText);
-        Put32(&customer[0], static_cast<uint32_t>(IntegerValue(s.CustIDEdit)));
-        Put16(&customer[4], img.ChipAcc16);
+        IntegerValue(s.CustIDEdit);
+        DeriveJobBytes(bench);
         ShowCustomerView(bench);
     }
     // 18. - 19.

@@ -93,6 +93,11 @@ TEST(ChipSelectDialog, RefusedNamesKeepTheDialogOpen) {
     const Case cases[] = {
         {10, "SH68F83", false},
         {10, "MCF8014", false},
+        {1, "sh79f1699", true},           // a part number is upper case ...
+        {1, "SH79F1699x", false},          // ... but for the placeholder x
+        {1, "SH79F16-99", true},
+        {1, "SH79F16\x7f", true},         // a control character would reach the units
+        {1, "SH79F16 99", true},
         {10, "SH68F84", true},             // Other Chips lists only two names
         {10, "SH79F161", true},
         {0, "", true},

@@ -137,7 +137,10 @@ TEST(MainLoad, CustomerBlockAtTheEndOfTheFlash) {
     EXPECT_EQ(img.FileStartAddress, 0u);
     EXPECT_EQ(img.FileEndAddress, 0x1FBFu);
     EXPECT_EQ(img.FileChecksum, ByteSum(image, 0, 0x1FBF));
-    EXPECT_TRUE(std::equal(std::begin(block), std::end(block), img.CustomerBuffer.begin()));
+    // The block as the file holds it, but for the accumulated checksum the program derives into
+    // bytes 4..5 (0xF3FB, below), as a save and a download send it.
+    const uint8_t shown[10] = {0x78, 0x56, 0x34, 0x12, 0xFB, 0xF3, 0xA1, 0xB2, 0xC3, 0xD4};
+    EXPECT_TRUE(std::equal(std::begin(shown), std::end(shown), img.CustomerBuffer.begin()));
     EXPECT_EQ(f.b().settings.CustIDEdit, "0x12345678");
     EXPECT_EQ(f.b().settings.EditOption, "0xD4C3B2A1");
     // The customer block is not data: 0x1234 bytes round up to 0x1300.
@@ -148,7 +151,7 @@ TEST(MainLoad, CustomerBlockAtTheEndOfTheFlash) {
     EXPECT_EQ(GridRowCount(f.b(), Grid::Main), 1 + 0x140 + 4);
 
     // The checksums are pinned (computed outside the program): the main sums over 0..0x12FF, the
-    // all-data totals continued over the 64-byte customer block.
+    // all-data totals continued over the 64-byte customer block as shown.
     const auto& m = f.op.memo;
     auto at = [&](const std::string& line) {
         const auto it = std::find(m.begin(), m.end(), line);
@@ -160,8 +163,8 @@ TEST(MainLoad, CustomerBlockAtTheEndOfTheFlash) {
     EXPECT_LT(at(Info("目标文件尾地址 = 0x1FBF.")), at("> Actual Chip Data Size is 0x1300(4864)Bytes."));
     EXPECT_LT(at("> Actual Chip Data Size is 0x1300(4864)Bytes."), at(Info("芯片 ACC CheckSum = 0xF3FB")));
     EXPECT_LT(at(Info("芯片 ACC CheckSum = 0xF3FB")), at(Info("芯片 CRC CheckSum = 0x6CB5")));
-    EXPECT_LT(at(Info("Chip Option Set is : 0xD4C3B2A1")), at(Info("芯片所有数据CRC16 CheckSum = 0x5ACE")));
-    EXPECT_EQ(at(Info("芯片所有数据ACC32 CheckSum = 0x0008F7F9")), static_cast<long>(m.size()) - 1);
+    EXPECT_LT(at(Info("Chip Option Set is : 0xD4C3B2A1")), at(Info("芯片所有数据CRC16 CheckSum = 0x70FE")));
+    EXPECT_EQ(at(Info("芯片所有数据ACC32 CheckSum = 0x0008F9E7")), static_cast<long>(m.size()) - 1);
 }
 
 // A chip whose EEP data follows the ROM data in the object file (as SH79F3283: 32 KiB, 2 KiB EEP).

@@ -131,8 +131,10 @@ TEST(ComputeMainChecksums, RangeBeyondTheImageIsClipped) {
 
 TEST(ComputeAllDataChecksums, AddsEepCustomerAndArmOptionBlock) {
     // The totals add 16-bit sums of each area (EEP, customer, ARM option block) to the main sum
-    // 0x00FF0000 and continue the CRC from 0x1234 over the areas in that order; pinned values,
-    // computed outside the program.
+    // (0x00FF0000; 0x07060504 on the ARM-class chip) and continue the CRC from 0x1234 over the
+    // areas in that order; pinned values, computed outside the program. The customer bytes are
+    // those the settings and sums derive (ID 0x03020100, sum 0x0504 at 4, on the ARM-class chip
+    // the 32-bit sum at 4, new secure code 1B..20 at 27), so the derivation leaves them as they are.
     struct Case {
         bool isArm;
         uint16_t eepSize;
@@ -144,8 +146,8 @@ TEST(ComputeAllDataChecksums, AddsEepCustomerAndArmOptionBlock) {
         {false, 0, 0x550E, 0x00FF7F80, "芯片所有数据CRC16 CheckSum = 0x550E", "芯片所有数据ACC32 CheckSum = 0x00FF7F80"},
         {false, 512, 0x26D2, 0x01007D80, "芯片所有数据CRC16 CheckSum = 0x26D2",
          "芯片所有数据ACC32 CheckSum = 0x01007D80"},
-        {true, 4096, 0x78A1, 0x0100EE00, "芯片所有数据CRC16 CheckSum = 0x78A1",
-         "芯片所有数据ACC32 CheckSum = 0x0100EE00"},
+        {true, 4096, 0x78A1, 0x0707F304, "芯片所有数据CRC16 CheckSum = 0x78A1",
+         "芯片所有数据ACC32 CheckSum = 0x0707F304"},
     };
     for (const Case& c : cases) {
         BenchFixture f;
@@ -156,7 +158,10 @@ TEST(ComputeAllDataChecksums, AddsEepCustomerAndArmOptionBlock) {
         SelectChip(f.b(), d);
         auto& img = f.b().img;
         img.ChipCrc16 = 0x1234;
-        img.ChipChecksum32 = 0x00FF0000;
+        img.ChipChecksum32 = c.isArm ? 0x07060504 : 0x00FF0000;
+        img.ChipAcc16 = 0x0504;
+        f.b().settings.CustIDEdit = "0x03020100";
+        f.b().settings.EditNewC = {"1B", "1C", "1D", "1E", "1F", "20"};
         for (size_t i = 0; i < img.EepBuffer.size(); ++i) img.EepBuffer[i] = 0xFF;  // 65535 * 16 overflows 16 bits
         for (size_t i = 0; i < img.CustomerBuffer.size(); ++i) img.CustomerBuffer[i] = static_cast<uint8_t>(i);
         for (size_t i = 0; i < img.OptionBlockBuffer.size(); ++i) img.OptionBlockBuffer[i] = 0x80;

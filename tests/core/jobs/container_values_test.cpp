@@ -14,6 +14,7 @@
 #include "core/bench/bench.h"
 #include "core/chips/catalogue.h"
 #include "core/jobs/container.h"
+#include "core/jobs/container_codec.h"
 #include "core/jobs/job_fixture.h"
 #include "core/jobs/projects.h"
 #include "core/wire/checksums.h"
@@ -21,136 +22,12 @@
 namespace quilor {
 namespace {
 
+using test::Container;
 using test::FileBytes;
+using test::Put16;
+using test::Put32;
 using test::Fingerprint;
 using test::JobFixture;
-
-constexpr size_t kHeader = 354;
-constexpr uint8_t kCfgKey = 0xA6, kMfmKey = 0xB3, kEepKey = 0xC1;
-constexpr uint8_t kVersionLow = 0x5E, kVersionHigh = 0x93;
-
-uint32_t Get32(const FileBytes& f, size_t at) {
-    return f.at(at) | (f.at(at + 1) << 8) | (f.at(at + 2) << 16) | (static_cast<uint32_t>(f.at(at + 3)) << 24);
-}
-void Put32(FileBytes& f, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
-}
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-// A container taken apart into the values a test changes; Join writes it again as the writer
-// lays it out (section random bytes and key-block masks fixed) with the running sum recomputed.
-struct Container {
-    bool encrypted = false;
-    FileBytes head;  // the 354 header bytes
-    uint16_t version = 0;
-    std::string name, description, password;
-    FileBytes mask;
-    FileBytes jobHeader;  // the 2048 decoded bytes; its control block starts at 4
-    uint32_t imageStart = 0;
-    uint32_t romSize = 0;  // also the header's field; the main section holds this many bytes
-    FileBytes main;
-    uint16_t eepCount = 0;  // the EEP section's count
-    FileBytes eep;
-
-    uint16_t HeaderEepSize() const { return static_cast<uint16_t>(head[262] | (head[263] << 8)); }
-    void SetHeaderEepSize(uint16_t v) { Put16(&head[262], v); }
-    uint8_t* ControlBlock() { return jobHeader.data() + 4; }
-
-    uint8_t Check() const {
-        uint8_t c = 0;
-        for (const std::string* t : {&name, &description, &password})
-            for (char ch : *t) c = Crc8(static_cast<uint8_t>(ch), c);
-        return encrypted ? c : 0;
-    }
-
-    static size_t Section(const FileBytes& f, size_t at, const FileBytes& mask, uint8_t c, size_t n,
-                          FileBytes& out) {
-        out.assign(n, 0);
-        uint8_t b = f.at(at++);
-        for (size_t i = 0; i < n; ++i) {
-            out[i] = f.at(at++) ^ mask[i % 1024] ^ b ^ c;
-            if ((i + 1) % 1024 == 0) b = f.at(at++);
-        }
-        return at;
-    }
-    void PutSection(FileBytes& out, const FileBytes& data, size_t n) const {
-        const uint8_t b = 0x11, c = Check();
-        out.push_back(b);
-        for (size_t i = 0; i < n; ++i) {
-            out.push_back((i < data.size() ? data[i] : 0) ^ mask[i % 1024] ^ b ^ c);
-            if ((i + 1) % 1024 == 0) out.push_back(b);
-        }
-    }
-
-    static Container Split(const FileBytes& f, bool encrypted) {
-        Container k;
-        k.encrypted = encrypted;
-        k.head.assign(f.begin(), f.begin() + kHeader);
-        size_t at = kHeader;
-        if (encrypted) {
-            const uint8_t r1 = f[at], r2 = f[at + 1];
-            k.version = static_cast<uint16_t>((f[at + 2] ^ r2 ^ kVersionLow) | ((f[at + 3] ^ r1 ^ kVersionHigh) << 8));
-            at += 4;
-            for (std::string* t : {&k.name, &k.description, &k.password}) {
-                const uint8_t m = f[at] ^ f[at + 1];
-                const size_t n = f[at + 2] ^ m;
-                for (size_t i = 0; i < n; ++i) t->push_back(static_cast<char>(f[at + 3 + i] ^ m));
-                at += 3 + n;
-            }
-            at += 1 + k.name.size() + k.password.size() + f[at];
-        }
-        const size_t maskSize = encrypted ? 2327 : 2049;
-        k.mask.assign(f.begin() + static_cast<std::ptrdiff_t>(at), f.begin() + static_cast<std::ptrdiff_t>(at + maskSize));
-        at += maskSize + 3;
-        const uint8_t b = f[at++];
-        k.jobHeader.resize(2048);
-        for (size_t i = 0; i < 2048; ++i) k.jobHeader[i] = f[at + i] ^ k.mask[i] ^ b;
-        at += 2048 + 3;
-        k.imageStart = Get32(f, at);
-        k.romSize = Get32(f, 258);
-        at = Section(f, at + 4, k.mask, k.Check(), k.romSize, k.main) + 3;
-        k.eepCount = static_cast<uint16_t>(f[at] | (f[at + 1] << 8));
-        if (k.eepCount > 0) Section(f, at + 2, k.mask, k.Check(), k.eepCount, k.eep);
-        return k;
-    }
-
-    FileBytes Join() const {
-        FileBytes out = head;
-        Put32(out, 258, romSize);
-        if (encrypted) {
-            const uint8_t r1 = 0x05, r2 = 0x09;
-            out.insert(out.end(), {r1, r2, static_cast<uint8_t>(version ^ r2 ^ kVersionLow),
-                                   static_cast<uint8_t>((version >> 8) ^ r1 ^ kVersionHigh)});
-            for (const std::string* t : {&name, &description, &password}) {
-                const uint8_t k1 = 0x21, k2 = 0x42, m = k1 ^ k2;
-                out.insert(out.end(), {k1, k2, static_cast<uint8_t>(t->size() ^ m)});
-                for (char ch : *t) out.push_back(static_cast<uint8_t>(ch) ^ m);
-            }
-            out.push_back(0);  // r
-            out.insert(out.end(), name.size() + password.size(), 0x33);
-        }
-        out.insert(out.end(), mask.begin(), mask.end());
-        for (char ch : std::string("CFG")) out.push_back(static_cast<uint8_t>(ch) ^ kCfgKey);
-        out.push_back(0x11);
-        for (size_t i = 0; i < 2048; ++i) out.push_back(jobHeader[i] ^ mask[i] ^ 0x11);
-        for (char ch : std::string("MFM")) out.push_back(static_cast<uint8_t>(ch) ^ kMfmKey);
-        out.resize(out.size() + 4);
-        Put32(out, out.size() - 4, imageStart);
-        PutSection(out, main, romSize);
-        for (char ch : std::string("EEP")) out.push_back(static_cast<uint8_t>(ch) ^ kEepKey);
-        out.insert(out.end(), {static_cast<uint8_t>(eepCount), static_cast<uint8_t>(eepCount >> 8)});
-        if (eepCount > 0) PutSection(out, eep, eepCount);
-        uint32_t sum = 0;
-        for (uint8_t v : out) sum += v;
-        out.resize(out.size() + 4);
-        Put32(out, out.size() - 4, sum);
-        out.insert(out.end(), 256, 0x5A);
-        return out;
-    }
-};
 
 // A project or package of `chip` with 0x1800 pattern bytes (and EEP data where the chip has an
 // EEPROM), as the program's writer makes it.
@@ -173,6 +50,16 @@ FileBytes WrittenJob(const std::string& chip, bool encrypted) {
     }
     return test::ReadBytes(path);
 }
+
+// The chip name field of the header (20 bytes at 24, each character xor the field key 0xF9).
+void SetChipName(Container& k, const std::string& name) {
+    for (size_t i = 0; i < 20; ++i) k.head[24 + i] = i < name.size() ? static_cast<uint8_t>(name[i]) ^ 0xF9 : 0;
+}
+void Put32At(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+// The customer block a job stores (the second KiB of its job header).
+uint8_t* Customer(Container& k) { return k.jobHeader.data() + 1024; }
 
 struct ValueCase {
     const char* name;
@@ -223,7 +110,73 @@ const ValueCase kValueCases[] = {
      15, "0 in its header, 0 in its stored settings, 4096 bytes in its EEP section; chip SH79F161 has 0."},
     {"HeaderEepSizeDisagrees", "SH79F1611", false, [](Container& k) { k.SetHeaderEepSize(1024); }, 15,
      "1024 in its header, 2048 in its stored settings"},
+    // Chip values the catalogue fixes for the chip the job names: header fields ...
+    {"EepStartAddressBeyondTheChip", "SH79F6442", false, [](Container& k) { Put32(k.head, 284, 0x100000); }, 10,
+     "The job's eepStartAddress 0x100000 differs from 0x0 of chip SH79F6442."},
+    {"CustomerBlockAddressBeyondTheChip", "SH79F161", false, [](Container& k) { Put32(k.head, 330, 0x100000); }, 10,
+     "The job's customerBlockAddress 0x100000 differs from 0x800 of chip SH79F161."},
+    {"ProductBlockAddress", "SH79F161", false, [](Container& k) { Put32(k.head, 334, 0xFFFE); }, 10,
+     "The job's productBlockAddress 0xFFFE differs from 0xA00 of chip SH79F161."},
+    {"CustomerTransferSize", "SH79F161", false, [](Container& k) { Put16(&k.head[264], 0xFFFE); }, 10,
+     "The job's customerTransferSize 0xFFFE differs from 0x100 of chip SH79F161."},
+    {"SerialNumberOffset", "SH79F161", false, [](Container& k) { Put16(&k.head[268], 0xFFFE); }, 10,
+     "The job's serialNumberOffset 0xFFFE differs from 0x3C of chip SH79F161."},
+    {"CustomerIdOffset", "SH79F161", false, [](Container& k) { Put16(&k.head[270], 0xFFFE); }, 10,
+     "The job's customerIdOffset 0xFFFE differs from 0x0 of chip SH79F161."},
+    {"FamilyOfNoChip", "SH79F1611", false, [](Container& k) { k.head[169] = 0xFE; }, 10,
+     "The job's familyCode 0xFE differs from 0x10 of chip SH79F1611."},
+    {"SubFamilyOfNoChip", "SH79F1611", false, [](Container& k) { k.head[170] = 0xFE; }, 10,
+     "The job's subFamilyCode 0xFE differs from 0x0 of chip SH79F1611."},
+    {"ChipClassCode", "SH79F1611", false, [](Container& k) { k.head[168] = 0xFE; }, 10,
+     "The job's chip class code 0xFE differs from 0x33 of chip SH79F1611."},
+    {"OtpBitOnAFlashChip", "SH79F1611", false, [](Container& k) { k.head[304] |= 0x10; }, 10,
+     "The job's flag byte (without the serial number display bit) 0x50 differs from 0x40 of chip SH79F1611."},
+    // ... the name that chooses the chip ...
+    {"OtpJobNamedAsAFlashChip", "SH77P1651", false, [](Container& k) { SetChipName(k, "SH79F161"); }, 10,
+     "The job's familyCode 0xE0 differs from 0x10 of chip SH79F161."},
+    {"JobNamedAsAChipOfAnotherSeries", "SH79F1611", false, [](Container& k) { SetChipName(k, "SH68F83"); }, 10,
+     "The job's familyCode 0x10 differs from 0x50 of chip SH68F83."},
+    {"EmptyChipName", "SH79F1611", false, [](Container& k) { SetChipName(k, ""); }, 13,
+     "The job's chip  (family code 0x10) is not in the catalogue: Please enter a chip name!"},
+    {"ChipNameOf20", "SH79F1611", false, [](Container& k) { SetChipName(k, "SH79F1611ABCDEFGHIJK"); }, 13,
+     "The chip name SH79F1611ABCDEFGHIJK is longer than 16 characters!"},
+    {"LowerCaseChipName", "SH79F1611", false, [](Container& k) { SetChipName(k, "sh79f1611"); }, 13,
+     "The chip name sh79f1611 may hold only A to Z, 0 to 9 and the placeholder x!"},
+    {"ChipNameHoldingTheFieldKey", "SH79F1611", false, [](Container& k) { k.head[24 + 4] = 0; }, 13,
+     "The job's chip name field holds bytes after the name SH79."},
+    // ... and the stored settings the units receive.
+    {"StoredEepStartAddress", "SH79F6442", false, [](Container& k) { Put32At(k.ControlBlock() + 24, 0x100000); }, 10,
+     "The job's stored eepStartAddress 0x100000 differs from 0x0 of chip SH79F6442."},
+    {"StoredOptionByteCount", "SH79F1611", false, [](Container& k) { k.ControlBlock()[6] = 8; }, 10,
+     "The job's stored optionByteCount 0x8 differs from 0x4 of chip SH79F1611."},
+    {"StoredModeFlagOfTheChip", "SH79F1611", false, [](Container& k) { k.ControlBlock()[11] ^= 0x10; }, 10,
+     "The job's stored modeFlags (chip bits 1, 4, 5, 7) 0x30 differs from 0x20 of chip SH79F1611."},
+    {"StoredSecureCodeOffset", "SH79F1611", false, [](Container& k) { Put16(k.ControlBlock() + 118, 0xFFFE); }, 10,
+     "The job's stored secureCodeOffset 0xFFFE differs from 0x1B of chip SH79F1611."},
+    {"StoredArmOptionBlockAddress", "SH32F205P", false,
+     [](Container& k) { Put32At(k.ControlBlock() + 60, 0x0FFFE800); }, 10,
+     "The job's stored optionBlockAddress 0xFFFE800 differs from 0xFFFE000 of chip SH32F205P."},
+    // Bytes the program derives itself: what a load shows must be what a save writes and a
+    // download sends.
+    {"CustomerSumNotTheImageSum", "SH79F1611", false, [](Container& k) { Customer(k)[4] ^= 0x01; }, 10,
+     "The job's customer byte 4 holds 0x"},
+    {"ArmCustomerSumHighHalf", "SH32F205P", false, [](Container& k) { Customer(k)[6] ^= 0x01; }, 10,
+     "The job's customer byte 6 holds 0x"},
+    {"SecureCodeInCustomerNotInSettings", "SH79F1611", false, [](Container& k) { Customer(k)[27] = 0x5A; }, 10,
+     "The job's customer byte 27 holds 0x5A where its settings and sums give 0x00."},
+    {"SecureCodeFlagWithoutCode", "SH79F1611", false, [](Container& k) { k.ControlBlock()[28] |= 0x01; }, 10,
+     "The job's secure-code write flag (operation flag bit 0) is 1 where its new secure code gives 0."},
+    {"NewSecureCodeWithoutFlag", "SH79F1611", false,
+     [](Container& k) {
+         k.ControlBlock()[112 + 10] = 0x12;
+         Customer(k)[27] = 0x12;
+     },
+     10, "The job's secure-code write flag (operation flag bit 0) is 0 where its new secure code gives 1."},
     // Package identity: a unit holds 16 bytes of name and 48 of description and counts versions.
+    {"NameWithNul", "SH79F161", true, [](Container& k) { k.name = std::string("LINE\0" "7", 6); }, 10,
+     "编程器名称和说明不能含有控制字符！"},
+    {"NameWithDelete", "SH79F161", true, [](Container& k) { k.name = "LINE\x7F"; }, 10,
+     "编程器名称和说明不能含有控制字符！"},
     {"EmptyName", "SH79F161", true, [](Container& k) { k.name.clear(); }, 10,
      "The package's programmer name or description cannot be matched by a unit: 请输入有效的编程器编号信息！"},
     {"NameOf17", "SH79F161", true, [](Container& k) { k.name = "ABCDEFGHIJKLMNOPQ"; }, 10,
