@@ -33,9 +33,9 @@ FirmwareNoise RandomFirmwareNoise();
 bool IsFirmwareVersion(const std::string& version);
 
 /// Builds a firmware file from a plain image (padded with 0xFF to whole blocks) and its version
-/// text. Returns false with `error` set for an empty or oversized image, an image with a non-zero
-/// fourth byte in a 4-byte group (never sent to a unit; the first offsets are named) or a bad
-/// version text.
+/// text. Returns false with `error` set for an empty or oversized image, an image with data in the
+/// fourth byte of a 4-byte group (never sent to a unit: FourthBytesCarryingData, the loader's rule,
+/// over the padded image; the first offsets are named) or a bad version text.
 bool MakeFirmwareFile(const std::vector<uint8_t>& image, const std::string& version,
                       const FirmwareNoise& noise, std::vector<uint8_t>& file, std::string& error);
 

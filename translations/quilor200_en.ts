@@ -1899,6 +1899,14 @@
         <source>Please select the Chip first</source>
         <translation>Please select the Chip first</translation>
     </message>
+    <message>
+        <source>%s and %d more</source>
+        <translation>%s and %d more</translation>
+    </message>
+    <message>
+        <source>its image has data in the fourth byte of a 4-byte group, which a unit is never sent, at offset %s!</source>
+        <translation>its image has data in the fourth byte of a 4-byte group, which a unit is never sent, at offset %s!</translation>
+    </message>
 </context>
 <context>
     <name>core/settings</name>

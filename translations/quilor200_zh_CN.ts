@@ -1899,6 +1899,14 @@
         <source>Please select the Chip first</source>
         <translation>请先选择芯片</translation>
     </message>
+    <message>
+        <source>%s and %d more</source>
+        <translation>%s 等另外 %d 处</translation>
+    </message>
+    <message>
+        <source>its image has data in the fourth byte of a 4-byte group, which a unit is never sent, at offset %s!</source>
+        <translation>其映像在 4 字节组的第四个字节中有数据（该字节从不发送给编程器），位于偏移 %s！</translation>
+    </message>
 </context>
 <context>
     <name>core/settings</name>
