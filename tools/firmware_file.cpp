@@ -104,6 +104,29 @@ bool MakeFirmwareFile(const std::vector<uint8_t>& image, const std::string& vers
     return true;
 }
 
+std::optional<std::vector<uint8_t>> ReadFirmwareImage(const std::vector<uint8_t>& file) {
+    const char signature[] = "QuiFmWr";
+    if (file.size() < kPayloadOffset) return std::nullopt;
+    for (size_t i = 0; i < 7; ++i)
+        if (file[i] != static_cast<uint8_t>(signature[i] ^ kSignatureMask)) return std::nullopt;
+    const auto word = [&](size_t at) { return static_cast<uint16_t>(file[at] | (file[at + 1] << 8)); };
+    const uint16_t k = word(15);
+    const size_t payload = static_cast<uint16_t>(word(23) ^ k);
+    const size_t n = (payload + 15) / 16 * 16;
+    FirmwareNoise noise;
+    const size_t sumAt = kPayloadOffset + n + noise.trailer.size();
+    if (file.size() < sumAt + 4) return std::nullopt;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < sumAt; ++i) sum += file[i];
+    for (size_t i = 0; i < 4; ++i)
+        if (file[sumAt + i] != static_cast<uint8_t>(sum >> (8 * i))) return std::nullopt;
+    std::copy(file.begin() + kTableOffset, file.begin() + kPayloadOffset, noise.table.begin());
+    std::vector<uint8_t> image(payload);
+    for (size_t o = 0; o < payload; ++o)
+        image[o] = file[kPayloadOffset + o] ^ Entry(noise, (o & ~size_t{3}) % 4096 + (o & 1));
+    return image;
+}
+
 std::vector<uint8_t> SimulatedUnitImage(const std::string& unitName, size_t blocks) {
     std::vector<uint8_t> image(blocks * kFirmwareBlockBytes, 0);
     // The unit's program bytes: the first three of every group.

@@ -60,6 +60,12 @@ public:
     uint16_t DownloadKey() const;
     bool identified() const { return identified_; }
 
+    /// What the unit saw that the program should never have sent (a firmware block the firmware
+    /// tool would not write, an image that is not the firmware file's): a test that causes a
+    /// finding fails.
+    void AddFinding(std::string text);
+    const std::vector<std::string>& findings() const { return findings_; }
+
 private:
     // A decoded command packet.
     struct Request {
@@ -167,6 +173,8 @@ private:
     uint32_t seriesBlocks_ = 0;
     FirmwareLoader firmware_;
     uint32_t firmwareBlocks_ = 0;  // firmware blocks received, for the firmware faults
+    std::optional<std::vector<uint8_t>> firmwareFileImage_;  // asked for at block 0
+    std::vector<std::string> findings_;
     bool silenced_ = false;
     bool hangupRequested_ = false;
     bool identified_ = false;
