@@ -683,6 +683,58 @@ TEST(AutomaticUpgrade, OperatorsSearchEndsARunningUpgradeAsAFailure) {
     EXPECT_FALSE(FirmwareWorkPending(b));
 }
 
+// After the upgrades and the search after them: each channel's result and, for each failed one,
+// its cause and remedy. Catches a unit whose flash refused a block (left in its loader, so not
+// found) being counted as needing no upgrade, and the firmware file blamed for it.
+TEST(AutomaticUpgrade, SummaryNamesEachFailedUpgradeWithItsCause) {
+    BenchStart f;
+    Bench& b = f.b();
+    f.Identify(0, "Quilor200SH V1.00");  // stops answering in mid-upgrade
+    f.Identify(1, "Quilor200SH V1.00");  // its flash refuses block 1
+    f.Identify(2, "Quilor200SH V1.00");  // upgraded
+    Timer2Timer(b);  // every unit has answered: the search ends
+    f.Reply(0);
+    f.Reply(1);
+    f.Reply(1, 0x2C);
+    f.AnswerAll(2);
+    for (int i = 0; i < 2200 && b.ct.FirmwareBusy[0]; ++i) f.Ticks(1);
+    ASSERT_EQ(b.upgrade[0].outcome, UpgradeOutcome::Failed);
+    f.RunResearch();
+    f.Identify(0, "Quilor200SH V1.00");
+    f.Identify(1, "Quilor200XXX-XX");
+    f.Identify(2, "Quilor200SH V1.20");
+
+    const UpgradeSummary s = SummariseUpgrades(b);
+    EXPECT_EQ(s.upgraded, std::vector<int>{2});
+    EXPECT_EQ(s.failed, (std::vector<int>{0, 1}));
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(s.lines[0], "C1: the upgrade failed, the unit stopped answering at firmware block 0 of 2. Check its cable and "
+                          "power, then upgrade it again (--run upgrade, or search again in the window).");
+    EXPECT_EQ(s.lines[1], "C2: the upgrade failed, the unit's flash refused firmware block 1 of 2 (Flash Memory错误！); the "
+                          "unit waits in its loader (Quilor200XXX-XX). The firmware file is not at fault: upgrade it "
+                          "again (--run upgrade, or search again in the window).");
+    struct End {
+        bool ok;
+        int code;
+        const char* text;
+    };
+    const End ends[] = {
+        {false, kResultTimeout, "Firmware 1 Upgrade Failed! The unit stopped answering at block 0 of 2."},
+        {false, 0x2C, "Firmware 1 Upgrade Failed! 1 of 2 blocks not accepted, the first (block 1): Flash Memory错误！"},
+        {true, 0, "Firmware 1 Upgrade Completed!"},
+    };
+    for (int ch = 0; ch < 3; ++ch) {
+        SCOPED_TRACE(ch);
+        const UpgradeEnd end = UpgradeEndOf(b, ch);
+        EXPECT_EQ(end.ok, ends[ch].ok);
+        EXPECT_EQ(end.code, ends[ch].code);
+        EXPECT_EQ(end.text, ends[ch].text);
+    }
+    // The unit left in its loader is missing for its flash, not for the firmware file.
+    const std::vector<std::string> why = WhyUnitsAreMissing(b);
+    EXPECT_EQ(why, std::vector<std::string>{s.lines[1]});
+}
+
 TEST(AutomaticUpgrade, DamagedFileLeavesOlderUnitsAsTheyAre) {
     FirmwareFixture f;
     std::ofstream(f.dir.file("ConfigQlg.ini")) << "[Connection]\nDEV1=COM1\n";
