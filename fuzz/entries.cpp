@@ -48,6 +48,7 @@
 #include "driver_file.h"
 #include "firmware_file.h"
 #include "fuzz/harness.h"
+#include "sim/firmware.h"
 
 namespace quilor::fuzz {
 
@@ -546,6 +547,14 @@ bool FlashDriver(Harness& h, const uint8_t* data, size_t size) {
     return true;
 }
 
+[[noreturn]] void InvariantBroken(const char* what) {
+    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    std::abort();
+}
+
+// An accepted file's image reaches a unit exactly as the firmware tool allows: a simulated unit's
+// loader takes every block the program sent and compares what it received with the image the tool
+// reads back from the same file (no data in a fourth byte, 0xFF past the payload, no header byte).
 bool Firmware(Harness& h, const uint8_t* data, size_t size) {
     h.begin();
     Bench& b = *h.bench;
@@ -554,16 +563,36 @@ bool Firmware(Harness& h, const uint8_t* data, size_t size) {
     LoadFirmwareFile(b, path);
     if (!b.FirmwareValid) return false;
     h.ports.openFlags[0] = true;
+    h.ports.record = true;
     b.ct.Connected[0] = 1;
     const int blocks = FirmwareBlockCount(b.firmware.ImageEnd);
     for (int block = 0; block < blocks; ++block) SendFirmwareBlock(b, block, 0);
     SendFirmwareEnd(b, 0);
-    return true;
-}
 
-[[noreturn]] void InvariantBroken(const char* what) {
-    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
-    std::abort();
+    const std::optional<std::vector<uint8_t>> made = tools::ReadFirmwareImage(std::vector<uint8_t>(data, data + size));
+    if (!made) InvariantBroken("an accepted firmware file is one the firmware tool cannot read back");
+    sim::FirmwareLoader unit;
+    std::vector<uint8_t> body(MaxFramedSize(kFirmwareBlockLength + 10));
+    bool ended = false;
+    for (const auto& [ch, frame] : h.ports.recorded) {
+        size_t n = 0;
+        if (DecodeFrame(frame.data(), frame.size() - kFrameTrailer, body.data(), body.size(), n) != kDecodeOk)
+            InvariantBroken("the program sent a frame it cannot decode");
+        if (body[0] == kCmdFirmwareBlock && unit.TakeBlock(body.data(), body.data() + 8) != 0)
+            InvariantBroken("a simulated unit refused a firmware block the program sent");
+        if (body[0] == kCmdFirmwareEnd) {
+            unit.Finish(&*made);
+            ended = true;
+        }
+    }
+    h.ports.recorded.clear();
+    if (!ended || unit.image().size() != size_t(blocks) * kFirmwareBlockBytes)
+        InvariantBroken("a simulated unit did not receive the whole firmware");
+    if (const std::vector<std::string> findings = unit.TakeFindings(); !findings.empty()) {
+        std::fprintf(stderr, "%s\n", findings.front().c_str());
+        InvariantBroken("a firmware image reached a unit other than the firmware tool writes it");
+    }
+    return true;
 }
 
 // Loads a project or package as the load commands do; true when the job was taken.

@@ -60,23 +60,22 @@ bool MakeFirmwareFile(const std::vector<uint8_t>& image, const std::string& vers
         return false;
     }
     // The fourth byte of every 4-byte group never reaches a unit: an image that puts data there
-    // would lose it without a word.
-    std::vector<size_t> lost;
-    for (size_t i = 3; i < image.size(); i += 4)
-        if (image[i] != 0) lost.push_back(i);
-    if (!lost.empty()) {
+    // would lose it without a word. The rule is the loader's own, over the image as padded.
+    std::vector<uint8_t> plain(image);
+    plain.resize(blocks * kFirmwareBlockBytes, 0xFF);
+    std::array<size_t, 8> lost{};
+    if (const size_t count = FourthBytesCarryingData(plain, lost); count > 0) {
         char at[16];
-        error = "the fourth byte of every 4-byte group must be 0 (a unit is never sent it); it is not at offset";
-        error += lost.size() > 1 ? "s" : "";
-        for (size_t k = 0; k < lost.size() && k < 8; ++k) {
+        error = "the fourth byte of every 4-byte group must be 0 (a unit is never sent it), but in the 0xFF bytes "
+                "that end the image; it is not at offset";
+        error += count > 1 ? "s" : "";
+        for (size_t k = 0; k < count && k < lost.size(); ++k) {
             std::snprintf(at, sizeof at, "%s 0x%zX", k == 0 ? "" : ",", lost[k]);
             error += at;
         }
-        if (lost.size() > 8) error += " and " + std::to_string(lost.size() - 8) + " more";
+        if (count > lost.size()) error += " and " + std::to_string(count - lost.size()) + " more";
         return false;
     }
-    std::vector<uint8_t> plain(image);
-    plain.resize(blocks * kFirmwareBlockBytes, 0xFF);
     const size_t n = plain.size();  // a multiple of 16
     file.assign(kPayloadOffset + n + noise.trailer.size() + 4, 0);
 
@@ -103,6 +102,29 @@ bool MakeFirmwareFile(const std::vector<uint8_t>& image, const std::string& vers
     for (size_t i = 0; i < sumEnd; ++i) sum += file[i];
     for (size_t i = 0; i < 4; ++i) file[sumEnd + i] = static_cast<uint8_t>(sum >> (8 * i));
     return true;
+}
+
+std::optional<std::vector<uint8_t>> ReadFirmwareImage(const std::vector<uint8_t>& file) {
+    const char signature[] = "QuiFmWr";
+    if (file.size() < kPayloadOffset) return std::nullopt;
+    for (size_t i = 0; i < 7; ++i)
+        if (file[i] != static_cast<uint8_t>(signature[i] ^ kSignatureMask)) return std::nullopt;
+    const auto word = [&](size_t at) { return static_cast<uint16_t>(file[at] | (file[at + 1] << 8)); };
+    const uint16_t k = word(15);
+    const size_t payload = static_cast<uint16_t>(word(23) ^ k);
+    const size_t n = (payload + 15) / 16 * 16;
+    FirmwareNoise noise;
+    const size_t sumAt = kPayloadOffset + n + noise.trailer.size();
+    if (file.size() < sumAt + 4) return std::nullopt;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < sumAt; ++i) sum += file[i];
+    for (size_t i = 0; i < 4; ++i)
+        if (file[sumAt + i] != static_cast<uint8_t>(sum >> (8 * i))) return std::nullopt;
+    std::copy(file.begin() + kTableOffset, file.begin() + kPayloadOffset, noise.table.begin());
+    std::vector<uint8_t> image(payload);
+    for (size_t o = 0; o < payload; ++o)
+        image[o] = file[kPayloadOffset + o] ^ Entry(noise, (o & ~size_t{3}) % 4096 + (o & 1));
+    return image;
 }
 
 std::vector<uint8_t> SimulatedUnitImage(const std::string& unitName, size_t blocks) {

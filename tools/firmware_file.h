@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,17 @@ FirmwareNoise RandomFirmwareNoise();
 bool IsFirmwareVersion(const std::string& version);
 
 /// Builds a firmware file from a plain image (padded with 0xFF to whole blocks) and its version
-/// text. Returns false with `error` set for an empty or oversized image, an image with a non-zero
-/// fourth byte in a 4-byte group (never sent to a unit; the first offsets are named) or a bad
-/// version text.
+/// text. Returns false with `error` set for an empty or oversized image, an image with data in the
+/// fourth byte of a 4-byte group (never sent to a unit: FourthBytesCarryingData, the loader's rule,
+/// over the padded image; the first offsets are named) or a bad version text.
 bool MakeFirmwareFile(const std::vector<uint8_t>& image, const std::string& version,
                       const FirmwareNoise& noise, std::vector<uint8_t>& file, std::string& error);
+
+/// The image a firmware file carries, read back by the tool's own layout (the inverse of
+/// MakeFirmwareFile): its PayloadLength bytes descrambled. Nothing for a file with a wrong
+/// signature or sum, or too short for its header and payload. It checks no more than that: the
+/// simulated units compare what they receive with it, and the fuzz target what the program sends.
+std::optional<std::vector<uint8_t>> ReadFirmwareImage(const std::vector<uint8_t>& file);
 
 /// The image a simulated unit runs: `unitName` as a zero-ended text in the unit's program bytes
 /// (the first three bytes of every 4-byte group, the fourth being 0), then a fill pattern, over

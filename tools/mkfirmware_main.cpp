@@ -35,8 +35,9 @@ void Usage(FILE* out) {
         "0xFF to whole blocks. The program reads the file as QLorSHX.FWR in its program folder.\n"
         "\n"
         "Image layout: 4-byte groups from offset 0; a unit receives the first three bytes of every\n"
-        "group and never the fourth, which must be 0 (an image with another value there is refused,\n"
-        "its offsets named). Block N (from 0) holds image bytes N*2048 .. N*2048+2047, which the unit\n"
+        "group and never the fourth, which must be 0 but in the 0xFF bytes that end the image (erased\n"
+        "flash, as the padding is; an image with another value there is refused, its offsets named, and\n"
+        "the program refuses such a file too). Block N (from 0) holds image bytes N*2048 .. N*2048+2047, which the unit\n"
         "counts as 1024 addresses from 0x1000 + N*0x400.\n",
         out);
 }

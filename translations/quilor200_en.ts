@@ -393,6 +393,14 @@
         <source>The command started on no unit.</source>
         <translation>The command started on no unit.</translation>
     </message>
+    <message>
+        <source>--run upgrade needs a firmware file %1 the program takes; nothing was upgraded.</source>
+        <translation>--run upgrade needs a firmware file %1 the program takes; nothing was upgraded.</translation>
+    </message>
+    <message>
+        <source>Every unit runs firmware not older than the file&apos;s: the search upgraded %1 unit(s) (%2), this command none (--force upgrades them anyway).</source>
+        <translation>Every unit runs firmware not older than the file&apos;s: the search upgraded %1 unit(s) (%2), this command none (--force upgrades them anyway).</translation>
+    </message>
 </context>
 <context>
     <name>core errors</name>
@@ -783,6 +791,18 @@
         <location filename="../src/core/app/receive.cpp" line="+102"/>
         <source>Port %s lost (adapter unplugged or unit switched off): the command is ended!</source>
         <translation>Port %s lost (adapter unplugged or unit switched off): the command is ended!</translation>
+    </message>
+    <message>
+        <source>C%d: the upgrade failed, the unit&apos;s flash refused firmware block %d of %d (%s); the unit waits in its loader (%s). The firmware file is not at fault: upgrade it again (--run upgrade, or search again in the window).</source>
+        <translation>C%d: the upgrade failed, the unit&apos;s flash refused firmware block %d of %d (%s); the unit waits in its loader (%s). The firmware file is not at fault: upgrade it again (--run upgrade, or search again in the window).</translation>
+    </message>
+    <message>
+        <source>C%d: the upgrade failed, the unit stopped answering at firmware block %d of %d. Check its cable and power, then upgrade it again (--run upgrade, or search again in the window).</source>
+        <translation>C%d: the upgrade failed, the unit stopped answering at firmware block %d of %d. Check its cable and power, then upgrade it again (--run upgrade, or search again in the window).</translation>
+    </message>
+    <message>
+        <source>C%d: the unit took every firmware block, but the search after the upgrade did not find it with firmware not older than %s: the firmware file %s is not made for this unit. Put the unit&apos;s own firmware file there and search again.</source>
+        <translation>C%d: the unit took every firmware block, but the search after the upgrade did not find it with firmware not older than %s: the firmware file %s is not made for this unit. Put the unit&apos;s own firmware file there and search again.</translation>
     </message>
 </context>
 <context>
@@ -1885,6 +1905,14 @@
         <location line="+5"/>
         <source>File &quot;</source>
         <translation>File &quot;</translation>
+    </message>
+    <message>
+        <source>%s and %d more</source>
+        <translation>%s and %d more</translation>
+    </message>
+    <message>
+        <source>its image has data in the fourth byte of a 4-byte group, which a unit is never sent, at offset %s!</source>
+        <translation>its image has data in the fourth byte of a 4-byte group, which a unit is never sent, at offset %s!</translation>
     </message>
 </context>
 <context>

@@ -393,6 +393,14 @@
         <source>The command started on no unit.</source>
         <translation>命令没有在任何编程器上启动。</translation>
     </message>
+    <message>
+        <source>--run upgrade needs a firmware file %1 the program takes; nothing was upgraded.</source>
+        <translation>--run upgrade 需要一个程序接受的固件文件 %1；没有升级任何编程器。</translation>
+    </message>
+    <message>
+        <source>Every unit runs firmware not older than the file&apos;s: the search upgraded %1 unit(s) (%2), this command none (--force upgrades them anyway).</source>
+        <translation>每台编程器运行的固件都不比固件文件旧：搜索时升级了 %1 台编程器（%2），本命令没有升级（加 --force 则照样升级）。</translation>
+    </message>
 </context>
 <context>
     <name>core errors</name>
@@ -783,6 +791,18 @@
         <location filename="../src/core/app/receive.cpp" line="+102"/>
         <source>Port %s lost (adapter unplugged or unit switched off): the command is ended!</source>
         <translation>端口 %s 丢失（适配器被拔出或编程器已关机）：命令已结束！</translation>
+    </message>
+    <message>
+        <source>C%d: the upgrade failed, the unit&apos;s flash refused firmware block %d of %d (%s); the unit waits in its loader (%s). The firmware file is not at fault: upgrade it again (--run upgrade, or search again in the window).</source>
+        <translation>C%d：升级失败，编程器的闪存拒绝了第 %d 块固件（共 %d 块）（%s）；编程器停在引导程序（%s）中等待固件。这不是固件文件的问题：请再升级一次（--run upgrade，或在窗口中重新搜索）。</translation>
+    </message>
+    <message>
+        <source>C%d: the upgrade failed, the unit stopped answering at firmware block %d of %d. Check its cable and power, then upgrade it again (--run upgrade, or search again in the window).</source>
+        <translation>C%d：升级失败，编程器在第 %d 块固件（共 %d 块）处停止应答。请检查它的连接线和电源，然后再升级一次（--run upgrade，或在窗口中重新搜索）。</translation>
+    </message>
+    <message>
+        <source>C%d: the unit took every firmware block, but the search after the upgrade did not find it with firmware not older than %s: the firmware file %s is not made for this unit. Put the unit&apos;s own firmware file there and search again.</source>
+        <translation>C%d：编程器接受了每一块固件，但升级后的搜索没有找到运行不旧于 %s 的固件的它：固件文件 %s 不是为这台编程器制作的。请将这台编程器自己的固件文件放到那里，然后重新搜索。</translation>
     </message>
 </context>
 <context>
@@ -1885,6 +1905,14 @@
         <location line="+5"/>
         <source>File &quot;</source>
         <translation>文件 &quot;</translation>
+    </message>
+    <message>
+        <source>%s and %d more</source>
+        <translation>%s 等另外 %d 处</translation>
+    </message>
+    <message>
+        <source>its image has data in the fourth byte of a 4-byte group, which a unit is never sent, at offset %s!</source>
+        <translation>其映像在 4 字节组的第四个字节中有数据（该字节从不发送给编程器），位于偏移 %s！</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "core/app/batch.h"
 #include "core/bench/bench.h"
 #include "core/app/sequencing.h"
+#include "core/bench/program_files.h"
 #include "core/link/identify.h"
 #include "core/maint/firmware.h"
 #include "core/options/option_batch.h"
@@ -86,6 +87,15 @@ bool HeadlessSession::prepare(int& exitCode) {
     }
     if (!needsUnits) {
         exitCode = 0;  // files loaded or written, or a listing: no unit is contacted
+        return false;
+    }
+    // An upgrade needs a firmware file the program takes: without one it is bad input, said
+    // before any unit is contacted (the start-up's lines above say what is wrong with the file).
+    if (options_.run == "upgrade" && !host_.bench().FirmwareValid) {
+        Say(QCoreApplication::translate("console", "--run upgrade needs a firmware file %1 the program takes; nothing was upgraded.")
+                .arg(QString::fromStdString(FindProgramFile(host_.bench(), kFirmwareFileName)))
+                .toStdString());
+        exitCode = 2;
         return false;
     }
     return true;
@@ -202,6 +212,12 @@ void HeadlessSession::poll() {
             ok = false;
         }
         FinishNamedCommand(bench, run);
+        if (run == "upgrade") {
+            // The search's own upgrades count as well as the command's; each unit that failed is named.
+            const UpgradeSummary upgrades = SummariseUpgrades(bench);
+            for (const std::string& line : upgrades.lines) Say(line);
+            ok = ok && upgrades.failed.empty();
+        }
         Say((ok ? QCoreApplication::translate("console", "Command completed on every unit.") : QCoreApplication::translate("console", "Command failed on at least one unit.")).toStdString());
         finish(ok ? 0 : 1);
     }
@@ -259,6 +275,28 @@ void HeadlessSession::startCommand() {
         return;
     }
     started_ = BusyChannels(bench);
+    if (started_.empty() && options_.run == "upgrade") {
+        // Nothing left to upgrade: the search's own upgrades decide, each unit that failed named.
+        const UpgradeSummary upgrades = SummariseUpgrades(bench);
+        if (!upgrades.failed.empty()) {
+            for (const std::string& line : upgrades.lines) Say(line);
+            Say(QCoreApplication::translate("console", "Command failed on at least one unit.").toStdString());
+            finish(1);
+            return;
+        }
+        if (!upgrades.upgraded.empty()) {
+            QStringList channels;
+            for (int ch : upgrades.upgraded) channels << QString("C%1").arg(ch + 1);
+            Say(QCoreApplication::translate("console", "Every unit runs firmware not older than the file's: the search "
+                                                       "upgraded %1 unit(s) (%2), this command none (--force upgrades "
+                                                       "them anyway).")
+                    .arg(upgrades.upgraded.size())
+                    .arg(channels.join(", "))
+                    .toStdString());
+            finish(0);
+            return;
+        }
+    }
     if (started_.empty() && upToDate > 0) {
         Say(QCoreApplication::translate("console", "Every unit already runs firmware not older than the file's: none "
                                                    "was upgraded (--force upgrades them anyway).")

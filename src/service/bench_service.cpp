@@ -919,7 +919,31 @@ void BenchService::endRun(Run& r) {
     r.endedMs = QDateTime::currentMSecsSinceEpoch();
     const std::string command = r.command.toStdString();
     if (command == "upgrade") {
+        // An upgrade programs no chip and leaves no result record: each channel's result is how its
+        // upgrade ended, and a channel that failed has its cause and remedy among the messages.
+        const UpgradeSummary summary = SummariseUpgrades(bench_);
         r.ok = CommandSucceeded(bench_, command, r.channels);
+        for (int ch : r.channels) {
+            const UpgradeEnd end = UpgradeEndOf(bench_, ch);
+            ResultRecord record;
+            record.timeUtcMs = r.endedMs;
+            record.station = bench_.StationName;
+            record.channel = ch + 1;
+            record.unitName = bench_.records[ch].unitName;
+            record.unitVersion = record.unitName.empty() ? std::string() : VersionOfUnitName(record.unitName);
+            record.operation = command;
+            record.resultCode = end.code;
+            record.resultText = end.text;
+            record.ok = end.ok;
+            record.durationMs = r.endedMs - r.startedMs;
+            r.results[ch] = record;
+            r.ok = r.ok && end.ok;
+            QJsonObject data = RecordJson(record);
+            data["run"] = r.id;
+            emitEvent("result", data);
+            for (size_t i = 0; i < summary.failed.size(); ++i)
+                if (summary.failed[i] == ch) r.messages << Q(summary.lines[i]);
+        }
     } else if (command == "reset") {
         r.ok = true;
     } else {

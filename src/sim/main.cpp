@@ -4,6 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +38,8 @@ void Usage(FILE* out) {
         "  --dir DIR          link DIR/ports/unit01.. to the units' terminals and write\n"
         "                     DIR/ConfigQlg.ini naming the links; also DIR/QLorSHX.FWR, the\n"
         "                     units' firmware file at the version they announce, unless the\n"
-        "                     folder has one\n"
+        "                     folder has one; an upgraded unit compares what it received with\n"
+        "                     that file's image (a difference is a finding)\n"
         "  --no-firmware      with --dir, leave the firmware file out\n"
         "  --pace             emulate the wire time of 1,000,000 baud 8N2 (11 us per byte)\n"
         "  --latency MS       receive latency of the units' USB serial adapters, 0..255 ms, added\n"
@@ -154,6 +158,16 @@ int main(int argc, char** argv) {
     for (const ProgrammerOption& option : programmerOptions)
         if (!ApplyProgrammerOption(option.text, option.description, units, error)) return Fail(error);
 
+    // The units compare the firmware they receive with the image of the firmware file in DIR, as
+    // it is when an upgrade begins (read back by the tool that writes it).
+    if (!dir.empty())
+        for (UnitConfig& unit : units)
+            unit.firmwareFileImage = [path = dir + "/QLorSHX.FWR"]() -> std::optional<std::vector<uint8_t>> {
+                std::ifstream in(path, std::ios::binary);
+                if (!in) return std::nullopt;
+                const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                return quilor::tools::ReadFirmwareImage(file);
+            };
     Simulator simulator(std::move(units));
     // What a real unit would refuse or hold other than the job: said at once, on its own line,
     // so that a test or an operator sees which command caused it.

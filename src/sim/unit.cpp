@@ -709,7 +709,11 @@ void Unit::OnFirmwareBlock(const Request& r) {
         firmware_.Reset();
         return;
     }
+    // A new transfer is compared with the firmware file as it is now.
+    if (r.body[1] == 0)
+        firmwareFileImage_ = config_.firmwareFileImage ? config_.firmwareFileImage() : std::nullopt;
     uint8_t status = firmware_.TakeBlock(r.body, r.data);
+    for (std::string& f : firmware_.TakeFindings()) AddFinding(std::move(f));
     if (status == result::kOk && config_.faults.firmwareFail && firmwareBlocks_ == *config_.faults.firmwareFail) {
         firmware_.Spoil();
         status = result::kFlashError;
@@ -724,9 +728,11 @@ void Unit::OnFirmwareEnd(const Request& r) {
     if (!firmware_.active()) return Answer(r, result::kExecutionError);
     // The unit restarts without answering: with the new firmware when the whole image arrived
     // and names itself, else in its loader, waiting for firmware.
-    const std::optional<std::string> name = firmware_.Finish();
+    const std::optional<std::string> name = firmware_.Finish(firmwareFileImage_ ? &*firmwareFileImage_ : nullptr);
+    for (std::string& f : firmware_.TakeFindings()) AddFinding(std::move(f));
     config_.name = name ? *name : kUpgradeOnlyName;
 }
+
 
 // ---------------------------------------------------------------------------------------------
 // Replies

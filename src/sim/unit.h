@@ -60,8 +60,9 @@ public:
     uint16_t DownloadKey() const;
     bool identified() const { return identified_; }
 
-    /// Records what a real unit would refuse, or hold other than the job (a finding): a test that
-    /// causes one fails.
+    /// Records what a real unit would refuse, or hold other than the job (a finding: a control
+    /// block of no chip it knows, a firmware block the firmware tool would not write, an image
+    /// that is not the firmware file's): a test that causes one fails.
     void AddFinding(std::string text);
     /// Everything found so far, oldest first.
     const std::vector<std::string>& findings() const { return findings_; }
@@ -173,6 +174,7 @@ private:
     uint32_t seriesBlocks_ = 0;
     FirmwareLoader firmware_;
     uint32_t firmwareBlocks_ = 0;  // firmware blocks received, for the firmware faults
+    std::optional<std::vector<uint8_t>> firmwareFileImage_;  // asked for at block 0
     std::vector<std::string> findings_;
     bool silenced_ = false;
     bool hangupRequested_ = false;

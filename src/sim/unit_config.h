@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ struct UnitConfig {
     SimTime latencyUs = 0;
     UnitFaults faults;
     StandaloneCycles standalone;
+    /// The image of the firmware file the program upgrades units with (its payload as the tool
+    /// wrote it), asked for when an upgrade begins; the unit compares what it received with it.
+    /// Unset, or nothing returned (no file, or one the tool cannot read back): no comparison.
+    std::function<std::optional<std::vector<uint8_t>>()> firmwareFileImage;
 };
 
 /// Reads a number in decimal or, after "0x", in hexadecimal; the whole text must be the number.

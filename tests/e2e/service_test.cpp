@@ -306,6 +306,46 @@ TEST_F(Service, LineCycleOnFourUnits) {
     }
 }
 
+// An upgrade run has a result per channel (how its upgrade ended) and, for a unit whose flash
+// refused a block, the cause and remedy among its messages. Catches an upgrade run that ended
+// "ok": false with no results and no messages.
+TEST_F(Service, UpgradeRunHasAResultPerChannel) {
+    if (!PtysAvailable()) GTEST_SKIP() << "pseudo-terminals are not available";
+    SimProcess sim;  // writes the units' firmware file at their own version
+    ASSERT_TRUE(sim.start(2, dir.path(), {"--fault", "2:firmware-fail=2"}));
+    serve();
+    ASSERT_TRUE(waitForUnits(2)) << call("GET", "/api/v1/bench").dump();
+
+    const Reply start = call("POST", "/api/v1/runs", R"({"command": "upgrade"})");
+    ASSERT_EQ(start.status, 202) << start.dump();
+    EXPECT_EQ(start.json()["channels"].toArray(), (QJsonArray{1, 2})) << start.dump();
+    const QJsonObject run = waitForRun(start.json()["id"].toInt());
+    const std::string shown = QJsonDocument(run).toJson().toStdString();
+    ASSERT_EQ(run["state"].toString(), "ended") << shown;
+    EXPECT_FALSE(run["ok"].toBool()) << shown;
+    std::map<int, QJsonObject> results;
+    for (const QJsonValue& v : run["results"].toArray()) results[v.toObject()["channel"].toInt()] = v.toObject();
+    ASSERT_EQ(results.size(), 2u) << shown;
+    EXPECT_EQ(KeyOf(results[1]), ResultKey(1, "upgrade", 0, "Firmware 1 Upgrade Completed!", true,
+                                           static_cast<qint64>(results[1]["duration_ms"].toDouble())))
+        << shown;
+    EXPECT_EQ(results[1]["unit_name"].toString(), "Quilor200SH V1.20, Sim") << shown;
+    EXPECT_EQ(KeyOf(results[2]),
+              ResultKey(2, "upgrade", 0x2C,
+                        "Firmware 1 Upgrade Failed! 1 of 4 blocks not accepted, the first (block 1): Flash Memory错误！",
+                        false, static_cast<qint64>(results[2]["duration_ms"].toDouble())))
+        << shown;
+    ASSERT_EQ(run["messages"].toArray().size(), 1) << shown;
+    EXPECT_TRUE(run["messages"].toArray()[0].toString().startsWith(
+        "C2: the upgrade failed, the unit's flash refused firmware block 1 of 4"))
+        << shown;
+    // What the units hold: C1 is found again with the file's firmware, C2 waits in its loader.
+    const QJsonArray channels = call("GET", "/api/v1/bench").json()["channels"].toArray();
+    ASSERT_EQ(channels.size(), 2);
+    EXPECT_EQ(channels[0].toObject()["unit_name"].toString(), "Quilor200SH V1.20, Sim");
+    EXPECT_FALSE(channels[1].toObject()["connected"].toBool());
+}
+
 // Each refusal is its status and the message, and leaves the bench as it was (the loaded job,
 // its chip and checksums, no run).
 TEST_F(Service, RefusalsChangeNothing) {

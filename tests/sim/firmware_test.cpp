@@ -2,6 +2,8 @@
 // checks of each block, the restart with the new firmware's name, and the upgrade faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "firmware_file.h"
@@ -160,6 +162,99 @@ TEST(FirmwareUpgrade, FlashErrorToOneBlockSpoilsTheUpgrade) {
     EXPECT_EQ(h.Status(FirmwareBlock(kNewFirmware, 2)), 0);
     EXPECT_TRUE(h.Send(FirmwareEnd()).empty());
     EXPECT_EQ(Announced(h), "Quilor200XXX-XX");
+}
+
+// The unit as the tests' witness of the firmware it receives: what the firmware tool never writes
+// is a finding. The image of the firmware file it compares with is what the tool reads back.
+TEST(FirmwareWitness, WhatTheToolNeverWritesIsAFinding) {
+    // A 2100-byte payload: the tool pads it with 0xFF to two blocks.
+    const Bytes payload(kNewFirmware.begin(), kNewFirmware.begin() + 2100);
+    Bytes padded = payload;
+    padded.resize(4096, 0xFF);
+    Bytes withData = kNewFirmware;
+    withData[0x803] = 0x40;  // data in a fourth byte: never sent
+    Bytes erasedEnd = kNewFirmware;
+    std::fill(erasedEnd.end() - 64, erasedEnd.end(), 0xFF);
+    Bytes fileTail = padded;
+    fileTail[2100] = 0x9C;  // past the payload, a byte that is not the padding
+    Bytes otherByte = kNewFirmware;
+    otherByte[0x1001] ^= 0x01;
+    struct Case {
+        const char* what;
+        std::optional<Bytes> file;  // the firmware file's image; nothing when there is no file
+        Bytes sent;                 // the image the blocks carry (its fourth bytes are never sent)
+        size_t blocks;
+        const char* finding;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"the file's image", kNewFirmware, kNewFirmware, 3, nullptr},
+        {"a short payload, padded with 0xFF", payload, padded, 2, nullptr},
+        {"0xFF ends the image, fourth bytes too", erasedEnd, erasedEnd, 3, nullptr},
+        {"past the payload, not the padding", payload, fileTail, 2,
+         "firmware image offset 0x834: received 0x9C, the firmware file's image holds 0xFF (past its payload"},
+        {"another program byte", kNewFirmware, otherByte, 3,
+         "firmware image offset 0x1001: received 0x"},
+        {"data in a fourth byte of the file's image", withData, kNewFirmware, 3,
+         "firmware image offset 0x803: the firmware file's image holds 0x40 in the fourth byte of a group, which the "
+         "unit never receives (1 such bytes)"},
+        {"a block too few", kNewFirmware, kNewFirmware, 2,
+         "firmware upgrade: 2 blocks received, the firmware file's image fills 3"},
+        {"no file to compare with", std::nullopt, otherByte, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quilor::sim::UnitConfig config;
+        config.firmwareFileImage = [file = c.file] { return file; };
+        Harness h(std::move(config));
+        for (size_t a = 0; a < c.blocks; ++a) EXPECT_EQ(h.Status(FirmwareBlock(c.sent, a)), 0) << a;
+        EXPECT_TRUE(h.unit.findings().empty()) << "before the end command";
+        EXPECT_TRUE(h.Send(FirmwareEnd()).empty());
+        if (c.finding == nullptr) {
+            EXPECT_TRUE(h.unit.findings().empty()) << h.unit.findings().front();
+        } else {
+            ASSERT_EQ(h.unit.findings().size(), 1u);
+            EXPECT_NE(h.unit.findings()[0].find(c.finding), std::string::npos) << h.unit.findings()[0];
+        }
+    }
+}
+
+// A block whose groups do not end in 0 is refused, as the unit's loader does, and is a finding:
+// the program never sends one. A transfer the unit refused is not compared with the file.
+TEST(FirmwareWitness, BlockWithDataInAFourthByteIsAFindingAndASpoiledTransferIsNotCompared) {
+    quilor::sim::UnitConfig config = WithFaults({"1:firmware-fail=2"});
+    Bytes other = kNewFirmware;
+    other[0x1001] ^= 0x01;
+    config.firmwareFileImage = [other] { return std::optional<Bytes>(other); };
+    Harness h(std::move(config));
+    EXPECT_EQ(h.Status(FirmwareBlock(kNewFirmware, 0)), 0);
+    EXPECT_EQ(h.Status(FirmwareBlock(kNewFirmware, 1)), 0x2C);
+    EXPECT_EQ(h.Status(FirmwareBlock(kNewFirmware, 2)), 0);
+    EXPECT_TRUE(h.Send(FirmwareEnd()).empty());
+    EXPECT_TRUE(h.unit.findings().empty()) << h.unit.findings().front();
+
+    Bytes wrongGroup = FirmwareBlock(kNewFirmware, 0);
+    wrongGroup[8 + 4 * 5 + 3] ^= 0x40;
+    EXPECT_EQ(h.Status(Resealed(wrongGroup)), 32);
+    ASSERT_EQ(h.unit.findings().size(), 1u);
+    EXPECT_EQ(h.unit.findings()[0], "firmware block 0: the fourth byte of the image group at data offset 20 is 0x40, not 0");
+}
+
+// The image the simulator compares with is the one the tool put in the file: read back from a file
+// the tool made, it is the image the tool was given.
+TEST(FirmwareWitness, ToolReadsBackTheImageItMade) {
+    for (size_t size : {size_t{1}, size_t{2100}, kNewFirmware.size()}) {
+        SCOPED_TRACE(size);
+        const Bytes image(kNewFirmware.begin(), kNewFirmware.begin() + static_cast<long>(size));
+        Bytes file;
+        std::string error;
+        ASSERT_TRUE(quilor::tools::MakeFirmwareFile(image, "V1.30", quilor::tools::RandomFirmwareNoise(), file, error))
+            << error;
+        Bytes padded = image;
+        padded.resize((size + 2047) / 2048 * 2048, 0xFF);
+        EXPECT_EQ(quilor::tools::ReadFirmwareImage(file), padded);
+        file[3315 + 5] ^= 0x01;  // the sum no longer matches
+        EXPECT_EQ(quilor::tools::ReadFirmwareImage(file), std::nullopt);
+    }
 }
 
 TEST(FirmwareFaults, OptionsAndTheirNames) {

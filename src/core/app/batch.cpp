@@ -360,6 +360,68 @@ int RunConsoleUpgrade(Bench& bench, bool force) {
     return left;
 }
 
+namespace {
+
+// The search after the upgrade found the unit with firmware that is not older than the file's.
+bool UpgradeEndedWell(const Bench& bench, int ch) {
+    return bench.upgrade[ch].outcome == UpgradeOutcome::Completed && bench.ct.Connected[ch] &&
+           !bench.upgrade[ch].olderFirmware;
+}
+
+}  // namespace
+
+UpgradeEnd UpgradeEndOf(const Bench& bench, int ch) {
+    const FirmwareChannel& u = bench.upgrade[ch];
+    const int total = bench.ct.BlockTotal[ch];
+    if (UpgradeEndedWell(bench, ch)) return {true, 0, "Firmware 1 Upgrade Completed!"};
+    if (u.failedBlocks > 0)
+        return {false, u.firstFailure,
+                Format("Firmware 1 Upgrade Failed! %d of %d blocks not accepted, the first (block %d): ", u.failedBlocks,
+                       total, u.firstFailedBlock) +
+                    ResultText(u.firstFailure)};
+    if (u.outcome != UpgradeOutcome::Completed)
+        return {false, kResultTimeout,
+                Format("Firmware 1 Upgrade Failed! The unit stopped answering at block %d of %d.",
+                       static_cast<int>(bench.ct.BlockDone[ch]), total)};
+    return {false, 0,
+            Format("Firmware 1 Upgrade Completed!, but the search after it did not find the unit with firmware not "
+                   "older than %s.",
+                   bench.MinimumFirmwareVersion.c_str())};
+}
+
+UpgradeSummary SummariseUpgrades(const Bench& bench) {
+    UpgradeSummary s;
+    for (int ch = 0; ch < bench.ChannelCount && ch < kChannels; ++ch) {
+        const FirmwareChannel& u = bench.upgrade[ch];
+        if (!u.attempted) continue;
+        if (UpgradeEndedWell(bench, ch)) {
+            s.upgraded.push_back(ch);
+            continue;
+        }
+        s.failed.push_back(ch);
+        const int total = bench.ct.BlockTotal[ch];
+        if (u.failedBlocks > 0)
+            s.lines.push_back(Format(
+                bench.Tr("core/app", "C%d: the upgrade failed, the unit's flash refused firmware block %d of %d (%s); the unit "
+                                     "waits in its loader (%s). The firmware file is not at fault: upgrade it again "
+                                     "(--run upgrade, or search again in the window)."),
+                ch + 1, u.firstFailedBlock, total, ShownResultText(bench, u.firstFailure).c_str(), kUpgradeOnlyName));
+        else if (u.outcome != UpgradeOutcome::Completed)
+            s.lines.push_back(Format(
+                bench.Tr("core/app", "C%d: the upgrade failed, the unit stopped answering at firmware block %d of %d. "
+                                     "Check its cable and power, then upgrade it again (--run upgrade, or search again in "
+                                     "the window)."),
+                ch + 1, static_cast<int>(bench.ct.BlockDone[ch]), total));
+        else
+            s.lines.push_back(Format(
+                bench.Tr("core/app", "C%d: the unit took every firmware block, but the search after the upgrade did not "
+                                     "find it with firmware not older than %s: the firmware file %s is not made for this "
+                                     "unit. Put the unit's own firmware file there and search again."),
+                ch + 1, bench.MinimumFirmwareVersion.c_str(), FindProgramFile(bench, kFirmwareFileName).c_str()));
+    }
+    return s;
+}
+
 void FinishNamedCommand(Bench& bench, const std::string& name) {
     if (name == "set-programmer" || name == "query-programmer") PrgSetFormClose(bench);
 }
@@ -399,9 +461,18 @@ std::vector<std::string> WhyUnitsAreMissing(const Bench& bench) {
                                  dir, dir));
         return out;
     }
+    // A loader whose upgrade failed says why (its flash refused a block, it stopped answering): the
+    // firmware file is not at fault there.
     int loaders = 0;
-    for (int ch = 0; ch < bench.ChannelCount && ch < kChannels; ++ch)
-        if (!bench.ct.Connected[ch] && bench.IdentifyAnswered[ch] && bench.upgrade[ch].olderFirmware) ++loaders;
+    const UpgradeSummary upgrades = SummariseUpgrades(bench);
+    for (int ch = 0; ch < bench.ChannelCount && ch < kChannels; ++ch) {
+        if (bench.ct.Connected[ch] || !bench.IdentifyAnswered[ch] || !bench.upgrade[ch].olderFirmware) continue;
+        const auto failed = std::find(upgrades.failed.begin(), upgrades.failed.end(), ch);
+        if (failed != upgrades.failed.end() && bench.upgrade[ch].outcome == UpgradeOutcome::Failed)
+            out.push_back(upgrades.lines[static_cast<size_t>(failed - upgrades.failed.begin())]);
+        else
+            ++loaders;
+    }
     if (loaders > 0 && !bench.FirmwareValid) {
         out.push_back(Format(bench.Tr("core/app", "%d unit(s) answered only as loaders (%s) waiting for firmware, and the program "
                              "folder has no usable firmware file %s to give them. Put the firmware file made for "

@@ -62,7 +62,8 @@ bool ChannelsIdle(const Bench& bench, const std::vector<int>& started);
 bool UnitsSettled(const Bench& bench);
 /// Once the wait for the units is over and not every unit answered: lines that say why, when the
 /// bench can tell, and what to do. No port to search (no port list file and no adapter, or a port
-/// list that names none); units that answered only from their loader, waiting for firmware.
+/// list that names none); units that answered only from their loader, waiting for firmware (one
+/// whose upgrade failed: the line SummariseUpgrades gives it).
 std::vector<std::string> WhyUnitsAreMissing(const Bench& bench);
 /// True for the commands whose outcome shows only after the re-search that follows them
 /// ("upgrade").
@@ -77,6 +78,29 @@ bool CommandSucceeded(const Bench& bench, const std::string& name, const std::ve
 /// connected unit, as the window's menu does. Each unit left alone gets a memo line saying why and
 /// how to upgrade it anyway. Returns how many units were left alone.
 int RunConsoleUpgrade(Bench& bench, bool force);
+/// How the last firmware upgrade of channel `ch` ended, as the result of the run that started it:
+/// OK once the search after it found the unit with firmware not older than the file's; else the
+/// status of the first block the unit refused (kResultTimeout when it stopped answering, 0 when it
+/// took every block but was not found again with the file's firmware) and what happened, in the
+/// design's words (what machines read is not translated).
+struct UpgradeEnd {
+    bool ok = false;
+    int code = 0;
+    std::string text;
+};
+UpgradeEnd UpgradeEndOf(const Bench& bench, int ch);
+/// The firmware upgrades since the operator's last search, the search's own and a command's: the
+/// channels whose upgrade ended well, those whose upgrade did not, and for each of these a memo line
+/// naming the channel, the cause and what to do (its flash refused a block: upgrade again; it
+/// stopped answering: check it, upgrade again; not found again with the file's firmware: the
+/// firmware file is not made for it). Meant for when the upgrades and the search after them have
+/// ended.
+struct UpgradeSummary {
+    std::vector<int> upgraded;
+    std::vector<int> failed;
+    std::vector<std::string> lines;
+};
+UpgradeSummary SummariseUpgrades(const Bench& bench);
 /// What a command leaves behind once it has ended on every unit: set-programmer and
 /// query-programmer close the programmer set-up (its records are written back).
 void FinishNamedCommand(Bench& bench, const std::string& name);

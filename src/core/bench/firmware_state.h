@@ -24,9 +24,9 @@ inline constexpr uint16_t kFirmwareBlockLength = 4128;  // L of the block comman
 
 /// The firmware file as loaded and checked.
 struct FirmwareFile {
-    /// The file as read, checked before anything of it is taken over.
+    /// The file as read, then descrambled there and checked before anything of it is taken over.
     std::array<uint8_t, kFirmwareImageSize> FileBuffer{};
-    /// The accepted file, then (from offset 0) the descrambled image; zeros past the file's end.
+    /// The accepted file's image: its payload, then 0xFF (erased flash) to the end.
     std::array<uint8_t, kFirmwareImageSize> FirmwareImage{};
     std::array<uint8_t, kFirmwareTableSpan> FirmwareTable{};
     uint16_t ImageEnd = 0;

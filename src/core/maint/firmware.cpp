@@ -88,6 +88,18 @@ bool TextIsOlder(const std::string& version, const std::string& minimum) {
 
 }  // namespace
 
+size_t FourthBytesCarryingData(std::span<const uint8_t> image, std::span<size_t> first) {
+    size_t erased = image.size();  // where the run of 0xFF that ends the image begins
+    while (erased > 0 && image[erased - 1] == 0xFF) --erased;
+    size_t n = 0;
+    for (size_t i = 3; i < erased; i += 4) {
+        if (image[i] == 0) continue;
+        if (n < first.size()) first[n] = i;
+        ++n;
+    }
+    return n;
+}
+
 int FirmwareBlockCount(uint16_t imageEnd) {
     return (static_cast<int>(imageEnd) - static_cast<int>(kFirmwareImageBase)) / 1024 + 1;
 }
@@ -140,26 +152,39 @@ void LoadFirmwareFile(Bench& bench, const std::string& path) {
     if (d[kVersionOffset] == 'V' && !UsableVersion(version))
         return Refuse(bench, path, bench.Tr("core/maint", "its version text is not \"V\" followed by printable characters!"));
 
-    // Accepted: the table, then the image descrambled over the file's own bytes from offset 0
-    // (every output position lies below the input position it is made from).
+    // The image, descrambled over the file's own bytes in its buffer from offset 0 (every output
+    // position lies below the input position it is made from); past the payload erased flash, as
+    // the tool pads the last block, so that no byte of the header, table or trailer is ever sent.
     std::memcpy(fw.FirmwareTable.data(), d + kFirmwareTableOffset, kFirmwareTableSize);
     std::fill(fw.FirmwareTable.begin() + kFirmwareTableSize, fw.FirmwareTable.end(), 0);
-    uint8_t* img = fw.FirmwareImage.data();
-    std::memcpy(img, d, length);
-    std::fill(img + length, img + fw.FirmwareImage.size(), 0);
     const uint8_t* t = fw.FirmwareTable.data();
     size_t j = 0;
     size_t p = kFirmwarePayloadOffset;
     for (size_t o = 0; o < payloadLength; o += 16) {
         for (int q = 0; q < 4; ++q, p += 4) {
             const size_t at = o + 4 * static_cast<size_t>(q);
-            img[at] = img[p] ^ t[j];
-            img[at + 1] = img[p + 1] ^ t[j + 1];
-            img[at + 2] = img[p + 2] ^ t[j];
-            img[at + 3] = img[p + 3] ^ t[j + 1];
+            d[at] = d[p] ^ t[j];
+            d[at + 1] = d[p + 1] ^ t[j + 1];
+            d[at + 2] = d[p + 2] ^ t[j];
+            d[at + 3] = d[p + 3] ^ t[j + 1];
             j = (j + 4) % kFirmwareTableSpan;
         }
     }
+    std::fill(d + payloadLength, d + fw.FileBuffer.size(), 0xFF);
+    const size_t sent = size_t(blocks) * kFirmwareBlockBytes;
+    std::array<size_t, 4> lost{};
+    if (const size_t n = FourthBytesCarryingData({d, sent}, lost); n > 0) {
+        std::string at;
+        for (size_t k = 0; k < n && k < lost.size(); ++k) at += Format(k == 0 ? "0x%X" : ", 0x%X", static_cast<unsigned>(lost[k]));
+        if (n > lost.size()) at = Format(bench.Tr("core/maint", "%s and %d more"), at.c_str(), static_cast<int>(n - lost.size()));
+        return Refuse(bench, path,
+                      Format(bench.Tr("core/maint", "its image has data in the fourth byte of a 4-byte group, which a unit is "
+                                                    "never sent, at offset %s!"),
+                             at.c_str()));
+    }
+
+    // Accepted: the image the upgrades send.
+    std::memcpy(fw.FirmwareImage.data(), d, fw.FirmwareImage.size());
     fw.ImageEnd = imageEnd;
     fw.PayloadLength = payloadLength;
     bench.MinimumFirmwareVersion = version;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/bench/firmware_state.h"
@@ -25,12 +26,22 @@ inline constexpr uint8_t kCmdFirmwareEnd = 0xBD;
 /// The number of blocks an upgrade sends for `imageEnd`: (imageEnd - 4096) / 1024 + 1.
 int FirmwareBlockCount(uint16_t imageEnd);
 
+/// The rule of firmware images, the same for the loader and for the tool that makes firmware files:
+/// a unit is never sent the fourth byte of a 4-byte group, so it must be 0, except in the run of
+/// 0xFF bytes that ends the image (erased flash, as the padding of the last block is). Returns how
+/// many fourth bytes of `image` break the rule and writes the first of their offsets into `first`
+/// (as many as it holds).
+size_t FourthBytesCarryingData(std::span<const uint8_t> image, std::span<size_t> first);
+
 /// Reads and checks a firmware file; sets FirmwareValid, MinimumFirmwareVersion, ImageEnd and the
 /// image. A file that cannot be opened is invalid without a word (the start-up reports it); any
 /// other refused file gets a memo line naming it and why: a wrong signature or sum, a file too
 /// short for its own contents, an ImageEnd that gives no block or more than the image holds, a
 /// block count that disagrees with PayloadLength ((BlockTotal − 1) × 2048 < PayloadLength ≤
-/// BlockTotal × 2048), a version text of "V" without printable characters after it.
+/// BlockTotal × 2048), a version text of "V" without printable characters after it, an image with
+/// data in the fourth byte of a group (FourthBytesCarryingData; the first offsets are named). The
+/// image keeps the payload and, past it, 0xFF (as the tool pads the last block): no byte of the
+/// file's header, table or trailer is ever sent.
 void LoadFirmwareFile(Bench& bench, const std::string& path);
 
 /// Starts (or restarts from block 0) the upgrade of channel `ch`; nothing without a valid file.

@@ -26,10 +26,11 @@ inline uint8_t TableEntry(size_t j) {
     return j < 3290 ? static_cast<uint8_t>(j * 13 + 7 + (j >> 8)) : 0;
 }
 
-/// An image whose bytes differ from place to place and from block to block.
+/// An image whose program bytes (the first three of every 4-byte group) differ from place to place
+/// and from block to block; the fourth byte of every group is 0, as a unit is never sent it.
 inline Bytes FirmwareImagePattern(size_t n) {
     Bytes image(n);
-    for (size_t i = 0; i < n; ++i) image[i] = static_cast<uint8_t>(i * 7 + (i >> 11) * 3 + 1);
+    for (size_t i = 0; i < n; ++i) image[i] = i % 4 == 3 ? 0 : static_cast<uint8_t>(i * 7 + (i >> 11) * 3 + 1);
     return image;
 }
 

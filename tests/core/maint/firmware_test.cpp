@@ -162,6 +162,26 @@ TEST(LoadFirmwareFile, ChecksAndRefusals) {
         {"payload one byte beyond its blocks",
          layout([](FirmwareLayout& l) { l.image = test::FirmwareImagePattern(4097); }), none, false,
          "its payload holds 4097 bytes!", ""},
+        // The fourth byte of a group never reaches a unit: data there is refused, named by its
+        // offset in the image; 0xFF there is erased flash only in the run that ends the image.
+        {"data in a fourth byte", layout([](FirmwareLayout& l) { l.image[0x7] = 0x40; }), none, false,
+         "its image has data in the fourth byte of a 4-byte group, which a unit is never sent, at offset 0x7!", ""},
+        {"data in five fourth bytes",
+         layout([](FirmwareLayout& l) {
+             for (size_t at : {0x3, 0x7, 0x803, 0xFF3, 0xFFF}) l.image[at] = 0x01;
+         }),
+         none, false, "at offset 0x3, 0x7, 0x803, 0xFF3 and 1 more!", ""},
+        {"0xFF in a fourth byte before the end", layout([](FirmwareLayout& l) { l.image[0x803] = 0xFF; }), none,
+         false, "which a unit is never sent, at offset 0x803!", ""},
+        {"0xFF ends the image, fourth bytes too",
+         layout([](FirmwareLayout& l) { std::fill(l.image.begin() + 0xF00, l.image.end(), 0xFF); }), none, true,
+         nullptr, "V1.20"},
+        {"0xFF ends a short payload, the last block's rest padded",
+         layout([](FirmwareLayout& l) {
+             l.image = test::FirmwareImagePattern(2100);
+             std::fill(l.image.begin() + 2090, l.image.end(), 0xFF);
+         }),
+         none, true, nullptr, "V1.20"},
         // A version text starting with "V" must be one a unit's version word can be compared with.
         {"version V alone", layout([](FirmwareLayout& l) { l.version = "V"; }), none, false,
          "its version text is not \"V\" followed by printable characters!", ""},
@@ -311,6 +331,38 @@ TEST(FirmwareBlocks, EveryBlockCarriesThreeOfEveryFourImageBytes) {
     EXPECT_TRUE(end.wellFormed());
     EXPECT_EQ(Bytes(end.body.begin(), end.body.begin() + 10),
               (Bytes{0xBD, 'Q', 'F', 'W', 'E', 0x5A, 2, 0, 0, 0}));
+}
+
+// A payload that ends inside its last block: the rest of that block goes out as erased flash
+// (0xFF), as the tool pads it, never as bytes of the file's header, table or trailer.
+TEST(FirmwareBlocks, RestOfTheLastBlockIsErasedFlash) {
+    struct Case {
+        uint16_t imageEnd;
+        size_t payload;
+    };
+    const Case cases[] = {{0x13FF, 100}, {0x17FF, 2049}, {0x17FF, 2062}, {0x17FF, 4095}, {0x87FF, 61328}};
+    for (const auto& [imageEnd, payload] : cases) {
+        SCOPED_TRACE(payload);
+        FirmwareFixture f;
+        test::ConnectChannels(f, {0});
+        FirmwareLayout l = Layout(2);
+        l.imageEnd = imageEnd;
+        l.image = test::FirmwareImagePattern(payload);
+        ASSERT_TRUE(f.Load(l));
+        StartFirmwareUpgrade(f.b(), 0);
+        f.AnswerAll(0);
+        const auto blocks = f.Blocks(0);
+        ASSERT_EQ(blocks.size(), (payload + 2047) / 2048);
+        for (size_t a = 0; a < blocks.size(); ++a) {
+            const Recovered r = Recover(blocks[a]);
+            EXPECT_TRUE(r.groupsEndInZero);
+            for (size_t i = 0; i < 2048; ++i) {
+                const size_t at = a * 2048 + i;
+                if (i % 4 == 3) continue;
+                ASSERT_EQ(r.image[i], at < payload ? l.image[at] : 0xFF) << "image offset " << at;
+            }
+        }
+    }
 }
 
 // --- The upgrade of a channel ----------------------------------------------------------------
@@ -629,6 +681,58 @@ TEST(AutomaticUpgrade, OperatorsSearchEndsARunningUpgradeAsAFailure) {
     f.Ticks(60);
     EXPECT_EQ(f.ports.openCalls.size(), opened + 3) << "the re-search after the cut-off upgrade runs";
     EXPECT_FALSE(FirmwareWorkPending(b));
+}
+
+// After the upgrades and the search after them: each channel's result and, for each failed one,
+// its cause and remedy. Catches a unit whose flash refused a block (left in its loader, so not
+// found) being counted as needing no upgrade, and the firmware file blamed for it.
+TEST(AutomaticUpgrade, SummaryNamesEachFailedUpgradeWithItsCause) {
+    BenchStart f;
+    Bench& b = f.b();
+    f.Identify(0, "Quilor200SH V1.00");  // stops answering in mid-upgrade
+    f.Identify(1, "Quilor200SH V1.00");  // its flash refuses block 1
+    f.Identify(2, "Quilor200SH V1.00");  // upgraded
+    Timer2Timer(b);  // every unit has answered: the search ends
+    f.Reply(0);
+    f.Reply(1);
+    f.Reply(1, 0x2C);
+    f.AnswerAll(2);
+    for (int i = 0; i < 2200 && b.ct.FirmwareBusy[0]; ++i) f.Ticks(1);
+    ASSERT_EQ(b.upgrade[0].outcome, UpgradeOutcome::Failed);
+    f.RunResearch();
+    f.Identify(0, "Quilor200SH V1.00");
+    f.Identify(1, "Quilor200XXX-XX");
+    f.Identify(2, "Quilor200SH V1.20");
+
+    const UpgradeSummary s = SummariseUpgrades(b);
+    EXPECT_EQ(s.upgraded, std::vector<int>{2});
+    EXPECT_EQ(s.failed, (std::vector<int>{0, 1}));
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(s.lines[0], "C1: the upgrade failed, the unit stopped answering at firmware block 0 of 2. Check its cable and "
+                          "power, then upgrade it again (--run upgrade, or search again in the window).");
+    EXPECT_EQ(s.lines[1], "C2: the upgrade failed, the unit's flash refused firmware block 1 of 2 (Flash Memory错误！); the "
+                          "unit waits in its loader (Quilor200XXX-XX). The firmware file is not at fault: upgrade it "
+                          "again (--run upgrade, or search again in the window).");
+    struct End {
+        bool ok;
+        int code;
+        const char* text;
+    };
+    const End ends[] = {
+        {false, kResultTimeout, "Firmware 1 Upgrade Failed! The unit stopped answering at block 0 of 2."},
+        {false, 0x2C, "Firmware 1 Upgrade Failed! 1 of 2 blocks not accepted, the first (block 1): Flash Memory错误！"},
+        {true, 0, "Firmware 1 Upgrade Completed!"},
+    };
+    for (int ch = 0; ch < 3; ++ch) {
+        SCOPED_TRACE(ch);
+        const UpgradeEnd end = UpgradeEndOf(b, ch);
+        EXPECT_EQ(end.ok, ends[ch].ok);
+        EXPECT_EQ(end.code, ends[ch].code);
+        EXPECT_EQ(end.text, ends[ch].text);
+    }
+    // The unit left in its loader is missing for its flash, not for the firmware file.
+    const std::vector<std::string> why = WhyUnitsAreMissing(b);
+    EXPECT_EQ(why, std::vector<std::string>{s.lines[1]});
 }
 
 TEST(AutomaticUpgrade, DamagedFileLeavesOlderUnitsAsTheyAre) {

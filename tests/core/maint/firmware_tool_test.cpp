@@ -10,6 +10,7 @@
 #include "core/fakes.h"
 #include "core/link/driver_file.h"
 #include "core/maint/firmware.h"
+#include "core/maint/firmware_layout.h"
 #include "firmware_file.h"
 
 namespace quilor {
@@ -89,6 +90,55 @@ TEST(FirmwareTool, RefusesAnImageWithDataInTheFourthByteOfAGroupNamingTheOffsets
         if (c.error) {
             EXPECT_NE(error.find("the fourth byte of every 4-byte group must be 0"), std::string::npos) << error;
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
+// The tool and the loader keep one rule for the fourth bytes: an image the tool refuses, the
+// loader refuses in a file made by hand, and every file the tool makes loads with its image as
+// the tool padded it. Catches a loader that sends a file whose data a unit never gets, and a tool
+// that refuses what the loader takes (0xFF that ends the image, the padding's own value).
+TEST(FirmwareTool, ToolAndLoaderTakeTheSameImages) {
+    struct Case {
+        const char* what;
+        size_t size;
+        std::vector<std::pair<size_t, uint8_t>> set;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"fourth bytes 0, padded", 100, {}, true},
+        {"data in a fourth byte", 2048, {{0x7FF, 0x5A}}, false},
+        {"0xFF in a fourth byte before the end", 100, {{0x13, 0xFF}}, false},
+        {"0xFF in the last fourth byte, then the padding", 100, {{0x63, 0xFF}}, true},
+        {"0xFF in the last fourth byte of whole blocks", 4096, {{0xFFF, 0xFF}}, true},
+        {"0xFF ends the image, fourth bytes too", 4096,
+         {{0xFF8, 0xFF}, {0xFF9, 0xFF}, {0xFFA, 0xFF}, {0xFFB, 0xFF}, {0xFFC, 0xFF}, {0xFFD, 0xFF}, {0xFFE, 0xFF}, {0xFFF, 0xFF}},
+         true},
+        {"0xFF run, then data", 4096, {{0xFF3, 0xFF}, {0xFF4, 0xFF}, {0xFF5, 0xFF}, {0xFF6, 0xFF}, {0xFF7, 0xFF}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes image = ProgramBytes(c.size);
+        for (const auto& [at, value] : c.set) image[at] = value;
+        Bytes padded = image;
+        padded.resize((c.size + 2047) / 2048 * 2048, 0xFF);
+
+        Bytes made;
+        std::string error;
+        EXPECT_EQ(tools::MakeFirmwareFile(image, "V2.05", tools::RandomFirmwareNoise(), made, error), c.taken)
+            << error;
+        test::FirmwareLayout byHand;
+        byHand.image = padded;
+        byHand.imageEnd = static_cast<uint16_t>(0x1000 + padded.size() / 2 - 1);
+        for (const Bytes& file : {made, test::MakeFirmwareFile(byHand)}) {
+            if (file.empty()) continue;
+            BenchFixture f;
+            test::WriteFile(f.dir.file("QLorSHX.FWR"), file);
+            LoadFirmwareFile(f.b(), f.dir.file("QLorSHX.FWR").string());
+            EXPECT_EQ(f.b().FirmwareValid, c.taken) << (f.op.memo.empty() ? "" : f.op.memo[0]);
+            if (c.taken) {
+                EXPECT_TRUE(std::equal(padded.begin(), padded.end(), f.b().firmware.FirmwareImage.begin()));
+            }
         }
     }
 }
