@@ -1673,6 +1673,11 @@
         <translation>No unit answered on port %s!</translation>
     </message>
     <message>
+        <location line="+21"/>
+        <source>The device search cut the command off: it has failed!</source>
+        <translation>The device search cut the command off: it has failed!</translation>
+    </message>
+    <message>
         <location line="+52"/>
         <location line="+4"/>
         <source>找到设备：%s!</source>

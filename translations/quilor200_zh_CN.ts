@@ -1673,6 +1673,11 @@
         <translation>串口 %s 上没有编程器应答！</translation>
     </message>
     <message>
+        <location line="+21"/>
+        <source>The device search cut the command off: it has failed!</source>
+        <translation>查找设备中断了该命令：命令失败！</translation>
+    </message>
+    <message>
         <location line="+52"/>
         <location line="+4"/>
         <source>找到设备：%s!</source>

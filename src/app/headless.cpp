@@ -243,9 +243,10 @@ void HeadlessSession::startUnattended() {
 void HeadlessSession::followUnattended() {
     Bench& bench = host_.bench();
     if (!ChannelsIdle(bench, started_)) return;
+    // Each unit's own result decides, not its bar: a download cut off by a search failed.
     bool ok = bench.DownloadDoneCount >= started_.size();
     for (int ch : started_)
-        if (bench.gauges[ch].colour == GaugeColour::Red) ok = false;
+        if (bench.records[ch].outcome != ChannelOutcome::Ok) ok = false;
     if (ok && bench.jobs.autoJob == AutoJobOutcome::ResultNotWritten) {
         // Every unit has the job, but a caller waiting for the result file would never see it.
         Say(QCoreApplication::translate("console", "Download completed on every unit, but %1 could not be written.")

@@ -275,8 +275,12 @@ int ExportRecords(const QString& dbFile, const QString& csvPath, const QString& 
 }
 
 QString SinceBound(const QString& since) {
-    const QDate date = QDate::fromString(since, Qt::ISODate);
-    if (date.isValid()) return date.toString("yyyy-MM-dd");
+    // A date alone is the start of its day. A date with a time is read as a date-time only: QDate
+    // takes the date part of "2025-12-13T17:30:00" as valid and would drop the time of day.
+    if (since.size() == 10) {
+        const QDate date = QDate::fromString(since, Qt::ISODate);
+        return date.isValid() ? date.toString("yyyy-MM-dd") : QString();
+    }
     QDateTime time = QDateTime::fromString(since, Qt::ISODate);
     if (!time.isValid()) return {};
     if (time.timeSpec() == Qt::LocalTime) time.setTimeSpec(Qt::UTC);  // the stored times are UTC

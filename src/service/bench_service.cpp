@@ -947,11 +947,12 @@ void BenchService::endRun(Run& r) {
     } else if (command == "reset") {
         r.ok = true;
     } else {
-        // Every channel of the run ended well: its result says so (or, without one, its bar).
+        // Every channel of the run ended well: its result says so. A channel without a result did
+        // not (the core gives every command's end one, a search's cut-off included).
         r.ok = !r.channels.empty();
         for (int ch : r.channels) {
             const auto it = r.results.find(ch);
-            r.ok = r.ok && (it != r.results.end() ? it->second.ok : bench_.gauges[ch].colour == GaugeColour::Blue);
+            r.ok = r.ok && it != r.results.end() && it->second.ok;
         }
     }
     if (command == "set-programmer" || command == "query-programmer") FinishNamedCommand(bench_, command);

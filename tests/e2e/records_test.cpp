@@ -179,6 +179,86 @@ TEST_F(Records, StandAloneReportsBecomeRowsAndTheExportMatchesThem) {
     EXPECT_FALSE(QFile::exists(file("bad.csv")));
 }
 
+// Catches a --since with a time of day that exported from the start of its day: the rows and the
+// yields it prints begin at the time given, also within an hour (the hours after it are added up
+// from the file's hourly tallies, its own hour row by row). A date alone is its whole day.
+TEST_F(Records, ExportSinceATimeOfDayStartsAtThatTime) {
+    // The records file as the program makes it (schema, tallies and their trigger): a console run
+    // that has no port to search.
+    {
+        QFile f(file("ConfigQlg.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Connection]\r\n");
+    }
+    run({"--run", "search", "--wait", "1"});
+    ASSERT_TRUE(QFile::exists(db()));
+    struct Row {
+        const char* time;
+        bool ok;
+    };
+    const Row rows[] = {
+        {"2025-12-12T23:59:59.000Z", true},   // the day before
+        {"2025-12-13T00:05:00.000Z", true},   // the same day, hours before
+        {"2025-12-13T17:10:00.000Z", false},  // the same hour, before the time
+        {"2025-12-13T17:29:59.999Z", true},
+        {"2025-12-13T17:30:00.000Z", true},   // from here on
+        {"2025-12-13T17:45:00.000Z", false},
+        {"2025-12-13T18:20:00.000Z", true},
+        {"2025-12-14T09:00:00.000Z", true},
+    };
+    {
+        QSqlDatabase sql = QSqlDatabase::addDatabase("QSQLITE", "since-rows");
+        sql.setDatabaseName(db());
+        ASSERT_TRUE(sql.open());
+        QSqlQuery q(sql);
+        int seq = 0;
+        for (const Row& r : rows) {
+            q.prepare("INSERT INTO results (station, seq, time_utc, channel, unit_name, unit_version, chip, job,"
+                      " chip_crc16, chip_acc16, chip_checksum32, serial, operation, result_code, result_text, ok,"
+                      " duration_ms) VALUES ('bench-T', ?, ?, 1, 'Quilor200SH V2.10', 'V2.10', 'SH79F161',"
+                      " 'motor.hex', 0, 0, 0, NULL, 'auto', ?, ?, ?, 1000)");
+            q.addBindValue(++seq);
+            q.addBindValue(QString(r.time));
+            q.addBindValue(r.ok ? 0 : 0x2C);
+            q.addBindValue(r.ok ? QString("操作成功！") : QString("Flash Memory错误！"));
+            q.addBindValue(r.ok ? 1 : 0);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        sql.close();
+    }
+    QSqlDatabase::removeDatabase("since-rows");
+
+    struct Case {
+        const char* since;
+        QStringList times;  // of the rows exported, oldest first
+        const char* yield;  // the line printed for the unit and for the job
+    };
+    const Case cases[] = {
+        {"2025-12-13T17:30:00",
+         {"2025-12-13T17:30:00.000Z", "2025-12-13T17:45:00.000Z", "2025-12-13T18:20:00.000Z", "2025-12-14T09:00:00.000Z"},
+         "OK 3, NG 1, yield 75.0 %"},
+        {"2025-12-13T17:30:00Z",
+         {"2025-12-13T17:30:00.000Z", "2025-12-13T17:45:00.000Z", "2025-12-13T18:20:00.000Z", "2025-12-14T09:00:00.000Z"},
+         "OK 3, NG 1, yield 75.0 %"},
+        {"2025-12-13T18:00:00", {"2025-12-13T18:20:00.000Z", "2025-12-14T09:00:00.000Z"}, "OK 2, NG 0, yield 100.0 %"},
+        {"2025-12-13",
+         {"2025-12-13T00:05:00.000Z", "2025-12-13T17:10:00.000Z", "2025-12-13T17:29:59.999Z", "2025-12-13T17:30:00.000Z",
+          "2025-12-13T17:45:00.000Z", "2025-12-13T18:20:00.000Z", "2025-12-14T09:00:00.000Z"},
+         "OK 5, NG 2, yield 71.4 %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.since);
+        const RunResult exported = run({"--export-records", file("since.csv"), "--since", c.since});
+        ASSERT_EQ(exported.exitCode, 0) << exported.dump();
+        const auto csv = ReadCsv(file("since.csv"));
+        QStringList times;
+        for (size_t i = 1; i < csv.size(); ++i) times << csv[i][2];
+        EXPECT_EQ(times.join(", ").toStdString(), c.times.join(", ").toStdString());
+        EXPECT_TRUE(exported.has(QString("C1 Quilor200SH V2.10: ") + c.yield)) << exported.dump();
+        EXPECT_TRUE(exported.has(QString("motor.hex (SH79F161): ") + c.yield)) << exported.dump();
+    }
+}
+
 // Catches memo lines and results lost when the console is killed outright mid-shift (power cut,
 // SIGKILL): every memo line it printed seconds before is in the session log, in order, and every
 // result it printed is a committed row of a records file that still opens.

@@ -502,8 +502,10 @@ bool CommandSucceeded(const Bench& bench, const std::string& name, const std::ve
                    bench.ct.ChannelState[ch] == state::StateIdle && !bench.upgrade[ch].olderFirmware;
         });
     }
+    // Each started channel's own result: a channel whose command ended without one, or was cut off
+    // by a device search, did not end well, whatever its bar shows.
     for (int ch : started)
-        if (bench.gauges[ch].colour == GaugeColour::Red) return false;
+        if (bench.records[ch].outcome != ChannelOutcome::Ok) return false;
     if (IsRead(name)) return true;
     for (int ch = 0; ch < bench.ChannelCount; ++ch)
         if (bench.ct.Connected[ch] && std::find(started.begin(), started.end(), ch) == started.end()) return false;

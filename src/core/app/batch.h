@@ -68,8 +68,9 @@ std::vector<std::string> WhyUnitsAreMissing(const Bench& bench);
 /// True for the commands whose outcome shows only after the re-search that follows them
 /// ("upgrade").
 bool AwaitsResearch(const std::string& name);
-/// True when the command started somewhere and ended well on every channel it started, and (but
-/// for the reads, which run on channel 0 only) on every connected unit. An upgrade counts as
+/// True when the command started somewhere and ended well on every channel it started (each one's
+/// result record says OK; a channel cut off by a device search has a failed one), and (but for the
+/// reads, which run on channel 0 only) on every connected unit. An upgrade counts as
 /// ended well once the re-search has found every upgraded unit with firmware that is not older
 /// than the firmware file's.
 bool CommandSucceeded(const Bench& bench, const std::string& name, const std::vector<int>& started);

@@ -123,10 +123,15 @@ struct LogConfig {
     bool EditLogNameEnabled = false;
 };
 
+/// The result of the last command started on a channel, as its record gave it. Front ends decide
+/// a command's outcome by it, never by the colour of a bar.
+enum class ChannelOutcome : uint8_t { None, Running, Ok, Failed };
+
 /// What the result records follow on one channel: the command running, when it started and the
 /// serial number its chip was given; the unit's name; the job a download left on the unit.
 struct ChannelRecordState {
     bool active = false;       // a command runs whose result is not recorded yet
+    ChannelOutcome outcome = ChannelOutcome::None;  // of the last command started
     std::string operation;
     int64_t startMs = 0;
     bool hasSerial = false;

@@ -38,6 +38,12 @@ void FinishChannel(Bench& bench, bool failed, int ch) {
     EndChannelRecord(bench, ch, code, ResultText(code), !failed);
 }
 
+void CutOffChannel(Bench& bench, int ch, const std::string& line) {
+    ChannelLog(bench, line, ch);
+    EndChannelRecord(bench, ch, kResultCutOff, kCutOffResultText, false);
+    FinishChannel(bench, true, ch);
+}
+
 bool AskYesAbortHoldingChannels(Bench& bench, const std::string& text) {
     struct Hold {
         explicit Hold(Bench& b) : bench(b) { ++bench.ChannelsHeld; }

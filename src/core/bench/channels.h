@@ -15,6 +15,11 @@ struct Bench;
 void StartChannelOperation(Bench& bench, uint16_t max, bool timed, int ch);
 /// Ends the operation of channel `ch`: red bar when `failed`, else blue; state StateFinished.
 void FinishChannel(Bench& bench, bool failed, int ch);
+/// A device search cuts off the command running on channel `ch`: after the memo line `line` it ends
+/// as a failed result of its run (kResultCutOff, kCutOffResultText), as a time-out does.
+void CutOffChannel(Bench& bench, int ch, const std::string& line);
+/// The result text of a command a device search cut off (records and the API; not translated).
+inline constexpr const char* kCutOffResultText = "Cut off by a device search";
 /// Asks Yes/Abort in a box that holds every channel until it is answered, as a modal box on the
 /// one thread of the design does: ticks that arrive meanwhile count no time-out.
 bool AskYesAbortHoldingChannels(Bench& bench, const std::string& text);

@@ -94,7 +94,7 @@ struct ResultRecord {
     bool hasSerial = false;  // the serial-number feature was on for this chip
     uint32_t serial = 0;
     std::string operation;   // the command ("auto", "program", ...) or "stand-alone"
-    int resultCode = 0;      // the unit's result code; kResultTimeout, kResultPortLost
+    int resultCode = 0;      // the unit's result code; kResultTimeout, kResultPortLost, kResultCutOff
     std::string resultText;
     bool ok = false;         // OK or NG
     int64_t durationMs = 0;  // from the command's start (or the unit's first stage report)
@@ -103,6 +103,7 @@ struct ResultRecord {
 /// Result codes of records that no unit gave.
 inline constexpr int kResultTimeout = -1;   // the unit did not answer in time
 inline constexpr int kResultPortLost = -2;  // the port was lost while the command ran
+inline constexpr int kResultCutOff = -3;    // a device search cut the command off
 
 /// Receives every channel result as it ends. Stores are the platform's; tests record them.
 class Recorder {

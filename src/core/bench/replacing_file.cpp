@@ -32,6 +32,16 @@ std::string TemporaryName(const std::string& path, std::random_device& random) {
     return path + "." + text + ".tmp";
 }
 
+// The new name is on the disk once its folder is; a folder that cannot be flushed changes nothing
+// about the file written.
+void FlushFolderOf(const std::string& path) {
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string& path, FileAccess access) : path_(path), access_(access) {
@@ -79,7 +89,8 @@ bool ReplacingFile::write(const void* data, size_t size) {
     return true;
 }
 
-bool ReplacingFile::commit() {
+// Flushes, gives the permissions and closes the temporary file; the caller renames it.
+bool ReplacingFile::finish() {
     if (failed_ || fd_ < 0) return false;
     if (::fsync(fd_) != 0) {
         fail("cannot flush it to the disk");
@@ -96,19 +107,57 @@ bool ReplacingFile::commit() {
         fail("cannot write it");
         return false;
     }
+    return true;
+}
+
+bool ReplacingFile::commit() {
+    if (!finish()) return false;
     // A read-only file in a writable folder is replaced all the same: the rename replaces the name.
     if (::rename(temp_.c_str(), path_.c_str()) != 0) {
         fail("cannot put it in place");
         return false;
     }
     temp_.clear();
-    // The new name is on the disk once its folder is; a folder that cannot be flushed changes
-    // nothing about the file written.
-    const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    FlushFolderOf(path_);
+    return true;
+}
+
+bool ReplacingFile::commitNew(bool& taken) {
+    taken = false;
+    if (!finish()) return false;
+    if (!RenameWithoutReplacing(temp_, path_, taken)) {
+        if (!taken) fail("cannot put it in place");
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return false;
     }
+    temp_.clear();
+    return true;
+}
+
+bool RenameWithoutReplacing(const std::string& from, const std::string& to, bool& taken) {
+    taken = false;
+    // A hard link is made only where no file of that name exists, in one step: two programs that
+    // end in the same second never get the same name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        FlushFolderOf(to);
+        return true;
+    }
+    if (errno == EEXIST) {
+        taken = true;
+        return false;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOTSUP && errno != EMLINK && errno != ENOSYS) return false;
+    // A file system without hard links (FAT, some network shares): look, then rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        taken = true;
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    FlushFolderOf(to);
     return true;
 }
 

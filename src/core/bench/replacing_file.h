@@ -39,10 +39,15 @@ public:
     /// flushes the folder; false when any step before the rename failed (the old file is then
     /// untouched and the temporary file removed).
     bool commit();
+    /// As commit(), but never replaces a file: when `path` exists already (or is made meanwhile by
+    /// another program), false with `taken` set, the existing file untouched and the temporary file
+    /// removed.
+    bool commitNew(bool& taken);
     /// Why the last step failed, for a message.
     const std::string& error() const { return error_; }
 
 private:
+    bool finish();
     void fail(const std::string& what);
     std::string path_;
     std::string temp_;
@@ -51,6 +56,11 @@ private:
     bool failed_ = false;
     std::string error_;
 };
+
+/// Renames `from` to `to` unless `to` exists: false with `taken` set when it does (nothing is
+/// changed then), false with `taken` clear when the rename failed. Where the file system has no hard
+/// links the name is checked first and the rename may still meet a file made in between.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to, bool& taken);
 
 /// Writes `size` bytes to `path` through a ReplacingFile; false with `error` when it failed.
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, FileAccess access,

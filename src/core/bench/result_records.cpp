@@ -75,6 +75,7 @@ void BeginChannelRecord(Bench& bench, int ch, const std::string& operation) {
     ChannelRecordState& s = bench.records[ch];
     if (s.active) return;
     s.active = true;
+    s.outcome = ChannelOutcome::Running;
     s.operation = operation;
     s.startMs = bench.clock.utcMilliseconds();
     s.lastStatus = 0;
@@ -86,6 +87,7 @@ void EndChannelRecord(Bench& bench, int ch, int code, const std::string& text, b
     ChannelRecordState& s = bench.records[ch];
     if (!s.active) return;
     s.active = false;
+    s.outcome = ok ? ChannelOutcome::Ok : ChannelOutcome::Failed;
     ResultRecord r = BaseRecord(bench, ch);
     r.chip = bench.ChipName;
     r.job = bench.ObjectFileName;

@@ -197,19 +197,15 @@ bool CopySessionLines(Bench& bench, uint64_t from, uint64_t to, ReplacingFile& o
     return true;
 }
 
-bool PlaceSessionLogAs(Bench& bench, const std::string& path) {
+bool PlaceSessionLogAs(Bench& bench, const std::string& path, bool& taken) {
+    taken = false;
     SessionLogState& s = bench.sessionLog;
     if (s.fd < 0 || !s.pending.empty() || s.clearAt != 0 || FolderOf(s.path) != FolderOf(path)) return false;
-    if (::fsync(s.fd) != 0 || ::rename(s.path.c_str(), path.c_str()) != 0) return false;
+    if (::fsync(s.fd) != 0 || !RenameWithoutReplacing(s.path, path, taken)) return false;
     ::close(s.fd);
     s.fd = -1;
     s.path.clear();
     s.finished = true;
-    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
     return true;
 }
 

@@ -57,8 +57,9 @@ uint64_t SessionLogEnd(const Bench& bench);
 bool CopySessionLines(Bench& bench, uint64_t from, uint64_t to, ReplacingFile& out);
 /// Puts the whole session log in place as `path` (flushed, renamed, the folder flushed) when it
 /// holds exactly the lines since the last clearing and lies in the same folder; false otherwise
-/// (nothing changed, or the file could not be flushed or renamed: it is then left as it was).
-bool PlaceSessionLogAs(Bench& bench, const std::string& path);
+/// (nothing changed, or the file could not be flushed or renamed: it is then left as it was). A
+/// file of that name is never replaced: false with `taken` set.
+bool PlaceSessionLogAs(Bench& bench, const std::string& path, bool& taken);
 /// The program ends: the session log is removed when `keep` is false (its lines are in the closing
 /// log, or the design writes none), else closed and left for the operator.
 void EndSessionLog(Bench& bench, bool keep);

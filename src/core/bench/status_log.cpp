@@ -204,8 +204,10 @@ namespace {
 // Writes `firstLine` (when given) and the memo's lines since the last clearing, CR LF ended, to a
 // temporary file beside `path`, then renames it over `path`: an earlier file is only ever
 // replaced by a complete new one. The lines are copied from the session log, whatever their
-// number. With `append` the existing file's bytes come first (it must then be readable).
-bool WriteLogFile(Bench& bench, const std::filesystem::path& path, const char* firstLine, bool append) {
+// number. With `append` the existing file's bytes come first (it must then be readable). With
+// `taken` the file is only made new, never replaces one: false with `*taken` set when the name is.
+bool WriteLogFile(Bench& bench, const std::filesystem::path& path, const char* firstLine, bool append,
+                  bool* taken = nullptr) {
     ReplacingFile out(path.string());
     bool ok = out.isOpen();
     if (ok && append) {
@@ -221,7 +223,8 @@ bool WriteLogFile(Bench& bench, const std::filesystem::path& path, const char* f
     }
     if (ok && firstLine) ok = out.write(std::string(firstLine) + "\r\n");
     FlushSessionLog(bench);
-    return ok && CopySessionLines(bench, bench.sessionLog.clearAt, SessionLogEnd(bench), out) && out.commit();
+    ok = ok && CopySessionLines(bench, bench.sessionLog.clearAt, SessionLogEnd(bench), out);
+    return ok && (taken ? out.commitNew(*taken) : out.commit());
 }
 
 // A log that could not be written: a memo line naming it (printed at once on the console) and
@@ -328,12 +331,20 @@ bool WriteClosingLog(Bench& bench) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (bench.sessionLog.linesSinceClear <= 6) return true;
-        const std::string path = folder + "/" + LogFileStem(bench, "SHX_") + ".log";
-        // When the program ends, a session log that holds just these lines becomes the closing
-        // log itself: nothing is copied, however long the session was.
+        // A closing log never replaces one: a name already taken (a program that closed in the same
+        // second, as console runs one after the other do) gets "_2", "_3"..., as periodic logs do.
+        const std::string stem = folder + "/" + LogFileStem(bench, "SHX_");
         FlushSessionLog(bench);
-        if (bench.Closed && PlaceSessionLogAs(bench, path)) return true;
-        if (SaveMemoToFile(bench, path)) return true;
+        std::string path = stem + ".log";
+        for (int n = 2; n <= 1000; ++n) {
+            bool taken = std::filesystem::exists(path, ec);
+            // When the program ends, a session log that holds just these lines becomes the closing
+            // log itself: nothing is copied, however long the session was.
+            if (!taken && bench.Closed && PlaceSessionLogAs(bench, path, taken)) return true;
+            if (!taken && WriteLogFile(bench, path, nullptr, false, &taken)) return true;
+            if (!taken) break;
+            path = stem + "_" + std::to_string(n) + ".log";
+        }
         ReportLogFailure(bench, path, bench.Tr("core/bench", "Write Log File error!"));
         return false;
     }

@@ -40,9 +40,10 @@ void HandleStatusReport(Bench& bench, int ch);
 /// count starts again only once the log is saved.
 void AddTotalsLine(Bench& bench);
 /// Writes the closing log as the log configuration says (called when the main window closes): the
-/// memo's lines since the last clearing, copied from the session log. "生成新的文件" keeps an
-/// earlier file of the same name under its time stamp; every failure adds a memo line naming the
-/// file and shows an error box. True when the log was written or none is due.
+/// memo's lines since the last clearing, copied from the session log. The system-named log
+/// ("Log/SHX_" + date + "_" + time) never replaces one: a name taken gets "_2", "_3"....
+/// "生成新的文件" keeps an earlier file of the same name under its time stamp; every failure adds a
+/// memo line naming the file and shows an error box. True when the log was written or none is due.
 bool WriteClosingLog(Bench& bench);
 
 /// "SHx_" / "SHX_" + date + "_" + time with "-", "/" and ":" replaced by "_".

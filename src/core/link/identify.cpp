@@ -144,20 +144,26 @@ void BitBtnFindDevClick(Bench& bench) {
 
 void ResearchDevices(Bench& bench) {
     for (int ch = 0; ch < kChannels; ++ch) {
-        // An upgrade the search cuts off ends as a failure, so that it no longer counts as running
-        // and the re-search after the upgrades is not held up for good.
-        if (bench.ct.FirmwareBusy[ch] && bench.ct.Busy[ch]) FirmwareUpgradeCutOff(bench, ch);
+        // A command the search cuts off is a failed channel of its run, with its result. An upgrade
+        // so ended no longer counts as running either, so the re-search after the upgrades is not
+        // held up for good.
+        const bool cutOff = bench.ct.Busy[ch] || bench.records[ch].active;
+        if (bench.ct.FirmwareBusy[ch] && bench.ct.Busy[ch])
+            FirmwareUpgradeCutOff(bench, ch);
+        else if (cutOff)
+            CutOffChannel(bench, ch, bench.Tr("core/link", "The device search cut the command off: it has failed!"));
         if (bench.ports.isOpen(ch)) bench.ports.close(ch);
         bench.ct.ChannelState[ch] = state::StateIdle;
         bench.ct.Connected[ch] = 0;
         bench.ct.Busy[ch] = 0;
         bench.ct.RetryUsed[ch] = 0;
-        bench.records[ch].active = false;  // a command cut short by the search leaves no row
         bench.jobs.unitProgrammers[ch] = {};  // the port may hold another unit now
         Gauge& g = bench.gauges[ch];
         g.position = 0;
         g.maximum = 100;
-        g.colour = GaugeColour::Blue;
+        // The bars start again from nothing; one whose command was cut off stays red, so that it
+        // does not look like a command that ended well.
+        g.colour = cutOff ? GaugeColour::Red : GaugeColour::Blue;
         bench.op.gaugeChanged(ch);
     }
     FillPortList(bench);

@@ -14,6 +14,8 @@ inline constexpr const char* kFamilyName = "Quilor200SH";
 inline constexpr const char* kUpgradeOnlyName = "Quilor200XXX-XX";
 
 /// "查找并连接设备": closes every port, resets the channels, rebuilds the port list and searches.
+/// A command still running is cut off: each of its channels ends as a failed result of its run
+/// (memo line, result record kResultCutOff) before the bars are reset.
 void BitBtnFindDevClick(Bench& bench);
 /// The same search, run by the program after firmware upgrades: units it finds with older
 /// firmware are not upgraded again by themselves.

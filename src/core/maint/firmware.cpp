@@ -297,11 +297,9 @@ void FirmwareUpgradeCutOff(Bench& bench, int ch) {
     ChannelTable& ct = bench.ct;
     ct.FirmwareBusy[ch] = 0;
     bench.upgrade[ch].outcome = UpgradeOutcome::Failed;
-    ChannelLog(bench,
-               Format(bench.Tr("core/maint", "Firmware 1 Upgrade Failed! The device search cut it off at block %d of %d."),
-                      static_cast<int>(ct.BlockDone[ch]), static_cast<int>(ct.BlockTotal[ch])),
-               ch);
-    FinishChannel(bench, true, ch);
+    CutOffChannel(bench, ch,
+                  Format(bench.Tr("core/maint", "Firmware 1 Upgrade Failed! The device search cut it off at block %d of %d."),
+                         static_cast<int>(ct.BlockDone[ch]), static_cast<int>(ct.BlockTotal[ch])));
 }
 
 void DoFirmwareUpgrade1Click(Bench& bench) {

@@ -57,7 +57,8 @@ void SendFirmwareEnd(Bench& bench, int ch);
 void FirmwareUpgradeTimedOut(Bench& bench, int ch);
 
 /// The device search cuts off the upgrade running on channel `ch`: it ends as a failure, with the
-/// memo line "Firmware 1 Upgrade Failed! The device search cut it off at block N of M.".
+/// memo line "Firmware 1 Upgrade Failed! The device search cut it off at block N of M." and a failed
+/// result record (kResultCutOff), as every command a search cuts off.
 void FirmwareUpgradeCutOff(Bench& bench, int ch);
 
 /// "Do Firmware Upgrade": reloads the file and upgrades every connected unit.

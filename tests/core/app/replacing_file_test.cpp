@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/bench/errors.h"
+#include "core/bench/replacing_file.h"
 #include "core/app/file_lines.h"
 #include "core/app/sequencing.h"
 #include "core/bench/status_log.h"
@@ -158,6 +159,28 @@ TEST(KeptFiles, AFailedWriteKeepsTheOldFileAndLeavesNothing) {
         EXPECT_EQ(Text(path), "old");
         EXPECT_EQ(Entries(f.dir.file("")), before);
     }
+}
+
+// Catches a file that must be new (a closing log) replacing one that another program made under
+// the same name while it was being written: the other file stays, and nothing is left behind.
+TEST(KeptFiles, ANewFileNeverReplacesOneMadeMeanwhile) {
+    test::TempDir dir;
+    const std::string path = dir.path() + "SHX_2025_02_14_16_00_00.log";
+    ReplacingFile file(path);
+    ASSERT_TRUE(file.write("ours\r\n"));
+    std::ofstream(path) << "the other program's";
+    bool taken = false;
+    EXPECT_FALSE(file.commitNew(taken));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Text(path), "the other program's");
+    EXPECT_EQ(Entries(dir.file("")), (std::set<std::string>{"SHX_2025_02_14_16_00_00.log"}));
+
+    ReplacingFile free(dir.path() + "SHX_2025_02_14_16_00_00_2.log");
+    ASSERT_TRUE(free.write("ours\r\n"));
+    EXPECT_TRUE(free.commitNew(taken));
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(Text(dir.path() + "SHX_2025_02_14_16_00_00_2.log"), "ours\r\n");
+    EXPECT_EQ(Entries(dir.file("")).size(), 2u) << "no temporary file is left";
 }
 
 // Catches a package (whose password the file itself gives away) left readable by everybody, and

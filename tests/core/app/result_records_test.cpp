@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/bench/bench.h"
+#include "core/app/batch.h"
 #include "core/app/dispatch.h"
 #include "core/settings/gather.h"
 #include "core/app/sequencing.h"
@@ -144,6 +145,9 @@ TEST(ResultRecords, FailuresCarryTheirCodeAndText) {
          kResultTimeout, "命令执行操作超时！", "erase"},
         {"port lost", [](RecordFixture& f) { SpdBtnProgClick(f.b()); f.Answer(0, 0); f.Answer(0, 0); OnHangup(f.b(), 1); },
          kResultPortLost, "Port PORT1 lost", "program"},
+        {"cut off by the operator's search",
+         [](RecordFixture& f) { AutoSpdBtnClick(f.b()); f.Answer(1, 0); BitBtnFindDevClick(f.b()); },
+         kResultCutOff, "Cut off by a device search", "auto"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +167,57 @@ TEST(ResultRecords, FailuresCarryTheirCodeAndText) {
         EXPECT_EQ(failed->operation, c.operation);
         EXPECT_FALSE(failed->ok);
     }
+}
+
+// Catches a device search pressed while a command runs that reset the channels as if nothing had
+// run: the run then had a channel with no result and a blue bar, which the console's rule counted
+// as OK. The channel cut off is a failed channel of its run; one that ended before keeps its result.
+TEST(ResultRecords, SearchDuringARunFailsTheChannelsItCutsOff) {
+    RecordFixture f;
+    SpdBtnProgClick(f.b());
+    const std::vector<int> started = BusyChannels(f.b());
+    ASSERT_EQ(started, (std::vector<int>{0, 1}));
+    f.Answer(0, 0);
+    f.Answer(0, 6);  // C1 has ended well; C2 has not answered yet
+    ASSERT_EQ(f.b().ct.Busy[1], 1);
+    BitBtnFindDevClick(f.b());
+
+    ASSERT_EQ(f.recorder.records.size(), 2u);
+    EXPECT_TRUE(f.recorder.records[0].ok);
+    const ResultRecord& cut = f.recorder.records[1];
+    EXPECT_EQ(cut.channel, 2);
+    EXPECT_EQ(cut.operation, "program");
+    EXPECT_EQ(cut.resultCode, kResultCutOff);
+    EXPECT_FALSE(cut.ok);
+    EXPECT_TRUE(f.op.hasLineContaining("C2 The device search cut the command off: it has failed!"));
+    EXPECT_FALSE(f.op.hasLineContaining("C1 The device search cut"));
+    EXPECT_EQ(f.b().records[1].outcome, ChannelOutcome::Failed);
+    EXPECT_FALSE(CommandSucceeded(f.b(), "program", started)) << "the console's run ends with status 1";
+    EXPECT_EQ(f.b().gauges[1].colour, GaugeColour::Red) << "the bar of the channel cut off is not blue";
+    EXPECT_EQ(f.b().gauges[0].colour, GaugeColour::Blue);
+    // A search with nothing running records nothing.
+    BitBtnFindDevClick(f.b());
+    EXPECT_EQ(f.recorder.records.size(), 2u);
+}
+
+// Catches the console's success rule reading the bars: a started channel whose command ended
+// without a result did not end well, however blue and full its bar is.
+TEST(ResultRecords, TheSuccessRuleReadsTheResultsNotTheBars) {
+    RecordFixture f;
+    SpdBtnProgClick(f.b());
+    const std::vector<int> started = BusyChannels(f.b());
+    f.Answer(0, 0);
+    f.Answer(0, 6);
+    f.Answer(1, 0);
+    f.Answer(1, 6);
+    ASSERT_TRUE(CommandSucceeded(f.b(), "program", started));
+    SpdBtnProgClick(f.b());
+    f.Answer(0, 0);
+    f.Answer(0, 6);
+    // C2's command ends with no result at all; its bar is the blue, full bar of an end.
+    f.b().ct.Busy[1] = 0;
+    f.b().gauges[1] = Gauge{64, 64, GaugeColour::Blue};
+    EXPECT_FALSE(CommandSucceeded(f.b(), "program", started));
 }
 
 // With the serial-number feature on, every chip an automatic run or a program command writes

@@ -115,6 +115,38 @@ TEST(SessionLog, PeriodicLogsOfTheSameSecondAreBothKept) {
               f.Shown().size());
 }
 
+// Catches closing logs of programs that end in the same second (console conversions one after the
+// other) replacing each other, so that one log named only the last run's file: each run's log is
+// kept under the next free name with its own lines, whether the session log becomes the closing log
+// or, after a clearing, its lines are copied.
+TEST(SessionLog, ClosingLogsOfTheSameSecondAreAllKept) {
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "cleared" : "not cleared");
+        test::TempDir folder;
+        std::vector<Lines> expected;
+        for (int run = 1; run <= 3; ++run) {
+            test::BenchFixture f;
+            f.b().AppDir = folder.path();
+            f.clock.time = "16:00:00";
+            StartSessionLog(f.b());
+            if (clear) {
+                AddInfoLine(f.b(), "before the clearing");
+                ClearInformation(f.b());
+            }
+            for (int i = 0; i < 7; ++i) AddInfoLine(f.b(), "run " + std::to_string(run) + " line " + std::to_string(i));
+            AddInfoLine(f.b(), "Saved the main image to /out/file" + std::to_string(run) + ".bin as binary.");
+            expected.push_back(test::MemoLines(f.b()));
+            FormClose(f.b());
+            EXPECT_TRUE(f.op.errorBoxes.empty());
+        }
+        const Lines names{"SHX_2025_02_14_16_00_00.log", "SHX_2025_02_14_16_00_00_2.log",
+                          "SHX_2025_02_14_16_00_00_3.log"};
+        ASSERT_EQ(test::FilesIn(folder.file("Log")), names);
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(test::FileLines(folder.file("Log") / names[i]), expected[i]) << names[i];
+    }
+}
+
 // The file layer's write, failing while `full` is set.
 bool g_diskFull = false;
 ssize_t FullDiskWrite(int fd, const void* data, size_t size) {

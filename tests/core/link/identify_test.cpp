@@ -350,7 +350,8 @@ TEST(BitBtnFindDev, ResetsEveryChannelAndSearchesAgain) {
     test::ConnectChannels(f, {0, 1}, 2);
     f.b().ct.Busy[1] = 1;
     f.b().ct.ChannelState[1] = state::Program;
-    f.b().gauges[1] = Gauge{30, 64, GaugeColour::Red};
+    f.b().gauges[0] = Gauge{64, 64, GaugeColour::Red};  // an earlier command failed
+    f.b().gauges[1] = Gauge{30, 64, GaugeColour::Blue};
     std::ofstream(f.dir.file("ConfigQlg.ini")) << "[Connection]\nDEV1=COM5\nDEV2=COM6\n";
     BitBtnFindDevClick(f.b());
     for (int ch = 0; ch < kChannels; ++ch) {
@@ -358,9 +359,12 @@ TEST(BitBtnFindDev, ResetsEveryChannelAndSearchesAgain) {
         EXPECT_EQ(f.b().ct.Connected[ch], 0);
         EXPECT_EQ(f.b().ct.Busy[ch], 0);
     }
-    EXPECT_EQ(f.b().gauges[1].position, 0);
-    EXPECT_EQ(f.b().gauges[1].maximum, 100);
-    EXPECT_EQ(f.b().gauges[1].colour, GaugeColour::Blue);
+    for (int ch : {0, 1}) {
+        EXPECT_EQ(f.b().gauges[ch].position, 0);
+        EXPECT_EQ(f.b().gauges[ch].maximum, 100);
+    }
+    EXPECT_EQ(f.b().gauges[0].colour, GaugeColour::Blue);
+    EXPECT_EQ(f.b().gauges[1].colour, GaugeColour::Red) << "the command the search cut off failed";
     EXPECT_EQ(f.ports.names[0], "COM5");
     EXPECT_EQ(f.ports.names[1], "COM6");
     EXPECT_TRUE(f.ports.isOpen(1));
