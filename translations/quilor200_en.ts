@@ -2024,13 +2024,15 @@
         <translation>Result Records</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>OK</source>
+        <comment>yield table: chips that passed</comment>
         <translation>OK</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>NG</source>
+        <comment>yield table: chips that failed</comment>
         <translation>NG</translation>
     </message>
     <message>

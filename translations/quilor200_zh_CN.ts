@@ -2024,14 +2024,16 @@
         <translation>结果记录</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>OK</source>
-        <translation>确定</translation>
+        <comment>yield table: chips that passed</comment>
+        <translation>合格</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>NG</source>
-        <translation>失败</translation>
+        <comment>yield table: chips that failed</comment>
+        <translation>不合格</translation>
     </message>
     <message>
         <location line="+0"/>
