@@ -662,7 +662,12 @@
         <translation>%s runs firmware %s, not older than the file&apos;s %s: not upgraded (--force upgrades it anyway).</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+43"/>
+        <source>There is no port to search: the port list %sConfigQlg.ini lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn). Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s).</source>
+        <translation>There is no port to search: the port list %sConfigQlg.ini lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn). Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s).</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</source>
         <translation>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</translation>
     </message>
@@ -672,7 +677,12 @@
         <translation>There is no port to search: %s holds no port list ConfigQlg.ini, and no FTDI or Silicon Labs USB serial adapter is attached. Plug in the units&apos; adapters, or write the port list with quilor200 --write-port-list --app-dir %s (by hand: [Connection], then DEV1=/dev/ttyUSB0, one line per unit).</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+8"/>
+        <source>The port list %sConfigQlg.ini also lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn).</source>
+        <translation>The port list %sConfigQlg.ini also lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn).</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>%d unit(s) answered only as loaders (%s) waiting for firmware, and the program folder has no usable firmware file %s to give them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</source>
         <translation>%d unit(s) answered only as loaders (%s) waiting for firmware, and the program folder has no usable firmware file %s to give them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</translation>
     </message>

@@ -662,7 +662,12 @@
         <translation>%s 运行的固件 %s 不比固件文件的 %s 旧：不升级（加 --force 则照样升级）。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+43"/>
+        <source>There is no port to search: the port list %sConfigQlg.ini lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn). Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s).</source>
+        <translation>没有可搜索的端口：端口列表 %sConfigQlg.ini 列出的 %s 找不到（端口要写出设备的完整路径，如 DEV1=/dev/ttyUSB0，或写作 COMn）。请在插好编程器的适配器后重新写入（quilor200 --write-port-list --app-dir %s）。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</source>
         <translation>没有可搜索的端口：端口列表 %sConfigQlg.ini 中一个端口也没有。请在插好编程器的适配器后重新写入（quilor200 --write-port-list --app-dir %s），或在 [Connection] 之后加一行 DEV1=/dev/ttyUSB0（每台编程器一行）。</translation>
     </message>
@@ -672,7 +677,12 @@
         <translation>没有可搜索的端口：%s 中没有端口列表 ConfigQlg.ini，也没有连接 FTDI 或 Silicon Labs 的 USB 串口适配器。请插好编程器的适配器，或用 quilor200 --write-port-list --app-dir %s 写入端口列表（手工写：[Connection]，然后 DEV1=/dev/ttyUSB0，每台编程器一行）。</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+8"/>
+        <source>The port list %sConfigQlg.ini also lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn).</source>
+        <translation>端口列表 %sConfigQlg.ini 还列出了 %s，找不到（端口要写出设备的完整路径，如 DEV1=/dev/ttyUSB0，或写作 COMn）。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>%d unit(s) answered only as loaders (%s) waiting for firmware, and the program folder has no usable firmware file %s to give them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</source>
         <translation>%d 台编程器只以引导程序（%s）应答，正在等待固件，而程序文件夹中没有可用的固件文件 %s。请将为这些编程器制作的固件文件放到那里，然后重新搜索（模拟编程器：quilor-mkfirmware --demo %s）。</translation>
     </message>

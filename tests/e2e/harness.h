@@ -26,6 +26,8 @@ public:
     /// A control line on the simulator's standard input ("hangup 2", "report ...").
     void control(const QString& line);
     QStringList devices;
+    /// The folder the simulator runs in (empty: the test's own), for a relative --dir.
+    QString workingDirectory;
 
 private:
     QProcess process_;

@@ -197,6 +197,9 @@ struct Bench {
 
     // Port list (ComboBoxCOM): items kept sorted as text; channel i uses item i.
     std::vector<std::string> PortList;
+    // What DEV lines of the port list file gave where they name no port (a relative path, no
+    // COMn): the search names them when no unit answers.
+    std::vector<std::string> PortListNotTaken;
     std::string PortListText = TrNoop("core/bench", "请选择通讯口......");
     std::string InfoPanelCaption = TrNoop("core/bench", "Device = ??????");
     std::array<std::string, 3> StatusPanels{TrNoop("core/bench", "文件校验和："), TrNoop("core/bench", "芯片校验和："), ""};
