@@ -1151,7 +1151,12 @@
         <translation>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+143"/>
+        <source>less than %d MiB of the disk are free, and those are kept for the result records</source>
+        <translation>less than %d MiB of the disk are free, and those are kept for the result records</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The session log &quot;%s&quot; is written again.</source>
         <translation>The session log &quot;%s&quot; is written again.</translation>
     </message>

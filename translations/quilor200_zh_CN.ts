@@ -1151,7 +1151,12 @@
         <translation>会话日志&quot;%s&quot;无法写入（%s）：信息显示的行暂存在内存中，能写入时再写入。烧写照常进行。</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+143"/>
+        <source>less than %d MiB of the disk are free, and those are kept for the result records</source>
+        <translation>磁盘剩余空间不足 %d MiB，留给结果记录</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The session log &quot;%s&quot; is written again.</source>
         <translation>会话日志&quot;%s&quot;又能写入了。</translation>
     </message>

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@ namespace {
 constexpr int kNameAttempts = 100;
 
 FileWriteFunction g_write = nullptr;
+FreeSpaceFunction g_freeSpace = nullptr;
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -133,6 +135,15 @@ void SetFileWriteFunction(FileWriteFunction write) { g_write = write; }
 
 ssize_t FileWrite(int fd, const void* data, size_t size) {
     return g_write ? g_write(fd, data, size) : ::write(fd, data, size);
+}
+
+void SetFreeSpaceFunction(FreeSpaceFunction freeSpace) { g_freeSpace = freeSpace; }
+
+int64_t FreeSpace(int fd) {
+    if (g_freeSpace) return g_freeSpace(fd);
+    struct statvfs st {};
+    if (::fstatvfs(fd, &st) != 0) return -1;
+    return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
 }
 
 }  // namespace quilor

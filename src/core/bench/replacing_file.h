@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,5 +77,12 @@ void PlaceFile(FilePlacer* placer, std::unique_ptr<ReplacingFile> file, FilePlac
 using FileWriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
 void SetFileWriteFunction(FileWriteFunction write);
 ssize_t FileWrite(int fd, const void* data, size_t size);
+
+/// The bytes a user may still write on the file system of the open file `fd` (fstatvfs); -1 when
+/// it cannot tell. A test replaces it, with the write, to play a disk of so many bytes; nullptr
+/// restores the system's.
+using FreeSpaceFunction = int64_t (*)(int fd);
+void SetFreeSpaceFunction(FreeSpaceFunction freeSpace);
+int64_t FreeSpace(int fd);
 
 }  // namespace quilor

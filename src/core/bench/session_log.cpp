@@ -24,6 +24,10 @@ namespace {
 constexpr size_t kPendingLimit = 8u << 20;
 // While the file can be written, lines are written at the latest when this many bytes wait.
 constexpr size_t kPendingFlush = 64u << 10;
+// The result records come first on a disk that is almost full: the session log leaves this much
+// free space to them, and its lines wait in memory below it. Otherwise a disk that frees a little
+// space gives it to the lines that waited for it (megabytes of them) and not to the next results.
+constexpr int64_t kRecordsReserve = int64_t{16} << 20;
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -32,15 +36,17 @@ std::string FolderOf(const std::string& path) {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// Says once that the file cannot be written; the lines wait.
-void Failed(Bench& bench, int error) {
+// Says once that the file cannot be written, and why; the lines wait.
+void Failed(Bench& bench, const std::string& why) {
     SessionLogState& s = bench.sessionLog;
     if (s.failing) return;
     s.failing = true;
     AddInfoLine(bench, Format(bench.Tr("core/bench", "The session log \"%s\" cannot be written (%s): the memo's lines "
                                                      "wait in memory and are written once it can be. Programming goes on."),
-                              s.path.c_str(), Reason(error).c_str()));
+                              s.path.c_str(), why.c_str()));
 }
+
+void Failed(Bench& bench, int error) { Failed(bench, Reason(error)); }
 
 // Gives up the oldest waiting lines beyond the bound (never the line the file ends inside), and
 // moves the positions that pointed into them.
@@ -102,9 +108,11 @@ void AppendSessionLine(Bench& bench, const std::string& line) {
     SessionLogState& s = bench.sessionLog;
     ++s.linesSinceClear;
     if (s.finished) return;
+    // Written before this line is added: a failure the write says goes to the memo before this
+    // line, and so it must come before it here too.
+    if (s.pending.size() >= kPendingFlush && !s.failing && s.started) FlushSessionLog(bench);
     s.pending += line;
     s.pending += "\r\n";
-    if (s.pending.size() >= kPendingFlush && !s.failing && s.started) FlushSessionLog(bench);
     DropOldestPending(s);
 }
 
@@ -117,10 +125,14 @@ bool FlushSessionLog(Bench& bench) {
         s.flushing = false;
         return false;
     }
+    // As much as leaves the records their share of the disk (all of it when the disk cannot tell).
+    size_t allowed = s.pending.size();
+    if (const int64_t free = FreeSpace(s.fd); free >= 0)
+        allowed = static_cast<size_t>(std::clamp<int64_t>(free - kRecordsReserve, 0, static_cast<int64_t>(allowed)));
     size_t done = 0;
     int error = 0;
-    while (done < s.pending.size()) {
-        const ssize_t n = FileWrite(s.fd, s.pending.data() + done, s.pending.size() - done);
+    while (done < allowed) {
+        const ssize_t n = FileWrite(s.fd, s.pending.data() + done, allowed - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = n < 0 ? errno : ENOSPC;
@@ -136,6 +148,12 @@ bool FlushSessionLog(Bench& bench) {
     s.flushing = false;
     if (error) {
         Failed(bench, error);
+        return false;
+    }
+    if (!s.pending.empty()) {
+        Failed(bench, Format(bench.Tr("core/bench", "less than %d MiB of the disk are free, and those are kept for the "
+                                                    "result records"),
+                             static_cast<int>(kRecordsReserve >> 20)));
         return false;
     }
     if (s.failing) {

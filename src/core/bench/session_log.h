@@ -4,7 +4,9 @@
 // loses no more than the moment before. The periodic logs and the closing log are copied from it
 // (not from the memo, which keeps only its latest lines), so they never need the session's text
 // in memory. A session log that cannot be written (disk full, folder removed) is said once; the
-// lines wait in memory (up to a bound) and are written once it can be again.
+// lines wait in memory (up to a bound) and are written once it can be again. On a disk that is
+// almost full the result records come first: the session log leaves them its last 16 MiB, so the
+// space a full disk gets back goes to the next results before the lines that waited.
 #pragma once
 
 #include <cstddef>
