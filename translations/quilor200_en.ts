@@ -745,7 +745,17 @@
         <translation>Command timed out!</translation>
     </message>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="+80"/>
+        <location filename="../src/core/app/startup.cpp" line="+49"/>
+        <source>The session log &quot;%s&quot; of an earlier run was never closed (the program was killed, or the machine stopped): it holds that run&apos;s memo lines.</source>
+        <translation>The session log &quot;%s&quot; of an earlier run was never closed (the program was killed, or the machine stopped): it holds that run&apos;s memo lines.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Removed &quot;%s&quot;: a temporary file an earlier run left when it was ended while writing it.</source>
+        <translation>Removed &quot;%s&quot;: a temporary file an earlier run left when it was ended while writing it.</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Hello Quilor200SH User!-----</source>
         <translation>Hello Quilor200SH User!-----</translation>
     </message>

@@ -745,7 +745,17 @@
         <translation>命令执行操作超时！</translation>
     </message>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="+80"/>
+        <location filename="../src/core/app/startup.cpp" line="+49"/>
+        <source>The session log &quot;%s&quot; of an earlier run was never closed (the program was killed, or the machine stopped): it holds that run&apos;s memo lines.</source>
+        <translation>上次运行的会话日志&quot;%s&quot;没有关闭（程序被强行结束，或机器停机）：其中有那次运行的信息显示行。</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Removed &quot;%s&quot;: a temporary file an earlier run left when it was ended while writing it.</source>
+        <translation>已删除&quot;%s&quot;：这是上次运行在写入时被结束而留下的临时文件。</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Hello Quilor200SH User!-----</source>
         <translation>您好，Quilor200SH 用户！-----</translation>
     </message>

@@ -26,12 +26,16 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A name no other user can guess: 64 bits of the system's randomness.
+constexpr size_t kRandomDigits = 16;
+constexpr char kTemporarySuffix[] = ".tmp";
+
+// A name no other user can guess: 64 bits of the system's randomness (ReplacedFileOfTemporary
+// reads it back).
 std::string TemporaryName(const std::string& path, std::random_device& random) {
     const uint64_t bits = (uint64_t{random()} << 32) ^ random();
-    char text[17];
+    char text[kRandomDigits + 1];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
-    return path + "." + text + ".tmp";
+    return path + "." + text + kTemporarySuffix;
 }
 
 }  // namespace
@@ -112,6 +116,17 @@ bool ReplacingFile::commit() {
         ::close(dir);
     }
     return true;
+}
+
+std::string ReplacedFileOfTemporary(const std::string& name) {
+    const size_t suffix = sizeof kTemporarySuffix - 1;
+    if (name.size() < 1 + 1 + kRandomDigits + suffix) return {};
+    if (name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0) return {};
+    const size_t digits = name.size() - suffix - kRandomDigits;
+    if (name[digits - 1] != '.') return {};
+    for (size_t i = digits; i < digits + kRandomDigits; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return {};
+    return name.substr(0, digits - 1);
 }
 
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, FileAccess access,

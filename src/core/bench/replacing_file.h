@@ -53,6 +53,10 @@ private:
     std::string error_;
 };
 
+/// The name of the file a temporary file of ReplacingFile stands for ("a.log" for
+/// "a.log.0123456789abcdef.tmp"); empty for any other name.
+std::string ReplacedFileOfTemporary(const std::string& name);
+
 /// Writes `size` bytes to `path` through a ReplacingFile; false with `error` when it failed.
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, FileAccess access,
                          std::string& error);

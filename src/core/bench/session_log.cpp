@@ -1,7 +1,9 @@
 // The session log: the memo's lines appended to a file as they come (POSIX file I/O).
 #include "core/bench/session_log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,7 @@ bool OpenSessionLog(Bench& bench) {
         const std::string name = stem + (n > 1 ? "_" + std::to_string(n) : "") + ".log";
         const int fd = ::open(name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);  // see StartSessionLog; a file system without locks changes nothing
             s.fd = fd;
             s.path = name;
             s.written = 0;
@@ -102,6 +105,40 @@ void StartSessionLog(Bench& bench) {
     if (s.started || bench.AppDir.empty()) return;
     s.started = true;
     if (OpenSessionLog(bench)) FlushSessionLog(bench);
+}
+
+EarlierSessionLogs FindEarlierSessionLogs(const Bench& bench) {
+    EarlierSessionLogs found;
+    if (bench.AppDir.empty()) return found;
+    const std::string folder = bench.AppDir + "Log";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return found;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() > 12 && name.rfind("Session_", 0) == 0 && name.compare(name.size() - 4, 4, ".log") == 0)
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        if (path == bench.sessionLog.path) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                found.otherRunning = true;
+            } else if ((st.st_mode & S_IWUSR) != 0) {
+                // Still writable: its program never closed it. Read-only now, as a closed one.
+                found.unclosed.push_back(path);
+                ::fchmod(fd, st.st_mode & 07555);
+            }
+        }
+        ::close(fd);
+    }
+    return found;
 }
 
 void AppendSessionLine(Bench& bench, const std::string& line) {
@@ -239,6 +276,9 @@ void EndSessionLog(Bench& bench, bool keep) {
     }
     s.finished = true;
     if (s.fd >= 0) {
+        // A kept session log is finished: read-only, which tells the next start it was closed.
+        struct stat st {};
+        if (keep && ::fstat(s.fd, &st) == 0) ::fchmod(s.fd, st.st_mode & 07555);
         ::close(s.fd);
         s.fd = -1;
         if (!keep) ::unlink(s.path.c_str());
