@@ -4,7 +4,7 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+122"/>
+        <location filename="../src/platform/command_line.cpp" line="+128"/>
         <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
         <translation>Quilor200SHX Flash Programmer for SHxx Chips</translation>
     </message>
@@ -44,7 +44,7 @@
         <translation>Target chip name (--show-chips lists them).</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-98"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>Cannot open file &quot;%1&quot;.</translation>
     </message>
@@ -64,7 +64,7 @@
         <translation>Warning: the password file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+33"/>
         <source>--project and --package cannot be combined</source>
         <translation>--project and --package cannot be combined</translation>
     </message>
@@ -397,7 +397,7 @@
 <context>
     <name>core errors</name>
     <message>
-        <location filename="../src/platform/translations.cpp" line="+154"/>
+        <location filename="../src/platform/translations.cpp" line="+149"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>Cannot open file &quot;%1&quot;.</translation>
     </message>
@@ -707,7 +707,7 @@
         <translation>--save-read goes with a read command (--run read-...).</translation>
     </message>
     <message>
-        <location line="-321"/>
+        <location line="-334"/>
         <location filename="../src/core/app/dispatch.cpp" line="+20"/>
         <source>请选择并确认芯片型号！</source>
         <translation>Please select and confirm the chip type!</translation>
@@ -775,7 +775,7 @@
         <translation>Installed data folder: %s (flash drivers and firmware %s not found in the program folder).</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Without it the units keep the firmware they run and none is upgraded (nothing to do when they are up to date). To upgrade them, put their firmware file into %s (for simulated units: quilor-mkfirmware --demo %s).</source>
         <translation>Without it the units keep the firmware they run and none is upgraded (nothing to do when they are up to date). To upgrade them, put their firmware file into %s (for simulated units: quilor-mkfirmware --demo %s).</translation>
     </message>
@@ -803,13 +803,13 @@
 <context>
     <name>core/bench</name>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="-41"/>
+        <location filename="../src/core/app/startup.cpp" line="-42"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>Please select the target MCU type...</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/bench.h" line="+200"/>
+        <location filename="../src/core/bench/bench.h" line="+204"/>
         <source>请选择通讯口......</source>
         <translation>Please select a port......</translation>
     </message>
@@ -1151,12 +1151,12 @@
         <translation>No device found!</translation>
     </message>
     <message>
-        <location filename="../src/core/link/port_list.cpp" line="+94"/>
+        <location filename="../src/core/link/port_list.cpp" line="+108"/>
         <source>无可用的串口</source>
         <translation>No serial port available</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/session_log.cpp" line="+40"/>
+        <location filename="../src/core/bench/session_log.cpp" line="+46"/>
         <source>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</source>
         <translation>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</translation>
     </message>
@@ -1287,7 +1287,7 @@
         <translation>Read buffer has been saved to the file %s.</translation>
     </message>
     <message>
-        <location filename="../src/core/images/opf.cpp" line="+146"/>
+        <location filename="../src/core/images/opf.cpp" line="+144"/>
         <source>&gt; OPF File Basic Information :</source>
         <translation>&gt; OPF File Basic Information :</translation>
     </message>
@@ -1302,7 +1302,7 @@
         <translation>     Chip Data Checksum : 0x%.4x.</translation>
     </message>
     <message>
-        <location filename="../src/core/images/views.cpp" line="+97"/>
+        <location filename="../src/core/images/views.cpp" line="+106"/>
         <source>&gt; Actual Chip Data Size is 0x%x(%d)Bytes.</source>
         <translation>&gt; Actual Chip Data Size is 0x%x(%d)Bytes.</translation>
     </message>

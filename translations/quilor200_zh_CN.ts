@@ -4,7 +4,7 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+122"/>
+        <location filename="../src/platform/command_line.cpp" line="+128"/>
         <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
         <translation>Quilor200SHX SHxx 芯片 Flash 编程器</translation>
     </message>
@@ -44,7 +44,7 @@
         <translation>目标芯片名称（--show-chips 列出可选芯片）。</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-98"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>无法打开文件&quot;%1&quot;。</translation>
     </message>
@@ -64,7 +64,7 @@
         <translation>警告：密码文件&quot;%1&quot;可被其他用户读取；请只让其所有者可读（chmod 600）。</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+33"/>
         <source>--project and --package cannot be combined</source>
         <translation>--project 与 --package 不能同用</translation>
     </message>
@@ -397,7 +397,7 @@
 <context>
     <name>core errors</name>
     <message>
-        <location filename="../src/platform/translations.cpp" line="+154"/>
+        <location filename="../src/platform/translations.cpp" line="+149"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>无法打开文件&quot;%1&quot;。</translation>
     </message>
@@ -707,7 +707,7 @@
         <translation>--save-read 只能与读命令同用（--run read-...）。</translation>
     </message>
     <message>
-        <location line="-321"/>
+        <location line="-334"/>
         <location filename="../src/core/app/dispatch.cpp" line="+20"/>
         <source>请选择并确认芯片型号！</source>
         <translation>请选择并确认芯片型号！</translation>
@@ -775,7 +775,7 @@
         <translation>安装数据文件夹：%s（程序文件夹中没有的 Flash 驱动和固件 %s 从这里读取）。</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Without it the units keep the firmware they run and none is upgraded (nothing to do when they are up to date). To upgrade them, put their firmware file into %s (for simulated units: quilor-mkfirmware --demo %s).</source>
         <translation>没有它，编程器保持现有固件，不做升级（固件已是最新时无需处理）。要升级它们，请将其固件文件放入 %s（模拟编程器：quilor-mkfirmware --demo %s）。</translation>
     </message>
@@ -803,13 +803,13 @@
 <context>
     <name>core/bench</name>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="-41"/>
+        <location filename="../src/core/app/startup.cpp" line="-42"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>请选择目标芯片的型号...</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/bench.h" line="+200"/>
+        <location filename="../src/core/bench/bench.h" line="+204"/>
         <source>请选择通讯口......</source>
         <translation>请选择通讯口......</translation>
     </message>
@@ -1151,12 +1151,12 @@
         <translation>未找到设备！</translation>
     </message>
     <message>
-        <location filename="../src/core/link/port_list.cpp" line="+94"/>
+        <location filename="../src/core/link/port_list.cpp" line="+108"/>
         <source>无可用的串口</source>
         <translation>无可用的串口</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/session_log.cpp" line="+40"/>
+        <location filename="../src/core/bench/session_log.cpp" line="+46"/>
         <source>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</source>
         <translation>会话日志&quot;%s&quot;无法写入（%s）：信息显示的行暂存在内存中，能写入时再写入。烧写照常进行。</translation>
     </message>
@@ -1287,7 +1287,7 @@
         <translation>读出数据区已保存到文件 %s。</translation>
     </message>
     <message>
-        <location filename="../src/core/images/opf.cpp" line="+146"/>
+        <location filename="../src/core/images/opf.cpp" line="+144"/>
         <source>&gt; OPF File Basic Information :</source>
         <translation>&gt; OPF 文件基本信息：</translation>
     </message>
@@ -1302,7 +1302,7 @@
         <translation>     芯片数据校验和：0x%.4x。</translation>
     </message>
     <message>
-        <location filename="../src/core/images/views.cpp" line="+97"/>
+        <location filename="../src/core/images/views.cpp" line="+106"/>
         <source>&gt; Actual Chip Data Size is 0x%x(%d)Bytes.</source>
         <translation>&gt; 实际芯片数据大小为 0x%x（%d）字节。</translation>
     </message>

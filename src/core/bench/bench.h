@@ -160,6 +160,7 @@ struct Bench {
     Recorder* recorder = nullptr;        // no recorder: results are shown, not recorded
     FilePlacer* filePlacer = nullptr;    // no placer: logs are put in place at once
     const TextCatalogue* texts = nullptr;  // no catalogue: the design's texts
+    NotedTexts* notedTexts = nullptr;      // while set, every text Tr looks up is noted in it
 
     /// The text a person reads for `source` (a text of `context`, see texts.h) in the chosen
     /// language; the source itself without a catalogue or a translation. A format keeps its
