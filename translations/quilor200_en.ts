@@ -4,7 +4,7 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+122"/>
+        <location filename="../src/platform/command_line.cpp" line="+128"/>
         <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
         <translation>Quilor200SHX Flash Programmer for SHxx Chips</translation>
     </message>
@@ -44,7 +44,7 @@
         <translation>Target chip name (--show-chips lists them).</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-98"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>Cannot open file &quot;%1&quot;.</translation>
     </message>
@@ -64,7 +64,7 @@
         <translation>Warning: the password file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+33"/>
         <source>--project and --package cannot be combined</source>
         <translation>--project and --package cannot be combined</translation>
     </message>
@@ -405,7 +405,7 @@
 <context>
     <name>core errors</name>
     <message>
-        <location filename="../src/platform/translations.cpp" line="+154"/>
+        <location filename="../src/platform/translations.cpp" line="+149"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>Cannot open file &quot;%1&quot;.</translation>
     </message>
@@ -675,7 +675,12 @@
         <translation>%s runs firmware %s, not older than the file&apos;s %s: not upgraded (--force upgrades it anyway).</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+43"/>
+        <source>There is no port to search: the port list %sConfigQlg.ini lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn). Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s).</source>
+        <translation>There is no port to search: the port list %sConfigQlg.ini lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn). Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s).</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</source>
         <translation>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</translation>
     </message>
@@ -685,7 +690,12 @@
         <translation>There is no port to search: %s holds no port list ConfigQlg.ini, and no FTDI or Silicon Labs USB serial adapter is attached. Plug in the units&apos; adapters, or write the port list with quilor200 --write-port-list --app-dir %s (by hand: [Connection], then DEV1=/dev/ttyUSB0, one line per unit).</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+8"/>
+        <source>The port list %sConfigQlg.ini also lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn).</source>
+        <translation>The port list %sConfigQlg.ini also lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn).</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>%d unit(s) answered only as loaders (%s) waiting for firmware, and the program folder has no usable firmware file %s to give them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</source>
         <translation>%d unit(s) answered only as loaders (%s) waiting for firmware, and the program folder has no usable firmware file %s to give them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</translation>
     </message>
@@ -710,7 +720,7 @@
         <translation>--save-read goes with a read command (--run read-...).</translation>
     </message>
     <message>
-        <location line="-321"/>
+        <location line="-334"/>
         <location filename="../src/core/app/dispatch.cpp" line="+20"/>
         <source>请选择并确认芯片型号！</source>
         <translation>Please select and confirm the chip type!</translation>
@@ -748,7 +758,17 @@
         <translation>Command timed out!</translation>
     </message>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="+80"/>
+        <location filename="../src/core/app/startup.cpp" line="+49"/>
+        <source>The session log &quot;%s&quot; of an earlier run was never closed (the program was killed, or the machine stopped): it holds that run&apos;s memo lines.</source>
+        <translation>The session log &quot;%s&quot; of an earlier run was never closed (the program was killed, or the machine stopped): it holds that run&apos;s memo lines.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Removed &quot;%s&quot;: a temporary file an earlier run left when it was ended while writing it.</source>
+        <translation>Removed &quot;%s&quot;: a temporary file an earlier run left when it was ended while writing it.</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Hello Quilor200SH User!-----</source>
         <translation>Hello Quilor200SH User!-----</translation>
     </message>
@@ -768,7 +788,7 @@
         <translation>Installed data folder: %s (flash drivers and firmware %s not found in the program folder).</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Without it the units keep the firmware they run and none is upgraded (nothing to do when they are up to date). To upgrade them, put their firmware file into %s (for simulated units: quilor-mkfirmware --demo %s).</source>
         <translation>Without it the units keep the firmware they run and none is upgraded (nothing to do when they are up to date). To upgrade them, put their firmware file into %s (for simulated units: quilor-mkfirmware --demo %s).</translation>
     </message>
@@ -808,13 +828,13 @@
 <context>
     <name>core/bench</name>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="-41"/>
+        <location filename="../src/core/app/startup.cpp" line="-42"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>Please select the target MCU type...</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/bench.h" line="+200"/>
+        <location filename="../src/core/bench/bench.h" line="+204"/>
         <source>请选择通讯口......</source>
         <translation>Please select a port......</translation>
     </message>
@@ -1156,17 +1176,22 @@
         <translation>No device found!</translation>
     </message>
     <message>
-        <location filename="../src/core/link/port_list.cpp" line="+94"/>
+        <location filename="../src/core/link/port_list.cpp" line="+108"/>
         <source>无可用的串口</source>
         <translation>No serial port available</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/session_log.cpp" line="+40"/>
+        <location filename="../src/core/bench/session_log.cpp" line="+46"/>
         <source>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</source>
         <translation>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+143"/>
+        <source>less than %d MiB of the disk are free, and those are kept for the result records</source>
+        <translation>less than %d MiB of the disk are free, and those are kept for the result records</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The session log &quot;%s&quot; is written again.</source>
         <translation>The session log &quot;%s&quot; is written again.</translation>
     </message>
@@ -1287,7 +1312,7 @@
         <translation>Read buffer has been saved to the file %s.</translation>
     </message>
     <message>
-        <location filename="../src/core/images/opf.cpp" line="+146"/>
+        <location filename="../src/core/images/opf.cpp" line="+144"/>
         <source>&gt; OPF File Basic Information :</source>
         <translation>&gt; OPF File Basic Information :</translation>
     </message>
@@ -1302,7 +1327,7 @@
         <translation>     Chip Data Checksum : 0x%.4x.</translation>
     </message>
     <message>
-        <location filename="../src/core/images/views.cpp" line="+97"/>
+        <location filename="../src/core/images/views.cpp" line="+106"/>
         <source>&gt; Actual Chip Data Size is 0x%x(%d)Bytes.</source>
         <translation>&gt; Actual Chip Data Size is 0x%x(%d)Bytes.</translation>
     </message>
@@ -2067,13 +2092,15 @@
         <translation>Result Records</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>OK</source>
+        <comment>yield table: chips that passed</comment>
         <translation>OK</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>NG</source>
+        <comment>yield table: chips that failed</comment>
         <translation>NG</translation>
     </message>
     <message>

@@ -4,7 +4,7 @@
 <context>
     <name>command line</name>
     <message>
-        <location filename="../src/platform/command_line.cpp" line="+122"/>
+        <location filename="../src/platform/command_line.cpp" line="+128"/>
         <source>Quilor200SHX Flash Programmer for SHxx Chips</source>
         <translation>Quilor200SHX SHxx 芯片 Flash 编程器</translation>
     </message>
@@ -44,7 +44,7 @@
         <translation>目标芯片名称（--show-chips 列出可选芯片）。</translation>
     </message>
     <message>
-        <location line="-92"/>
+        <location line="-98"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>无法打开文件&quot;%1&quot;。</translation>
     </message>
@@ -64,7 +64,7 @@
         <translation>警告：密码文件&quot;%1&quot;可被其他用户读取；请只让其所有者可读（chmod 600）。</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+33"/>
         <source>--project and --package cannot be combined</source>
         <translation>--project 与 --package 不能同用</translation>
     </message>
@@ -405,7 +405,7 @@
 <context>
     <name>core errors</name>
     <message>
-        <location filename="../src/platform/translations.cpp" line="+154"/>
+        <location filename="../src/platform/translations.cpp" line="+149"/>
         <source>Cannot open file &quot;%1&quot;.</source>
         <translation>无法打开文件&quot;%1&quot;。</translation>
     </message>
@@ -675,7 +675,12 @@
         <translation>%s 运行的固件 %s 不比固件文件的 %s 旧：不升级（加 --force 则照样升级）。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+43"/>
+        <source>There is no port to search: the port list %sConfigQlg.ini lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn). Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s).</source>
+        <translation>没有可搜索的端口：端口列表 %sConfigQlg.ini 列出的 %s 找不到（端口要写出设备的完整路径，如 DEV1=/dev/ttyUSB0，或写作 COMn）。请在插好编程器的适配器后重新写入（quilor200 --write-port-list --app-dir %s）。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>There is no port to search: the port list %sConfigQlg.ini names none. Write it again with the units&apos; adapters plugged in (quilor200 --write-port-list --app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after [Connection].</source>
         <translation>没有可搜索的端口：端口列表 %sConfigQlg.ini 中一个端口也没有。请在插好编程器的适配器后重新写入（quilor200 --write-port-list --app-dir %s），或在 [Connection] 之后加一行 DEV1=/dev/ttyUSB0（每台编程器一行）。</translation>
     </message>
@@ -685,7 +690,12 @@
         <translation>没有可搜索的端口：%s 中没有端口列表 ConfigQlg.ini，也没有连接 FTDI 或 Silicon Labs 的 USB 串口适配器。请插好编程器的适配器，或用 quilor200 --write-port-list --app-dir %s 写入端口列表（手工写：[Connection]，然后 DEV1=/dev/ttyUSB0，每台编程器一行）。</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+8"/>
+        <source>The port list %sConfigQlg.ini also lists %s, which is not found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn).</source>
+        <translation>端口列表 %sConfigQlg.ini 还列出了 %s，找不到（端口要写出设备的完整路径，如 DEV1=/dev/ttyUSB0，或写作 COMn）。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>%d unit(s) answered only as loaders (%s) waiting for firmware, and the program folder has no usable firmware file %s to give them. Put the firmware file made for these units there and search again (for simulated units: quilor-mkfirmware --demo %s).</source>
         <translation>%d 台编程器只以引导程序（%s）应答，正在等待固件，而程序文件夹中没有可用的固件文件 %s。请将为这些编程器制作的固件文件放到那里，然后重新搜索（模拟编程器：quilor-mkfirmware --demo %s）。</translation>
     </message>
@@ -710,7 +720,7 @@
         <translation>--save-read 只能与读命令同用（--run read-...）。</translation>
     </message>
     <message>
-        <location line="-321"/>
+        <location line="-334"/>
         <location filename="../src/core/app/dispatch.cpp" line="+20"/>
         <source>请选择并确认芯片型号！</source>
         <translation>请选择并确认芯片型号！</translation>
@@ -748,7 +758,17 @@
         <translation>命令执行操作超时！</translation>
     </message>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="+80"/>
+        <location filename="../src/core/app/startup.cpp" line="+49"/>
+        <source>The session log &quot;%s&quot; of an earlier run was never closed (the program was killed, or the machine stopped): it holds that run&apos;s memo lines.</source>
+        <translation>上次运行的会话日志&quot;%s&quot;没有关闭（程序被强行结束，或机器停机）：其中有那次运行的信息显示行。</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Removed &quot;%s&quot;: a temporary file an earlier run left when it was ended while writing it.</source>
+        <translation>已删除&quot;%s&quot;：这是上次运行在写入时被结束而留下的临时文件。</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Hello Quilor200SH User!-----</source>
         <translation>您好，Quilor200SH 用户！-----</translation>
     </message>
@@ -768,7 +788,7 @@
         <translation>安装数据文件夹：%s（程序文件夹中没有的 Flash 驱动和固件 %s 从这里读取）。</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Without it the units keep the firmware they run and none is upgraded (nothing to do when they are up to date). To upgrade them, put their firmware file into %s (for simulated units: quilor-mkfirmware --demo %s).</source>
         <translation>没有它，编程器保持现有固件，不做升级（固件已是最新时无需处理）。要升级它们，请将其固件文件放入 %s（模拟编程器：quilor-mkfirmware --demo %s）。</translation>
     </message>
@@ -808,13 +828,13 @@
 <context>
     <name>core/bench</name>
     <message>
-        <location filename="../src/core/app/startup.cpp" line="-41"/>
+        <location filename="../src/core/app/startup.cpp" line="-42"/>
         <location filename="../src/core/bench/chip_view.h" line="+12"/>
         <source>请选择目标MCU的型号...</source>
         <translation>请选择目标芯片的型号...</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/bench.h" line="+200"/>
+        <location filename="../src/core/bench/bench.h" line="+204"/>
         <source>请选择通讯口......</source>
         <translation>请选择通讯口......</translation>
     </message>
@@ -1156,17 +1176,22 @@
         <translation>未找到设备！</translation>
     </message>
     <message>
-        <location filename="../src/core/link/port_list.cpp" line="+94"/>
+        <location filename="../src/core/link/port_list.cpp" line="+108"/>
         <source>无可用的串口</source>
         <translation>无可用的串口</translation>
     </message>
     <message>
-        <location filename="../src/core/bench/session_log.cpp" line="+40"/>
+        <location filename="../src/core/bench/session_log.cpp" line="+46"/>
         <source>The session log &quot;%s&quot; cannot be written (%s): the memo&apos;s lines wait in memory and are written once it can be. Programming goes on.</source>
         <translation>会话日志&quot;%s&quot;无法写入（%s）：信息显示的行暂存在内存中，能写入时再写入。烧写照常进行。</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+143"/>
+        <source>less than %d MiB of the disk are free, and those are kept for the result records</source>
+        <translation>磁盘剩余空间不足 %d MiB，留给结果记录</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>The session log &quot;%s&quot; is written again.</source>
         <translation>会话日志&quot;%s&quot;又能写入了。</translation>
     </message>
@@ -1287,7 +1312,7 @@
         <translation>读出数据区已保存到文件 %s。</translation>
     </message>
     <message>
-        <location filename="../src/core/images/opf.cpp" line="+146"/>
+        <location filename="../src/core/images/opf.cpp" line="+144"/>
         <source>&gt; OPF File Basic Information :</source>
         <translation>&gt; OPF 文件基本信息：</translation>
     </message>
@@ -1302,7 +1327,7 @@
         <translation>     芯片数据校验和：0x%.4x。</translation>
     </message>
     <message>
-        <location filename="../src/core/images/views.cpp" line="+97"/>
+        <location filename="../src/core/images/views.cpp" line="+106"/>
         <source>&gt; Actual Chip Data Size is 0x%x(%d)Bytes.</source>
         <translation>&gt; 实际芯片数据大小为 0x%x（%d）字节。</translation>
     </message>
@@ -2067,14 +2092,16 @@
         <translation>结果记录</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>OK</source>
-        <translation>确定</translation>
+        <comment>yield table: chips that passed</comment>
+        <translation>合格</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>NG</source>
-        <translation>失败</translation>
+        <comment>yield table: chips that failed</comment>
+        <translation>不合格</translation>
     </message>
     <message>
         <location line="+0"/>

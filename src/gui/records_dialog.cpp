@@ -53,7 +53,9 @@ RecordsDialog::RecordsDialog(const QString& file, const QString& sessionStart, Q
     : QDialog(parent), file_(file), sessionStart_(sessionStart) {
     setObjectName("RecordsDialog");
     setWindowTitle(tr("Result Records"));
-    const QStringList yieldHeaders{"", tr("OK"), tr("NG"), tr("Yield")};
+    // The counts of chips that passed and failed: words of their own, not the OK button's.
+    const QStringList yieldHeaders{"", tr("OK", "yield table: chips that passed"),
+                                   tr("NG", "yield table: chips that failed"), tr("Yield")};
     QStringList unitHeaders = yieldHeaders, jobHeaders = yieldHeaders;
     unitHeaders[0] = tr("Unit");
     jobHeaders[0] = tr("Job (chip)");

@@ -8,10 +8,13 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include "core/bench/bench.h"
 #include "platform/app_folder.h"
 #include "platform/command_line.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace quilor {
@@ -105,9 +108,19 @@ bool InstallTranslations(Language language) {
 
 Language InstalledLanguage() { return gInstalled; }
 
-QStringList Placeholders(const QString& text) {
+namespace {
+
+// A printf conversion, or "%%".
+const QRegularExpression& PrintfConversion() {
     static const QRegularExpression printf(
         R"(%(?:%|[-+ #0']*(?:\*|\d+)?(?:\.(?:\*|\d+))?(?:hh|h|ll|l|z|j|t|L)?[diouxXeEfFgGcsp]))");
+    return printf;
+}
+
+}  // namespace
+
+QStringList Placeholders(const QString& text) {
+    const QRegularExpression& printf = PrintfConversion();
     static const QRegularExpression numbered(R"(%\d{1,2})");
     QStringList conversions;
     QStringList markers;
@@ -207,6 +220,137 @@ QString TranslateCoreError(const QString& text) {
     }
     return text;
 }
+
+struct EnglishTexts::Data {
+    QTranslator english;
+    bool loaded = false;
+    // context \x1F source -> the English text; empty when it is the source itself.
+    mutable std::unordered_map<std::string, std::string> cache;
+};
+
+EnglishTexts::EnglishTexts() : data_(std::make_unique<Data>()) {
+    data_->loaded = data_->english.load(":/translations/quilor200_en.qm");
+}
+
+EnglishTexts::~EnglishTexts() = default;
+
+const char* EnglishTexts::find(const char* context, const char* source) const {
+    if (!data_->loaded) return nullptr;
+    std::string key = context;
+    key += '\x1F';
+    key += source;
+    auto it = data_->cache.find(key);
+    if (it == data_->cache.end()) {
+        const QString src = QString::fromUtf8(source);
+        const QString text = data_->english.translate(context, source);
+        std::string value;
+        if (!text.isEmpty() && text != src && Placeholders(text) == Placeholders(src)) value = text.toStdString();
+        it = data_->cache.emplace(std::move(key), std::move(value)).first;
+    }
+    return it->second.empty() ? nullptr : it->second.c_str();
+}
+
+QString EnglishTexts::text(const char* context, const char* source) const {
+    const char* english = find(context, source);
+    return QString::fromUtf8(english ? english : source);
+}
+
+namespace {
+
+// One noted text: its form as shown and its English form; with conversions, a pattern that
+// finds the shown form with any values in them.
+struct TextForm {
+    QString shown;
+    QString english;
+    bool literal = true;
+    QRegularExpression pattern;
+};
+
+// The pattern of a form with conversions: its own characters literally, each conversion a group
+// of what it can print (a %s at the end takes the rest of the line).
+QRegularExpression FormPattern(const QString& form) {
+    QString pattern;
+    qsizetype from = 0;
+    for (auto it = PrintfConversion().globalMatch(form); it.hasNext();) {
+        const QRegularExpressionMatch c = it.next();
+        pattern += QRegularExpression::escape(form.mid(from, c.capturedStart() - from));
+        from = c.capturedEnd();
+        const QString conversion = c.captured(0);
+        const QChar kind = conversion.back();
+        if (conversion == "%%") pattern += "%";
+        else if (kind == 's') pattern += from == form.size() ? "(.*)" : "(.*?)";
+        else if (kind == 'c') pattern += "(.)";
+        else if (kind == 'x' || kind == 'X') pattern += "( *[0-9A-Fa-f]+)";
+        else if (kind == 'd' || kind == 'i' || kind == 'u') pattern += "( *[-+]?\\d+)";
+        else pattern += "(\\S+)";
+    }
+    pattern += QRegularExpression::escape(form.mid(from));
+    return QRegularExpression(pattern);
+}
+
+// The English form with the values a match of the shown form found, conversion by conversion.
+QString FillForm(const QString& english, const QRegularExpressionMatch& m) {
+    QString out;
+    qsizetype from = 0;
+    int value = 1;
+    for (auto it = PrintfConversion().globalMatch(english); it.hasNext();) {
+        const QRegularExpressionMatch c = it.next();
+        out += english.mid(from, c.capturedStart() - from);
+        out += c.captured(0) == "%%" ? QString("%") : m.captured(value++);
+        from = c.capturedEnd();
+    }
+    return out + english.mid(from);
+}
+
+}  // namespace
+
+QString EnglishTexts::render(const QString& shown, const NotedTexts& noted, const TextCatalogue* shownIn) const {
+    std::vector<TextForm> forms;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto& [context, source] : noted) {
+        if (!seen.insert({context, source}).second) continue;
+        const char* inShown = shownIn ? shownIn->find(context.c_str(), source.c_str()) : nullptr;
+        TextForm f;
+        f.shown = QString::fromUtf8(inShown ? inShown : source.c_str());
+        f.english = text(context.c_str(), source.c_str());
+        if (f.shown == f.english || f.shown.isEmpty()) continue;
+        f.literal = !f.shown.contains(PrintfConversion());
+        if (!f.literal) f.pattern = FormPattern(f.shown);
+        forms.push_back(std::move(f));
+    }
+    if (forms.empty()) return shown;
+    std::stable_sort(forms.begin(), forms.end(),
+                     [](const TextForm& a, const TextForm& b) { return a.shown.size() > b.shown.size(); });
+    QString out;
+    qsizetype i = 0;
+    while (i < shown.size()) {
+        bool matched = false;
+        for (const TextForm& f : forms) {
+            if (f.literal) {
+                if (QStringView(shown).mid(i).startsWith(f.shown)) {
+                    out += f.english;
+                    i += f.shown.size();
+                    matched = true;
+                }
+            } else {
+                const QRegularExpressionMatch m =
+                    f.pattern.match(shown, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                if (m.hasMatch() && m.capturedLength(0) > 0) {
+                    out += FillForm(f.english, m);
+                    i = m.capturedEnd(0);
+                    matched = true;
+                }
+            }
+            if (matched) break;
+        }
+        if (!matched) out += shown[i++];
+    }
+    return out;
+}
+
+NotingTexts::NotingTexts(Bench& bench) : bench_(bench), outer_(bench.notedTexts) { bench.notedTexts = &noted_; }
+
+NotingTexts::~NotingTexts() { bench_.notedTexts = outer_; }
 
 const char* QtTextCatalogue::find(const char* context, const char* source) const {
     if (InstalledLanguage() == Language::Design) return nullptr;

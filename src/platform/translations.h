@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,8 @@
 #include "core/bench/texts.h"
 
 namespace quilor {
+
+struct Bench;
 
 enum class Language { Design, English, Chinese };
 
@@ -60,6 +63,49 @@ QStringList Placeholders(const QString& text);
 /// form and made again from the translation with the same names in them. Any other text is
 /// returned as it is.
 QString TranslateCoreError(const QString& text);
+
+/// The core's texts in the English set (translations/quilor200_en.ts) whatever language is
+/// installed: what the service answers machines, whose texts never follow the operator's language
+/// (the design's own texts are partly Chinese, so "English" is the English set's wording). As a
+/// catalogue it gives a Bench of its own those texts; render() turns a text the program's Bench
+/// showed in the installed language into English.
+class EnglishTexts : public TextCatalogue {
+public:
+    EnglishTexts();
+    ~EnglishTexts() override;
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+    /// The English text of `source` in `context`; nullptr when it is the source itself.
+    const char* find(const char* context, const char* source) const override;
+    /// The same as a text, the source when the English set has nothing else.
+    QString text(const char* context, const char* source) const;
+    /// `shown`, made by a Bench whose catalogue is `shownIn` (nullptr: the design's texts) while
+    /// `noted` were looked up, in English: each noted text's form as it was shown is replaced by
+    /// its English form wherever it stands in `shown`, the values of its conversions (%s, %d,
+    /// ...) kept. The longest form is taken first; what no noted text made (file names, the
+    /// core's errors, which are English) stays as it is.
+    QString render(const QString& shown, const NotedTexts& noted, const TextCatalogue* shownIn) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> data_;
+};
+
+/// While one lives, the texts `bench` looks up are noted (an outer one is put back after it).
+class NotingTexts {
+public:
+    explicit NotingTexts(Bench& bench);
+    ~NotingTexts();
+    NotingTexts(const NotingTexts&) = delete;
+    NotingTexts& operator=(const NotingTexts&) = delete;
+    const NotedTexts& noted() const { return noted_; }
+
+private:
+    Bench& bench_;
+    NotedTexts* outer_;
+    NotedTexts noted_;
+};
 
 /// The core's texts looked up in the installed translations (QCoreApplication::translate). A
 /// translation whose placeholders differ from its source's is not used (the source is shown), so

@@ -543,12 +543,16 @@ HttpResponse BenchService::search(const HttpRequest& request) {
     if (!busy.empty()) return Error(409, "busy", "A command runs on the units; the search waits until it has ended.");
     if (searching()) return Error(409, "searching", "The units are being searched already.");
     BenchRelay::Answering answering(host_.relay(), false);
+    NotingTexts noting(bench_);
     BitBtnFindDevClick(bench_);
-    return JsonResponse(202, QJsonObject{{"searching", searching()}, {"messages", QJsonArray::fromStringList([&] {
-                                              QStringList t;
-                                              for (const std::string& s : answering.texts()) t << Q(s);
-                                              return t;
-                                          }())}});
+    return JsonResponse(202, QJsonObject{{"searching", searching()},
+                                         {"messages", QJsonArray::fromStringList(englishTexts(answering.texts(), noting.noted()))}});
+}
+
+QStringList BenchService::englishTexts(const std::vector<std::string>& shown, const NotedTexts& noted) const {
+    QStringList out;
+    for (const std::string& text : shown) out << english_.render(Q(text), noted, bench_.texts);
+    return out;
 }
 
 HttpResponse BenchService::loadJob(const HttpRequest& request) {
@@ -592,7 +596,7 @@ HttpResponse BenchService::loadJob(const HttpRequest& request) {
         return Error(409, "front-end-busy", "The " + settings_.frontEnd + " shows a dialog; it is answered there first.");
     if (!BusyChannels(bench_).empty() || searching())
         return Error(409, "busy", "The job cannot change while a command or a search runs on the units.");
-    const JobOutcome outcome = LoadJob(host_, job, folders_);
+    const JobOutcome outcome = LoadJob(host_, job, folders_, english_);
     if (outcome.status != 200) return Error(outcome.status, outcome.code, outcome.message, outcome.texts);
     QJsonObject answer = jobJson();
     answer["messages"] = QJsonArray::fromStringList(outcome.texts);
@@ -659,7 +663,7 @@ HttpResponse BenchService::startRun(const HttpRequest& request) {
     if (!chosen.empty() && !absent.isEmpty()) return Error(409, "no-unit", "No unit on " + absent.join(", ") + ".");
     if (command == "set-programmer") {
         if (const auto why = CheckProgrammerIdentity(programmer.toStdString(), description.toStdString()))
-            return Error(422, "refused", Q(*why));
+            return Error(422, "refused", english_.text("core/jobs", why->c_str()));
     }
 
     std::array<uint8_t, kChannels> before{};
@@ -671,13 +675,14 @@ HttpResponse BenchService::startRun(const HttpRequest& request) {
     {
         BenchRelay::Answering answering(host_.relay(), yes);
         OfferedChannelsScope offered(bench_, chosen.empty() ? bench_.OfferedChannels : mask);
+        NotingTexts noting(bench_);
         if (command == "set-programmer" || command == "query-programmer") {
             // The programmer set-up's edit fields carry the name and description, as the batch does.
             bench_.jobs.setup.EditPgNm = programmer.toStdString();
             bench_.jobs.setup.EditPgDs = description.toStdString();
         }
         RunNamedCommand(bench_, command);
-        for (const std::string& t : answering.texts()) texts << Q(t);
+        texts = englishTexts(answering.texts(), noting.noted());
     }
     Run r;
     r.id = nextRunId_;

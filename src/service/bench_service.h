@@ -24,6 +24,7 @@
 
 #include "core/bench/interfaces.h"
 #include "platform/bench_relay.h"
+#include "platform/translations.h"
 #include "service/http_server.h"
 #include "service/service_routes.h"
 #include "service/service_settings.h"
@@ -89,6 +90,9 @@ private:
     HttpResponse metrics() const;
     void openStream(HttpConnection& connection);
 
+    /// The texts of the boxes the core showed while a request called it (with `noted`, the texts
+    /// it looked up meanwhile), in English: the API's texts never follow the operator's language.
+    QStringList englishTexts(const std::vector<std::string>& shown, const NotedTexts& noted) const;
     QJsonObject jobJson() const;
     QJsonObject channelJson(int ch) const;
     QJsonObject runJson(const Run& run) const;
@@ -105,6 +109,7 @@ private:
 
     BenchHost& host_;
     Bench& bench_;
+    EnglishTexts english_;
     ServiceSettings settings_;
     QStringList folders_;
     HttpServer server_;

@@ -12,6 +12,7 @@
 #include "core/bench/bench.h"
 #include "platform/bench_host.h"
 #include "platform/system_services.h"
+#include "platform/translations.h"
 
 namespace quilor {
 
@@ -115,7 +116,8 @@ bool ResolveJobPath(const QString& text, const QStringList& folders, QString& pa
     return false;
 }
 
-JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList& folders) {
+JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList& folders,
+                   const EnglishTexts& english) {
     Bench& bench = host.bench();
     BatchRequest batch;
     batch.yes = request.yes;
@@ -157,6 +159,7 @@ JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList
         auto trial = std::make_unique<Bench>(ports, op, clock, random);
         trial->AppDir = bench.AppDir;
         trial->DataDir = bench.DataDir;
+        trial->texts = &english;  // what it refuses is answered in English
         std::string message;
         if (!PrepareBatch(*trial, batch, message)) {
             JobOutcome refused = Refusal(422, "not-loaded", QString::fromStdString(message), op.texts);
@@ -166,14 +169,18 @@ JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList
     }
 
     // The same request on the program's Bench: boxes and prompts are the request's, not the
-    // front end's.
+    // front end's. The memo says what happens in the operator's language; the answer gives the
+    // boxes and the message in English.
     BenchRelay::Answering answering(host.relay(), request.yes);
+    NotingTexts noting(bench);
     std::string message;
     const bool loaded = PrepareBatch(bench, batch, message);
     if (!request.settings.isEmpty()) bench.op.viewChanged(View::Settings);  // the window shows them
-    outcome = loaded ? JobOutcome{} : Refusal(422, "not-loaded", QString::fromStdString(message));
+    outcome = loaded ? JobOutcome{}
+                     : Refusal(422, "not-loaded", english.render(QString::fromStdString(message), noting.noted(), bench.texts));
     if (request.uploaded) outcome.message.replace(path, "(the uploaded file)");
-    for (const std::string& t : answering.texts()) outcome.texts << QString::fromStdString(t);
+    for (const std::string& t : answering.texts())
+        outcome.texts << english.render(QString::fromStdString(t), noting.noted(), bench.texts);
     return outcome;
 }
 

@@ -12,6 +12,7 @@
 namespace quilor {
 
 class BenchHost;
+class EnglishTexts;
 
 struct JobRequest {
     QString project;   // a path, or empty
@@ -28,7 +29,8 @@ struct JobRequest {
 };
 
 /// How a load ended: status 200, or the 4xx of a refusal with its code word and the program's
-/// message; `texts` are the boxes and prompts the load met (answered as the request said).
+/// message; `texts` are the boxes and prompts the load met (answered as the request said). All in
+/// English.
 struct JobOutcome {
     int status = 200;
     QString code;
@@ -41,7 +43,10 @@ struct JobOutcome {
 /// with `outcome` (403 outside the folders or with "..", 422 a file that cannot be opened).
 bool ResolveJobPath(const QString& text, const QStringList& folders, QString& path, JobOutcome& outcome);
 
-/// Loads the job (see above). `folders` are canonical and end with '/'.
-JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList& folders);
+/// Loads the job (see above). `folders` are canonical and end with '/'. The outcome's texts are
+/// `english`'s, whatever the operator's language: the trial Bench looks its texts up there, and
+/// what the program's Bench showed is rendered in English.
+JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList& folders,
+                   const EnglishTexts& english);
 
 }  // namespace quilor

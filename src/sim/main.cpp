@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -36,10 +37,10 @@ void Usage(FILE* out) {
         "Options:\n"
         "  --units N          number of units, 1..10, each on its own pseudo-terminal\n"
         "  --dir DIR          link DIR/ports/unit01.. to the units' terminals and write\n"
-        "                     DIR/ConfigQlg.ini naming the links; also DIR/QLorSHX.FWR, the\n"
-        "                     units' firmware file at the version they announce, unless the\n"
-        "                     folder has one; an upgraded unit compares what it received with\n"
-        "                     that file's image (a difference is a finding)\n"
+        "                     DIR/ConfigQlg.ini naming the links by their whole path; also\n"
+        "                     DIR/QLorSHX.FWR, the units' firmware file at the version they\n"
+        "                     announce, unless the folder has one; an upgraded unit compares\n"
+        "                     what it received with that file's image (a difference is a finding)\n"
         "  --no-firmware      with --dir, leave the firmware file out\n"
         "  --pace             emulate the wire time of 1,000,000 baud 8N2 (11 us per byte)\n"
         "  --latency MS       receive latency of the units' USB serial adapters, 0..255 ms, added\n"
@@ -55,6 +56,7 @@ void Usage(FILE* out) {
         "                     to the N-th firmware block)\n"
         "  --standalone U:COUNT[:NG][:fast]  once identified, unit U runs COUNT stand-alone cycles, NG\n"
         "                     failing; fast: back to back, as fast as the link carries the reports\n"
+        "                     (with --pace the wire's speed, else as fast as the program reads them)\n"
         "  -h, --help         show this help and end\n"
         "\n"
         "Control lines on stdin: hangup U | unplug U (pull the adapter: terminal and link go) |\n"
@@ -158,6 +160,15 @@ int main(int argc, char** argv) {
     for (const ProgrammerOption& option : programmerOptions)
         if (!ApplyProgrammerOption(option.text, option.description, units, error)) return Fail(error);
 
+    // The port list names the links by their whole path: a path relative to the simulator's
+    // folder would name nothing from the program's.
+    if (!dir.empty()) {
+        std::error_code ec;
+        std::string absolute = std::filesystem::absolute(dir, ec).lexically_normal().string();
+        if (ec) return Fail("--dir " + dir + ": " + ec.message());
+        while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+        dir = absolute;
+    }
     // The units compare the firmware they receive with the image of the firmware file in DIR, as
     // it is when an upgrade begins (read back by the tool that writes it).
     if (!dir.empty())

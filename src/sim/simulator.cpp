@@ -278,6 +278,7 @@ void Simulator::Service(Slot& slot, SimTime now) {
         if (n < 0 && errno == EINTR) continue;
         break;  // the pty is full: POLLOUT says when to go on
     }
+    if (slot.pending.empty()) slot.unit->OutputTaken(now);
     if (slot.unit->HangupRequested()) Hangup(slot);
 }
 

@@ -109,15 +109,27 @@ void Unit::Poll(SimTime now, std::vector<uint8_t>& out) {
                 wire_.resize(EncodeFrame(report.data(), report.size(), wire_.data()));
                 Transmit(wire_, due);
             }
-            // Back to back, the next cycle starts once the wire has carried the last one.
-            if (timedReports_.empty() && config_.standalone.backToBack)
-                ScheduleNextBackToBack(std::max(due, txWireEnd_));
+            // Back to back, the next cycle starts once the wire has carried the last one; without
+            // a paced wire, once the line has taken it (OutputTaken), since the unit would
+            // otherwise make every cycle at once.
+            if (timedReports_.empty() && config_.standalone.backToBack) {
+                if (config_.pace)
+                    ScheduleNextBackToBack(std::max(due, txWireEnd_));
+                else
+                    backToBackWaiting_ = true;
+            }
         }
     }
     while (!outbox_.empty() && outbox_.front().due <= now) {
         out.insert(out.end(), outbox_.front().bytes.begin(), outbox_.front().bytes.end());
         outbox_.pop_front();
     }
+}
+
+void Unit::OutputTaken(SimTime now) {
+    if (!backToBackWaiting_ || !outbox_.empty() || hangupRequested_) return;
+    backToBackWaiting_ = false;
+    ScheduleNextBackToBack(now);
 }
 
 void Unit::Replug(SimTime now) {

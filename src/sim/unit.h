@@ -34,6 +34,10 @@ public:
     std::optional<SimTime> NextDue() const;
     /// True once the unit has closed its side (hangup-after fault).
     bool HangupRequested() const { return hangupRequested_; }
+    /// The line has taken everything the unit sent (the terminal had room for it) at `now`.
+    /// Without pacing, back-to-back cycles follow one another only then, so that every cycle
+    /// reaches the program however fast the unit makes them.
+    void OutputTaken(SimTime now);
     /// The unit's cable is plugged in again at `now` and the unit starts afresh: whatever was on
     /// the line or on its way is gone, what it keeps in flash (chip, stored job, firmware image)
     /// is as it was, and a hang-up or silence fault that has struck is spent.
@@ -181,6 +185,7 @@ private:
     bool identified_ = false;
     bool cyclesScheduled_ = false;
     uint32_t backToBackDone_ = 0;  // back-to-back cycles scheduled so far
+    bool backToBackWaiting_ = false;  // unpaced: the next cycle waits for the line to take the last one
 };
 
 }  // namespace quilor::sim

@@ -1,8 +1,12 @@
 // The console's ends: a load answered Abort ends with status 2 before any unit or file is touched,
 // --yes goes on and says so; a plain --chip/--load ends after the load with its checksums; nothing
-// to do is bad input; --run monitor watches the units' own reports until interrupted.
+// to do is bad input; --run monitor watches the units' own reports until interrupted; the start
+// after a killed run tidies what it left.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <QDir>
 #include <QFile>
 
 #include "harness.h"
@@ -108,6 +112,35 @@ TEST_F(Console, MonitorWithoutUnitsEnds) {
     const RunResult r = run({"--run", "monitor", "--wait", "1"});
     EXPECT_EQ(r.exitCode, 1) << r.dump();
     EXPECT_TRUE(r.has("No unit answered.")) << r.dump();
+}
+
+// Catches a start that neither names the session log of a killed run nor removes the temporary
+// file of a write the kill cut off. The program is killed with SIGKILL while it serves; the
+// temporary file of a periodic log is made here, since a kill lands inside a write only by chance.
+TEST_F(Console, TheStartAfterAKilledRunNamesItsSessionLogAndRemovesItsTemporaryFile) {
+    QFile f(file("ConfigQlg.ini"));  // no port: no unit is needed
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Connection]\r\n");
+    f.close();
+    RunningProgram killed;
+    killed.start(dir.path(), {"--serve", "0"});
+    ASSERT_TRUE(killed.waitForLine("http://127.0.0.1:", 30000)) << killed.stop().dump();
+    const QStringList sessions = QDir(file("Log")).entryList({"Session_*.log"}, QDir::Files);
+    ASSERT_EQ(sessions.size(), 1) << sessions.join(' ').toStdString();
+    ::kill(static_cast<pid_t>(killed.pid()), SIGKILL);
+    killed.wait(10000);
+    const QString temporary = file("SHx_2025_02_14_14_05_09.log.0123456789abcdef.tmp");
+    QFile cut(temporary);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write("> 14:05:09 half a line");
+    cut.close();
+
+    const RunResult next = run({"--run", "search", "--wait", "1"});
+    const QString session = file("Log/" + sessions[0]);
+    EXPECT_TRUE(next.has("The session log \"" + session + "\" of an earlier run was never closed")) << next.dump();
+    EXPECT_TRUE(next.has("Removed \"" + temporary + "\"")) << next.dump();
+    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_TRUE(QFile::exists(session)) << "its lines are kept";
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ bool SimProcess::start(int units, const QString& dir, const QStringList& extra, 
     QStringList args{"--units", QString::number(units), "--dir", dir};
     args += extra;
     process_.setProcessChannelMode(QProcess::SeparateChannels);
+    if (!workingDirectory.isEmpty()) process_.setWorkingDirectory(workingDirectory);
     StartAs(process_, user, QUILOR_SIM_EXE, args);
     if (!process_.waitForStarted(5000)) return false;
     QDeadlineTimer deadline(10000);

@@ -30,6 +30,8 @@ public:
     /// test when the simulator goes.
     QStringList takeFindings();
     QStringList devices;
+    /// The folder the simulator runs in (empty: the test's own), for a relative --dir.
+    QString workingDirectory;
 
 private:
     void collectFindings();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -40,6 +41,27 @@ TEST_F(Search, UnitsAreFoundOnChannelsInTheTextOrderOfTheirPorts) {
         EXPECT_TRUE(r.has(QString("Checking Device %1 In %2....").arg(i + 1).arg(sorted[i]))) << r.dump();
         EXPECT_TRUE(r.has(QString("C%1 找到设备：Quilor200SH V1.20").arg(i + 1))) << r.dump();
     }
+}
+
+// Catches a simulator that, given its folder as a relative path, lists its ports relative to its
+// own working folder: the program, run elsewhere, then found no port at all.
+TEST_F(Search, ASimulatorGivenARelativeFolderListsPortsTheProgramFinds) {
+    SimProcess sim;
+    sim.workingDirectory = path();
+    ASSERT_TRUE(sim.start(2, "bench"));
+    QFile ini(path() + "/bench/ConfigQlg.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QStringList ports =
+        QString::fromUtf8(ini.readAll()).split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^DEV\\d+="));
+    EXPECT_EQ(ports.size(), 2) << ports.join('\n').toStdString();
+    for (const QString& line : ports)
+        EXPECT_TRUE(line.section('=', 1).startsWith(path() + "/bench/ports/unit0")) << line.toStdString();
+
+    const RunResult r = RunProgram(path() + "/bench", {"--run", "search", "--wait", "5"}, 30000);
+    ASSERT_TRUE(r.finished) << r.dump();
+    EXPECT_EQ(r.exitCode, 0) << r.dump();
+    EXPECT_TRUE(r.has("C1 找到设备：Quilor200SH V1.20")) << r.dump();
+    EXPECT_TRUE(r.has("C2 找到设备：Quilor200SH V1.20")) << r.dump();
 }
 
 TEST_F(Search, SilentUnitStaysNotConnectedAndTheSearchEndsWithStatusOne) {

@@ -442,6 +442,52 @@ TEST_F(Service, RefusalsChangeNothing) {
     EXPECT_TRUE(call("GET", "/api/v1/runs").json()["runs"].toArray().isEmpty()) << "no refusal started a run";
 }
 
+// Catches API texts that follow the operator's language: a run the core refuses (its box), a job
+// the trial load refuses (the design's text is Chinese), a job that loads (its box) and one that
+// does not give the same texts under --lang design, zh and en, byte for byte, and in English.
+TEST_F(Service, TextsAreEnglishWhateverTheLanguage) {
+    {
+        QFile f(file("ConfigQlg.ini"));  // no port: no unit is needed
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Connection]\r\n");
+        QFile bad(file("bad.ptv"));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not a project\r\n");
+    }
+    makeProject("job.ptv");
+    const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+    std::map<QString, std::string> answers;
+    for (const QString lang : {"design", "zh", "en"}) {
+        SCOPED_TRACE(lang.toStdString());
+        RunningProgram running;
+        running.start(dir.path(), {"--serve", "0", "--lang", lang});
+        QString line;
+        ASSERT_TRUE(running.waitForLine("http://127.0.0.1:", 30000, &line)) << running.stop().dump();
+        base = QRegularExpression("(http://127\\.0\\.0\\.1:\\d+/)").match(line).captured(1);
+        ASSERT_TRUE(WaitUntil([&] { return !call("GET", "/api/v1/bench").json()["searching"].toBool(); }, 30000));
+
+        QJsonObject texts;
+        const Reply run = call("POST", "/api/v1/runs", R"({"command": "program"})");  // no chip chosen
+        EXPECT_EQ(run.status, 422) << run.dump();
+        texts["run"] = run.json()["error"];
+        const Reply noChip = call("PUT", "/api/v1/job", R"({"file": "code.hex"})");
+        EXPECT_EQ(noChip.status, 422) << noChip.dump();
+        texts["no chip"] = noChip.json()["error"];
+        const Reply load = call("PUT", "/api/v1/job", R"({"project": "job.ptv"})");
+        EXPECT_EQ(load.status, 200) << load.dump();
+        texts["load"] = load.json()["messages"];
+        const Reply bad = call("PUT", "/api/v1/job", R"({"project": "bad.ptv"})");
+        EXPECT_EQ(bad.status, 422) << bad.dump();
+        texts["bad"] = bad.json()["error"];
+        answers[lang] = QJsonDocument(texts).toJson(QJsonDocument::Compact).toStdString();
+        EXPECT_FALSE(QString::fromStdString(answers[lang]).contains(chinese)) << answers[lang];
+        running.stop();
+    }
+    EXPECT_EQ(answers["zh"], answers["en"]);
+    EXPECT_EQ(answers["design"], answers["en"]);
+    EXPECT_NE(answers["en"].find("\"Project File Open Success!\""), std::string::npos) << answers["en"];
+}
+
 // /metrics as a Prometheus server would read it: the Prometheus client's own text-format parser
 // takes it whole, and the samples say what the bench did.
 TEST_F(Service, MetricsReadByThePrometheusParser) {

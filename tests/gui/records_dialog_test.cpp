@@ -9,6 +9,7 @@
 #include "gui/records_dialog.h"
 #include "gui_test_support.h"
 #include "platform/record_store.h"
+#include "platform/translations.h"
 
 using namespace quilor;
 
@@ -31,6 +32,17 @@ ResultRecord Row(int channel, const char* unit, const char* job, const char* ope
     return r;
 }
 
+QStringList Headings(QTableWidget* t) {
+    QStringList out;
+    for (int c = 0; c < t->columnCount(); ++c) out << t->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+}
+
 QStringList RowTexts(QTableWidget* t, int row) {
     QStringList cells;
     for (int c = 0; c < t->columnCount(); ++c) cells << (t->item(row, c) ? t->item(row, c)->text() : QString());
@@ -43,6 +55,8 @@ class RecordsDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { InstallTranslations(Language::Design); }
+
     void yieldPerUnitAndJobAndLastResults() {
         QTemporaryDir dir;
         const QString file = dir.path() + "/results.sqlite";
@@ -81,6 +95,35 @@ private slots:
         QCOMPARE(lines.size(), 4);  // the header and this session's three rows
         QVERIFY(lines[1].startsWith("bench-9,3,2025-02-14T14:05:11.000Z,2,U-B,"));
         QVERIFY(dialog.status()->text().contains("3 result record(s) written to"));
+    }
+
+    // Catches a yield table whose counts carry another text's words in Chinese (the OK button's
+    // "确定" over the chips that passed), and a CSV export that changes with the language.
+    void yieldHeadingsInChineseAndTheExportUnchanged() {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/results.sqlite";
+        {
+            RecordStore store;
+            QString message;
+            QVERIFY2(store.open(file, message), qPrintable(message));
+            store.resultRecorded(Row(1, "U-A", "a.hex", "auto", true, kMs));
+            store.resultRecorded(Row(2, "U-B", "a.hex", "auto", false, kMs + 1000));
+        }
+        QByteArray exported[2];
+        int i = 0;
+        for (const Language language : {Language::Design, Language::Chinese}) {
+            QVERIFY(InstallTranslations(language));
+            RecordsDialog dialog(file, QString());
+            if (language == Language::Chinese) {
+                QCOMPARE(Headings(dialog.units()), (QStringList{"编程器", "合格", "不合格", "良率"}));
+                QCOMPARE(Headings(dialog.jobs()), (QStringList{"作业（芯片）", "合格", "不合格", "良率"}));
+            }
+            const QString csv = dir.path() + QString("/export%1.csv").arg(i);
+            QVERIFY(dialog.exportTo(csv));
+            exported[i++] = FileBytes(csv);
+        }
+        QVERIFY(exported[0].startsWith("\xEF\xBB\xBFstation,seq,time_utc,channel,"));
+        QCOMPARE(exported[1], exported[0]);
     }
 
     void aFileThatCannotBeReadIsNamed() {

@@ -218,6 +218,31 @@ private slots:
         QCOMPARE(TranslateCoreError("'0x1G' is not a valid integer value"), QString("'0x1G' is not a valid integer value"));
     }
 
+    // Catches a service answer in the operator's language: what the program's Bench showed in
+    // Chinese (a form with a path and a number in it, a second line of another form) is rendered
+    // in the English set's words with the same values; a design's Chinese text shown without a
+    // catalogue too; what no noted text made (a core error, English already) stays as it is.
+    void englishRenderingOfWhatTheBenchShowed() {
+        QVERIFY(InstallTranslations(Language::Chinese));
+        QtTextCatalogue chinese;
+        EnglishTexts english;
+        const char* aborted = "The load of %s was aborted at line %d: no command runs and nothing is saved.";
+        const NotedTexts noted{{"core/app", aborted}, {"core/jobs", "Project File Open Success!"}};
+        const QString shown = QString::asprintf(chinese.find("core/app", aborted), "/tmp/a b.hex", 12) + "\n" +
+                              QString::fromUtf8(chinese.find("core/jobs", "Project File Open Success!"));
+        QVERIFY2(shown.contains(kChinese), qPrintable(shown));
+        QCOMPARE(english.render(shown, noted, &chinese),
+                 QString("The load of /tmp/a b.hex was aborted at line 12: no command runs and nothing is saved.\n"
+                         "Project File Open Success!"));
+        const QString error = "Cannot open file \"/tmp/工程.ptv\".";
+        QCOMPARE(english.render(error, noted, &chinese), error);
+
+        const QString design = QString::fromUtf8("请选择并确认芯片型号！");
+        const QString rendered = english.render(design, {{"core/app", "请选择并确认芯片型号！"}}, nullptr);
+        QVERIFY2(!rendered.isEmpty() && !rendered.contains(kChinese), qPrintable(rendered));
+        QCOMPARE(rendered, english.text("core/app", "请选择并确认芯片型号！"));
+    }
+
     // A translation whose conversions differ from its source's is never handed to a format.
     void placeholdersOfATranslationMustMatch() {
         QCOMPARE(Placeholders("C%d : OK=%d, NG=%d."), (QStringList{"%d", "%d", "%d"}));

@@ -1,6 +1,6 @@
 // Round trips through real pseudo-terminals: the program's side opens a unit's port, sends the
 // identify probe and reads the reply; then the unit hangs up, or its adapter is pulled and
-// plugged in again behind the same name.
+// plugged in again behind the same name; and a unit's back-to-back cycles all reach the reader.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -149,4 +149,59 @@ TEST(PtyTransport, UnplugAndPlugKeepTheLinkName) {
     close(again);
     EXPECT_TRUE(simulator.IsOpen(1));
     simulator.Stop();
+}
+
+// Catches back-to-back cycles without pacing made all at once: the simulator then held more than
+// it keeps for a reader and gave up the oldest, so about two in three of 20,000 cycles arrived.
+// Every cycle, failing ones in their place, reaches a reader on the terminal.
+TEST(PtyTransport, UnpacedBackToBackCyclesAllReachTheReader) {
+    std::vector<quilor::sim::UnitConfig> configs(1);
+    std::string error;
+    ASSERT_TRUE(quilor::sim::ApplyStandaloneOption("1:20000:400:fast", configs, error)) << error;
+    ASSERT_FALSE(configs[0].pace);
+    quilor::sim::Simulator simulator(std::move(configs));
+    if (!simulator.Start(error)) GTEST_SKIP() << "pseudo-terminals are not available here: " << error;
+    const int fd = OpenRaw(simulator.devicePaths()[0]);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, kProbe.data(), kProbe.size()), static_cast<ssize_t>(kProbe.size()));
+
+    // The frames as they arrive (C0, body, C0); the completion reports counted.
+    int ok = 0, failed = 0, frames = 0;
+    bool inFrame = false, escape = false;
+    Bytes body;
+    uint8_t buf[65536];
+    pollfd p{fd, POLLIN, 0};
+    // Ends when every cycle has arrived, or when nothing more comes for ten seconds.
+    while (ok + failed < 20000 && poll(&p, 1, 10000) > 0) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            const uint8_t b = buf[i];
+            if (b == 0xC0) {
+                if (inFrame && !body.empty()) {
+                    ++frames;
+                    if (body.size() == 8 && body[0] == 0xFD && body[1] == 0xF0) (body[2] == 6 ? ok : failed)++;
+                    inFrame = false;
+                } else {
+                    inFrame = true;
+                }
+                body.clear();
+                escape = false;
+            } else if (inFrame) {
+                if (escape) {
+                    body.push_back(b == 0xDC ? 0xC0 : 0xDB);
+                    escape = false;
+                } else if (b == 0xDB) {
+                    escape = true;
+                } else {
+                    body.push_back(b);
+                }
+            }
+        }
+    }
+    close(fd);
+    simulator.Stop();
+    EXPECT_EQ(ok, 19600);
+    EXPECT_EQ(failed, 400);
+    EXPECT_EQ(frames, 1 + 19600 * 21 + 400 * 20) << "the identify reply, 21 reports a cycle (a 64 KiB job), 20 a failing one";
 }

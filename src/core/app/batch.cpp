@@ -445,9 +445,18 @@ bool UnitsSettled(const Bench& bench) {
 std::vector<std::string> WhyUnitsAreMissing(const Bench& bench) {
     std::vector<std::string> out;
     const char* dir = bench.AppDir.c_str();
+    // The DEV lines that named no port, each quoted.
+    std::string notTaken;
+    for (const std::string& value : bench.PortListNotTaken) notTaken += (notTaken.empty() ? "\"" : ", \"") + value + "\"";
     if (bench.PortList.empty()) {
         std::error_code ec;
-        if (std::filesystem::exists(bench.AppDir + "ConfigQlg.ini", ec))
+        if (!notTaken.empty())
+            out.push_back(Format(bench.Tr("core/app", "There is no port to search: the port list %sConfigQlg.ini lists %s, which is not "
+                                 "found (a port is named by its whole device path, DEV1=/dev/ttyUSB0, or as COMn). "
+                                 "Write it again with the units' adapters plugged in (quilor200 --write-port-list "
+                                 "--app-dir %s)."),
+                                 dir, notTaken.c_str(), dir));
+        else if (std::filesystem::exists(bench.AppDir + "ConfigQlg.ini", ec))
             out.push_back(Format(bench.Tr("core/app", "There is no port to search: the port list %sConfigQlg.ini names none. Write it "
                                  "again with the units' adapters plugged in (quilor200 --write-port-list "
                                  "--app-dir %s), or add a line DEV1=/dev/ttyUSB0 (one per unit) after "
@@ -461,6 +470,10 @@ std::vector<std::string> WhyUnitsAreMissing(const Bench& bench) {
                                  dir, dir));
         return out;
     }
+    if (!notTaken.empty())
+        out.push_back(Format(bench.Tr("core/app", "The port list %sConfigQlg.ini also lists %s, which is not found (a port is named "
+                             "by its whole device path, DEV1=/dev/ttyUSB0, or as COMn)."),
+                             dir, notTaken.c_str()));
     // A loader whose upgrade failed says why (its flash refused a block, it stopped answering): the
     // firmware file is not at fault there.
     int loaders = 0;

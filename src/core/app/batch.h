@@ -62,8 +62,9 @@ bool ChannelsIdle(const Bench& bench, const std::vector<int>& started);
 bool UnitsSettled(const Bench& bench);
 /// Once the wait for the units is over and not every unit answered: lines that say why, when the
 /// bench can tell, and what to do. No port to search (no port list file and no adapter, or a port
-/// list that names none); units that answered only from their loader, waiting for firmware (one
-/// whose upgrade failed: the line SummariseUpgrades gives it).
+/// list that names none); the port list's lines that name no port (a relative path), by their
+/// value; units that answered only from their loader, waiting for firmware (one whose upgrade
+/// failed: the line SummariseUpgrades gives it).
 std::vector<std::string> WhyUnitsAreMissing(const Bench& bench);
 /// True for the commands whose outcome shows only after the re-search that follows them
 /// ("upgrade").

@@ -6,6 +6,9 @@
 
 #include "core/bench/bench.h"
 #include "core/bench/program_files.h"
+#include "core/bench/replacing_file.h"
+#include "core/bench/session_log.h"
+#include "core/jobs/records.h"
 #include "core/app/sequencing.h"
 #include "core/app/log_config.h"
 #include "core/bench/status_log.h"
@@ -15,6 +18,72 @@
 
 namespace quilor {
 
+namespace {
+
+// The operator-given log file ("Log Settings..."), made whole; empty when the logs are the system's.
+std::filesystem::path OperatorLog(const Bench& bench, const std::filesystem::path& appDir) {
+    if (bench.logConfig.RadioGrpCreat != 1 || bench.logConfig.EditLogName.empty()) return {};
+    std::filesystem::path target(bench.logConfig.EditLogName);
+    if (target.is_relative()) target = appDir / target;
+    return target.lexically_normal();
+}
+
+// Whether `name` is a file the program itself replaces in `folder` (the program folder, its Log
+// folder, the operator-given log's folder), so that a temporary file of it is the program's.
+bool IsOwnFile(const Bench& bench, const std::filesystem::path& appDir, const std::filesystem::path& folder,
+               const std::string& name) {
+    auto logOf = [&](const char* prefix) {
+        return name.rfind(prefix, 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0;
+    };
+    const std::filesystem::path operatorLog = OperatorLog(bench, appDir);
+    if (!operatorLog.empty() && folder == operatorLog.parent_path() && name == operatorLog.filename().string())
+        return true;
+    if (folder == appDir / "Log") return logOf("SHX_");
+    if (folder != appDir) return false;
+    // ResDW.Txt, the port list, the log settings, the programmer record file, the periodic logs.
+    return name == kDownloadResultFile || name == "ConfigQlg.ini" || name == "GenLogX.cfg" || name == kRecordFileName ||
+           logOf("SHx_");
+}
+
+// What an earlier run left when it ended without closing (killed, or the machine stopped): its
+// session log is named, and the temporary files of the program's own files in its own folders,
+// which only a write cut off leaves, are removed. Nothing is removed while another program runs
+// on this folder (it may be writing them now).
+void TidyAfterAnEarlierRun(Bench& bench) {
+    const EarlierSessionLogs earlier = FindEarlierSessionLogs(bench);
+    for (const std::string& path : earlier.unclosed)
+        AddInfoLine(bench, Format(bench.Tr("core/app", "The session log \"%s\" of an earlier run was never closed (the program "
+                                                       "was killed, or the machine stopped): it holds that run's memo "
+                                                       "lines."),
+                                  path.c_str()));
+    if (earlier.otherRunning || bench.AppDir.empty()) return;
+    const std::filesystem::path appDir = std::filesystem::path(bench.AppDir).parent_path();
+    std::vector<std::filesystem::path> folders{appDir, appDir / "Log"};
+    const std::filesystem::path operatorLog = OperatorLog(bench, appDir);
+    if (!operatorLog.empty() && std::find(folders.begin(), folders.end(), operatorLog.parent_path()) == folders.end())
+        folders.push_back(operatorLog.parent_path());
+    for (const std::filesystem::path& folder : folders) {
+        std::vector<std::filesystem::path> leftovers;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string replaced = ReplacedFileOfTemporary(it->path().filename().string());
+            std::error_code typeError;  // a link, even to a file, is not the program's
+            if (!replaced.empty() && IsOwnFile(bench, appDir, folder, replaced) &&
+                std::filesystem::symlink_status(it->path(), typeError).type() == std::filesystem::file_type::regular)
+                leftovers.push_back(it->path());
+        }
+        std::sort(leftovers.begin(), leftovers.end());
+        for (const std::filesystem::path& path : leftovers) {
+            std::error_code removeError;
+            if (std::filesystem::remove(path, removeError))
+                AddInfoLine(bench, Format(bench.Tr("core/app", "Removed \"%s\": a temporary file an earlier run left when it "
+                                                               "was ended while writing it."),
+                                          path.string().c_str()));
+        }
+    }
+}
+
+}  // namespace
 
 void InitChannelTable(Bench& bench) {
     ChannelTable& ct = bench.ct;
@@ -94,6 +163,7 @@ void FormShow(Bench& bench, const std::vector<std::string>& args) {
                                   bench.DataDir.c_str(), kFirmwareFileName));
     }
     if (!bench.AppDirNote.empty()) AddInfoLine(bench, bench.AppDirNote);
+    TidyAfterAnEarlierRun(bench);
 
     bench.FirmwareValid = false;
     bench.MinimumFirmwareVersion.clear();

@@ -60,7 +60,9 @@ Bench::~Bench() {
 }
 
 const char* Bench::Tr(const char* context, const char* source) const {
-    if (texts == nullptr || source == nullptr || *source == '\0') return source;
+    if (source == nullptr || *source == '\0') return source;
+    if (notedTexts != nullptr) notedTexts->emplace_back(context, source);
+    if (texts == nullptr) return source;
     const char* text = texts->find(context, source);
     return text != nullptr ? text : source;
 }

@@ -165,6 +165,7 @@ struct Bench {
     Recorder* recorder = nullptr;        // no recorder: results are shown, not recorded
     FilePlacer* filePlacer = nullptr;    // no placer: logs are put in place at once
     const TextCatalogue* texts = nullptr;  // no catalogue: the design's texts
+    NotedTexts* notedTexts = nullptr;      // while set, every text Tr looks up is noted in it
 
     /// The text a person reads for `source` (a text of `context`, see texts.h) in the chosen
     /// language; the source itself without a catalogue or a translation. A format keeps its
@@ -202,6 +203,9 @@ struct Bench {
 
     // Port list (ComboBoxCOM): items kept sorted as text; channel i uses item i.
     std::vector<std::string> PortList;
+    // What DEV lines of the port list file gave where they name no port (a relative path, no
+    // COMn): the search names them when no unit answers.
+    std::vector<std::string> PortListNotTaken;
     std::string PortListText = TrNoop("core/bench", "请选择通讯口......");
     std::string InfoPanelCaption = TrNoop("core/bench", "Device = ??????");
     std::array<std::string, 3> StatusPanels{TrNoop("core/bench", "文件校验和："), TrNoop("core/bench", "芯片校验和："), ""};

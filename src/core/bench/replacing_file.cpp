@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@ namespace {
 constexpr int kNameAttempts = 100;
 
 FileWriteFunction g_write = nullptr;
+FreeSpaceFunction g_freeSpace = nullptr;
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -24,12 +26,16 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A name no other user can guess: 64 bits of the system's randomness.
+constexpr size_t kRandomDigits = 16;
+constexpr char kTemporarySuffix[] = ".tmp";
+
+// A name no other user can guess: 64 bits of the system's randomness (ReplacedFileOfTemporary
+// reads it back).
 std::string TemporaryName(const std::string& path, std::random_device& random) {
     const uint64_t bits = (uint64_t{random()} << 32) ^ random();
-    char text[17];
+    char text[kRandomDigits + 1];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
-    return path + "." + text + ".tmp";
+    return path + "." + text + kTemporarySuffix;
 }
 
 // The new name is on the disk once its folder is; a folder that cannot be flushed changes nothing
@@ -161,6 +167,17 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to, bool
     return true;
 }
 
+std::string ReplacedFileOfTemporary(const std::string& name) {
+    const size_t suffix = sizeof kTemporarySuffix - 1;
+    if (name.size() < 1 + 1 + kRandomDigits + suffix) return {};
+    if (name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0) return {};
+    const size_t digits = name.size() - suffix - kRandomDigits;
+    if (name[digits - 1] != '.') return {};
+    for (size_t i = digits; i < digits + kRandomDigits; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return {};
+    return name.substr(0, digits - 1);
+}
+
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, FileAccess access,
                          std::string& error) {
     ReplacingFile file(path, access);
@@ -182,6 +199,15 @@ void SetFileWriteFunction(FileWriteFunction write) { g_write = write; }
 
 ssize_t FileWrite(int fd, const void* data, size_t size) {
     return g_write ? g_write(fd, data, size) : ::write(fd, data, size);
+}
+
+void SetFreeSpaceFunction(FreeSpaceFunction freeSpace) { g_freeSpace = freeSpace; }
+
+int64_t FreeSpace(int fd) {
+    if (g_freeSpace) return g_freeSpace(fd);
+    struct statvfs st {};
+    if (::fstatvfs(fd, &st) != 0) return -1;
+    return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
 }
 
 }  // namespace quilor

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,10 @@ private:
 /// links the name is checked first and the rename may still meet a file made in between.
 bool RenameWithoutReplacing(const std::string& from, const std::string& to, bool& taken);
 
+/// The name of the file a temporary file of ReplacingFile stands for ("a.log" for
+/// "a.log.0123456789abcdef.tmp"); empty for any other name.
+std::string ReplacedFileOfTemporary(const std::string& name);
+
 /// Writes `size` bytes to `path` through a ReplacingFile; false with `error` when it failed.
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, FileAccess access,
                          std::string& error);
@@ -86,5 +91,12 @@ void PlaceFile(FilePlacer* placer, std::unique_ptr<ReplacingFile> file, FilePlac
 using FileWriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
 void SetFileWriteFunction(FileWriteFunction write);
 ssize_t FileWrite(int fd, const void* data, size_t size);
+
+/// The bytes a user may still write on the file system of the open file `fd` (fstatvfs); -1 when
+/// it cannot tell. A test replaces it, with the write, to play a disk of so many bytes; nullptr
+/// restores the system's.
+using FreeSpaceFunction = int64_t (*)(int fd);
+void SetFreeSpaceFunction(FreeSpaceFunction freeSpace);
+int64_t FreeSpace(int fd);
 
 }  // namespace quilor

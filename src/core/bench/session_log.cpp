@@ -1,7 +1,9 @@
 // The session log: the memo's lines appended to a file as they come (POSIX file I/O).
 #include "core/bench/session_log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,10 @@ namespace {
 constexpr size_t kPendingLimit = 8u << 20;
 // While the file can be written, lines are written at the latest when this many bytes wait.
 constexpr size_t kPendingFlush = 64u << 10;
+// The result records come first on a disk that is almost full: the session log leaves this much
+// free space to them, and its lines wait in memory below it. Otherwise a disk that frees a little
+// space gives it to the lines that waited for it (megabytes of them) and not to the next results.
+constexpr int64_t kRecordsReserve = int64_t{16} << 20;
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -32,15 +38,17 @@ std::string FolderOf(const std::string& path) {
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// Says once that the file cannot be written; the lines wait.
-void Failed(Bench& bench, int error) {
+// Says once that the file cannot be written, and why; the lines wait.
+void Failed(Bench& bench, const std::string& why) {
     SessionLogState& s = bench.sessionLog;
     if (s.failing) return;
     s.failing = true;
     AddInfoLine(bench, Format(bench.Tr("core/bench", "The session log \"%s\" cannot be written (%s): the memo's lines "
                                                      "wait in memory and are written once it can be. Programming goes on."),
-                              s.path.c_str(), Reason(error).c_str()));
+                              s.path.c_str(), why.c_str()));
 }
+
+void Failed(Bench& bench, int error) { Failed(bench, Reason(error)); }
 
 // Gives up the oldest waiting lines beyond the bound (never the line the file ends inside), and
 // moves the positions that pointed into them.
@@ -75,6 +83,7 @@ bool OpenSessionLog(Bench& bench) {
         const std::string name = stem + (n > 1 ? "_" + std::to_string(n) : "") + ".log";
         const int fd = ::open(name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);  // see StartSessionLog; a file system without locks changes nothing
             s.fd = fd;
             s.path = name;
             s.written = 0;
@@ -98,13 +107,49 @@ void StartSessionLog(Bench& bench) {
     if (OpenSessionLog(bench)) FlushSessionLog(bench);
 }
 
+EarlierSessionLogs FindEarlierSessionLogs(const Bench& bench) {
+    EarlierSessionLogs found;
+    if (bench.AppDir.empty()) return found;
+    const std::string folder = bench.AppDir + "Log";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return found;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() > 12 && name.rfind("Session_", 0) == 0 && name.compare(name.size() - 4, 4, ".log") == 0)
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        if (path == bench.sessionLog.path) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                found.otherRunning = true;
+            } else if ((st.st_mode & S_IWUSR) != 0) {
+                // Still writable: its program never closed it. Read-only now, as a closed one.
+                found.unclosed.push_back(path);
+                ::fchmod(fd, st.st_mode & 07555);
+            }
+        }
+        ::close(fd);
+    }
+    return found;
+}
+
 void AppendSessionLine(Bench& bench, const std::string& line) {
     SessionLogState& s = bench.sessionLog;
     ++s.linesSinceClear;
     if (s.finished) return;
+    // Written before this line is added: a failure the write says goes to the memo before this
+    // line, and so it must come before it here too.
+    if (s.pending.size() >= kPendingFlush && !s.failing && s.started) FlushSessionLog(bench);
     s.pending += line;
     s.pending += "\r\n";
-    if (s.pending.size() >= kPendingFlush && !s.failing && s.started) FlushSessionLog(bench);
     DropOldestPending(s);
 }
 
@@ -117,10 +162,14 @@ bool FlushSessionLog(Bench& bench) {
         s.flushing = false;
         return false;
     }
+    // As much as leaves the records their share of the disk (all of it when the disk cannot tell).
+    size_t allowed = s.pending.size();
+    if (const int64_t free = FreeSpace(s.fd); free >= 0)
+        allowed = static_cast<size_t>(std::clamp<int64_t>(free - kRecordsReserve, 0, static_cast<int64_t>(allowed)));
     size_t done = 0;
     int error = 0;
-    while (done < s.pending.size()) {
-        const ssize_t n = FileWrite(s.fd, s.pending.data() + done, s.pending.size() - done);
+    while (done < allowed) {
+        const ssize_t n = FileWrite(s.fd, s.pending.data() + done, allowed - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = n < 0 ? errno : ENOSPC;
@@ -136,6 +185,12 @@ bool FlushSessionLog(Bench& bench) {
     s.flushing = false;
     if (error) {
         Failed(bench, error);
+        return false;
+    }
+    if (!s.pending.empty()) {
+        Failed(bench, Format(bench.Tr("core/bench", "less than %d MiB of the disk are free, and those are kept for the "
+                                                    "result records"),
+                             static_cast<int>(kRecordsReserve >> 20)));
         return false;
     }
     if (s.failing) {
@@ -217,6 +272,9 @@ void EndSessionLog(Bench& bench, bool keep) {
     }
     s.finished = true;
     if (s.fd >= 0) {
+        // A kept session log is finished: read-only, which tells the next start it was closed.
+        struct stat st {};
+        if (keep && ::fstat(s.fd, &st) == 0) ::fchmod(s.fd, st.st_mode & 07555);
         ::close(s.fd);
         s.fd = -1;
         if (!keep) ::unlink(s.path.c_str());

@@ -4,12 +4,15 @@
 // loses no more than the moment before. The periodic logs and the closing log are copied from it
 // (not from the memo, which keeps only its latest lines), so they never need the session's text
 // in memory. A session log that cannot be written (disk full, folder removed) is said once; the
-// lines wait in memory (up to a bound) and are written once it can be again.
+// lines wait in memory (up to a bound) and are written once it can be again. On a disk that is
+// almost full the result records come first: the session log leaves them its last 16 MiB, so the
+// space a full disk gets back goes to the next results before the lines that waited.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quilor {
 
@@ -41,8 +44,20 @@ struct SessionLogState {
     uint64_t memoLetGo = 0;        // lines the memo let go since the last clearing
 };
 
-/// Makes the session log (start-up); the lines added before it are its first lines.
+/// Makes the session log (start-up); the lines added before it are its first lines. The program
+/// holds it locked while it runs (the lock goes with the process, however it ends), so that the
+/// next start tells a running program's session log from one an earlier run left behind.
 void StartSessionLog(Bench& bench);
+
+/// The other session logs of the Log folder, found at the start-up.
+struct EarlierSessionLogs {
+    /// Those whose program ended without closing them (killed, or the machine stopped): each is
+    /// made read-only, as a closed one is, so that it is named at one start only.
+    std::vector<std::string> unclosed;
+    /// A program running now holds one: it uses this program folder too.
+    bool otherRunning = false;
+};
+EarlierSessionLogs FindEarlierSessionLogs(const Bench& bench);
 /// A memo line for the session log (called for every line the memo gets).
 void AppendSessionLine(Bench& bench, const std::string& line);
 /// Writes the waiting lines; false when some still wait (the failure is said once).
@@ -61,7 +76,8 @@ bool CopySessionLines(Bench& bench, uint64_t from, uint64_t to, ReplacingFile& o
 /// file of that name is never replaced: false with `taken` set.
 bool PlaceSessionLogAs(Bench& bench, const std::string& path, bool& taken);
 /// The program ends: the session log is removed when `keep` is false (its lines are in the closing
-/// log, or the design writes none), else closed and left for the operator.
+/// log, or the design writes none), else closed, made read-only (it is finished) and left for the
+/// operator.
 void EndSessionLog(Bench& bench, bool keep);
 
 }  // namespace quilor

@@ -11,7 +11,16 @@
 // forms (-tr-function-alias translate+=Tr,QT_TRANSLATE_NOOP+=TrNoop; see translations/).
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace quilor {
+
+/// Texts looked up through Bench::Tr while a caller watched (their context and source, in the
+/// order looked up): a caller that must also give what a call showed in another language (the
+/// service answers machines in English whatever the operator's language) renders it from them.
+using NotedTexts = std::vector<std::pair<std::string, std::string>>;
 
 class TextCatalogue {
 public:

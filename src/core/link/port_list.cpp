@@ -24,14 +24,22 @@ bool LessAsText(const std::string& a, const std::string& b) {
 }
 
 // The port named by a DEV line: a POSIX device path after "=" is kept as written; otherwise the
-// upper-cased line from its first letter C on ("DEV1=com3" gives "COM3"). Empty when neither.
+// upper-cased line from its first letter C on ("DEV1=com3" gives "COM3"). Empty when neither,
+// and for a path relative to some folder ("DEV1=ports/unit01"), which names no device.
 std::string PortNameOfLine(const std::string& line) {
     const size_t eq = line.find('=');
     if (eq != std::string::npos && eq + 1 < line.size() && line[eq + 1] == '/') return line.substr(eq + 1);
+    if (eq != std::string::npos && line.find('/', eq + 1) != std::string::npos) return {};
     const std::string upper = UpperAscii(line);
     const size_t c = upper.find('C');
     if (c == std::string::npos) return {};
     return upper.substr(c);
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 }  // namespace
@@ -73,7 +81,12 @@ void ReadPortConfig(Bench& bench, const std::string& path) {
         if (upper.rfind("TOTDEV", 0) == 0) continue;  // accepted; the port lines decide the count
         if (upper.rfind("DEV", 0) != 0) continue;
         const std::string name = PortNameOfLine(line);
-        if (!name.empty()) AddPortSorted(bench.PortList, name);
+        if (!name.empty()) {
+            AddPortSorted(bench.PortList, name);
+        } else {
+            const size_t eq = line.find('=');
+            bench.PortListNotTaken.push_back(Trimmed(eq == std::string::npos ? line : line.substr(eq + 1)));
+        }
     }
     const size_t n = bench.PortList.size();
     bench.ChannelCount = static_cast<uint8_t>(std::min<size_t>(n, 255));
@@ -82,6 +95,7 @@ void ReadPortConfig(Bench& bench, const std::string& path) {
 
 void FillPortList(Bench& bench) {
     bench.PortList.clear();
+    bench.PortListNotTaken.clear();
     const std::string path = bench.AppDir + kPortConfigFile;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {

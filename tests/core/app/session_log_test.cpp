@@ -229,6 +229,74 @@ TEST(SessionLog, LinesWaitingForAFullDiskAreBounded) {
     EXPECT_EQ(Slice(written, 1, written.size()), Slice(all, lost + 1, all.size()));
 }
 
+// A disk of so many bytes, shared by the session log (the file layer's write) and the result
+// records (a record takes a page of the records file, as a SQLite commit adds one to its log).
+int64_t g_diskLeft = 0;
+ssize_t SmallDiskWrite(int fd, const void* data, size_t size) {
+    if (g_diskLeft <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const size_t n = std::min<size_t>(size, static_cast<size_t>(g_diskLeft));
+    const ssize_t written = ::write(fd, data, n);
+    if (written > 0) g_diskLeft -= written;
+    return written;
+}
+int64_t SmallDiskFree(int) { return g_diskLeft; }
+
+struct SmallDiskRecords : Recorder {
+    void resultRecorded(const ResultRecord&) override {
+        constexpr int64_t kPage = 4096;
+        if (g_diskLeft < kPage) {
+            ++lost;
+            return;
+        }
+        g_diskLeft -= kPage;
+        ++recorded;
+    }
+    int recorded = 0;
+    int lost = 0;
+};
+
+// Catches the session log's waiting lines taking the space a full disk gets back before the result
+// records do (thousands of results went unrecorded that way): the records take it first, the
+// lines wait until there is room for them and the records' share, and then none of them is lost.
+TEST(SessionLog, SpaceAFullDiskGetsBackGoesToTheRecordsFirst) {
+    SessionFixture f;
+    SmallDiskRecords records;
+    f.b().recorder = &records;
+    SetFileWriteFunction(&SmallDiskWrite);
+    SetFreeSpaceFunction(&SmallDiskFree);
+    struct Restore {
+        ~Restore() {
+            SetFileWriteFunction(nullptr);
+            SetFreeSpaceFunction(nullptr);
+        }
+    } restore;
+    g_diskLeft = int64_t{1} << 30;
+    f.Results(10);
+    ASSERT_EQ(records.recorded, 10);
+
+    g_diskLeft = 0;  // full: lines wait in memory, results go unrecorded
+    const std::string text(100, 'x');
+    for (int i = 0; i < 50000; ++i) AddPlainLine(f.b(), text + std::to_string(i));  // 5 MB waiting
+    f.Results(100);
+    EXPECT_EQ(records.lost, 100);
+
+    g_diskLeft = int64_t{4} << 20;  // a little space comes back: less than the lines waiting
+    Timer1Timer(f.b());
+    Timer2Timer(f.b());
+    f.Results(500);
+    Timer1Timer(f.b());
+    EXPECT_EQ(records.recorded, 10 + 500) << "every result since the space came back is recorded";
+    EXPECT_EQ(records.lost, 100);
+
+    g_diskLeft = int64_t{1} << 30;  // room for everything again
+    Timer1Timer(f.b());
+    FlushSessionLog(f.b());
+    EXPECT_EQ(test::FileLines(f.b().sessionLog.path), f.Shown()) << "every line, in order, nothing lost";
+}
+
 // Catches lines written on into a file that was removed (with its folder): the 1 s tick notices,
 // says so once and goes on in a new file.
 TEST(SessionLog, ARemovedSessionLogGoesOnInANewFile) {

@@ -1,7 +1,10 @@
-// The main window's first showing, its closing and the gauge layout by channel count.
+// The main window's first showing (with what a killed run left), its closing and the gauge layout
+// by channel count.
 #include "core/app/startup.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +77,68 @@ TEST(FormShow, NamesTheProgramFolder) {
     FormShow(moved.b(), {});
     ASSERT_GE(moved.op.memo.size(), 3u);
     EXPECT_EQ(moved.op.memo[2], "> 14:05:09 The program's own folder /opt/q/ cannot be written: ...");
+}
+
+// Catches a start that leaves what a killed run left, or that removes more than that: the
+// temporary files of the program's own files in its own folders go (nothing else, however it is
+// named), and the session log the run never closed is named, once; a session log closed and kept
+// is not named, and while a program runs on the folder, a start removes nothing and names neither
+// its session log nor one named before.
+TEST(FormShow, TidiesWhatAKilledRunLeft) {
+    BenchFixture f;
+    namespace fs = std::filesystem;
+    const std::string digits = ".0123456789abcdef.tmp";
+    fs::create_directories(f.dir.file("Log"));
+    fs::create_directories(f.dir.file("elsewhere"));
+    auto make = [](const fs::path& path, mode_t mode) {
+        std::ofstream(path) << "x\r\n";
+        ::chmod(path.c_str(), mode);
+    };
+    const std::vector<std::string> leftovers = {
+        "SHx_2025_02_14_13_00_00.log" + digits, "ResDW.Txt" + digits, "ConfigQlg.ini" + digits,
+        "GenLogX.cfg" + digits, "QuilorSHxEpt.Rcd" + digits, "Log/SHX_2025_02_14_13_00_00.log" + digits,
+    };
+    const std::vector<std::string> others = {
+        "job.ptv" + digits,                                   // the operator's project
+        "notes" + digits,                                     // a file of somebody else
+        "SHx_2025_02_14_13_00_00.log.0123456789ABCDEF.tmp",   // not the program's digits
+        "SHx_2025_02_14_13_00_00.log.tmp",                    // no digits
+        "SHx_2025_02_14_13_00_00.log" + digits + ".bak",      // named on
+        "Log/SHx_2025_02_14_13_00_00.log" + digits,           // periodic logs are not in Log/
+        "Log/Session_2025_02_14_13_00_00.log" + digits,       // the session log is never replaced
+        "elsewhere/ResDW.Txt" + digits,                       // not the program's folder
+    };
+    for (const std::string& name : leftovers) make(f.dir.file(name), 0644);
+    for (const std::string& name : others) make(f.dir.file(name), 0644);
+    make(f.dir.file("outside.cfg"), 0644);
+    fs::create_symlink(f.dir.file("outside.cfg"), f.dir.file("GenLogX.cfg.fedcba9876543210.tmp"));  // a link: not removed
+    make(f.dir.file("Log/Session_2025_02_14_13_00_00.log"), 0644);  // never closed: still writable
+    make(f.dir.file("Log/Session_2025_02_14_12_00_00.log"), 0444);  // closed and kept: read-only
+
+    FormShow(f.b(), {});
+    for (const std::string& name : leftovers) {
+        EXPECT_FALSE(fs::exists(f.dir.file(name))) << name;
+        EXPECT_TRUE(f.op.hasLineContaining("Removed \"" + f.dir.file(name).string() + "\": a temporary file an earlier run "
+                                           "left when it was ended while writing it."))
+            << name;
+    }
+    for (const std::string& name : others) EXPECT_TRUE(fs::exists(f.dir.file(name))) << name;
+    EXPECT_TRUE(fs::is_symlink(f.dir.file("GenLogX.cfg.fedcba9876543210.tmp")));
+    EXPECT_TRUE(fs::exists(f.dir.file("outside.cfg")));
+    const std::string unclosed = "The session log \"" + f.dir.file("Log/Session_2025_02_14_13_00_00.log").string() +
+                                 "\" of an earlier run was never closed";
+    EXPECT_TRUE(f.op.hasLineContaining(unclosed));
+    EXPECT_FALSE(f.op.hasLineContaining("Session_2025_02_14_12_00_00.log"));
+
+    // A second program starts on the folder while this one runs.
+    make(f.dir.file(leftovers[0]), 0644);
+    test::RecordingOperator secondOp;
+    Bench second(f.ports, secondOp, f.clock, f.random);
+    second.AppDir = f.dir.path();
+    FormShow(second, {});
+    EXPECT_TRUE(fs::exists(f.dir.file(leftovers[0]))) << "a running program may be writing it";
+    EXPECT_FALSE(secondOp.hasLineContaining("never closed"));
+    EXPECT_FALSE(secondOp.hasLineContaining("Removed"));
 }
 
 TEST(FormShow, CommandLine) {

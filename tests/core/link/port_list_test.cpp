@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "core/app/batch.h"
 #include "core/bench/bench.h"
 #include "core/fakes.h"
 
@@ -60,6 +61,10 @@ TEST(ReadPortConfig, FileRules) {
          {"COM8", "COM9"},
          2},
         {"a line without a C names no port", "[Connection]\nDEV3=AB\nDEV1=COM1\n", {"COM1"}, 1},
+        {"a path relative to a folder names no port, whatever letters it holds",
+         "[Connection]\nDEV1=cfg/ports/unit01\nDEV2=COM2\n",
+         {"COM2"},
+         1},
         {"POSIX device paths are kept as written",
          "[Connection]\nDEV1=/dev/ttyUSB0\nDEV2=/dev/pts/3\n",
          {"/dev/pts/3", "/dev/ttyUSB0"},
@@ -129,6 +134,35 @@ TEST(FillPortList, RefillReplacesTheList) {
     FillPortList(f.b());
     FillPortList(f.b());
     EXPECT_EQ(f.b().PortList, (Names{"COM1", "COM2"}));
+}
+
+// Catches a port list whose lines name no device (a relative path, as a simulator given a relative
+// folder once wrote) said to name none: the search's explanation quotes each such line's value,
+// with or without other ports beside them.
+TEST(PortListFile, LinesThatNameNoPortAreQuotedWhenUnitsAreMissing) {
+    struct Case {
+        const char* what;
+        const char* content;
+        Names ports;
+        const char* said;  // in the first line of the explanation
+    };
+    const Case cases[] = {
+        {"only relative paths", "[Connection]\nDEV1=ports/unit01\nDEV2= ports/unit02\n", {},
+         "lists \"ports/unit01\", \"ports/unit02\", which is not found"},
+        {"a relative path beside a device", "[Connection]\nDEV1=/dev/ttyUSB0\nDEV2=cfg/unit02\n", {"/dev/ttyUSB0"},
+         "also lists \"cfg/unit02\", which is not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BenchFixture f;
+        std::ofstream(f.dir.file("ConfigQlg.ini")) << c.content;
+        FillPortList(f.b());
+        EXPECT_EQ(f.b().PortList, c.ports);
+        const std::vector<std::string> why = WhyUnitsAreMissing(f.b());
+        ASSERT_FALSE(why.empty());
+        EXPECT_NE(why.front().find(std::string("ConfigQlg.ini ") + c.said), std::string::npos) << why.front();
+        EXPECT_EQ(why.front().find("names none"), std::string::npos) << why.front();
+    }
 }
 
 // The file --write-port-list writes is read back with every path as written and in the order
