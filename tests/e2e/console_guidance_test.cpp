@@ -147,22 +147,24 @@ TEST(ConsoleGuidance, WithSimulatedUnits) {
     }
 }
 
-// --export-records ends with the yield per unit and per job, as the window's view counts it.
+// --export-records ends with the yield per unit and per job, as the window's view counts it. The
+// job's OK and NG counts differ and each unit is named, so OK and NG taken for each other show.
 TEST(ConsoleGuidance, ExportRecordsPrintsTheYield) {
     if (!PtysAvailable()) GTEST_SKIP() << "pseudo-terminals are not available";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString d = dir.path();
     SimProcess sim;
-    ASSERT_TRUE(sim.start(2, d, {"--fault", "2:result=0x95:0x2C"}));
+    ASSERT_TRUE(sim.start(3, d, {"--fault", "2:result=0x95:0x2C"}));
     WriteIntelHex(d + "/code.hex", 0, Pattern(0x800, 3));
     const RunResult program = RunProgram(d, {"--chip", "SH79F161", "--load", d + "/code.hex", "--run", "program"});
     EXPECT_EQ(program.exitCode, 1) << program.dump();
     const RunResult r = RunProgram(d, {"--export-records", d + "/r.csv"});
     EXPECT_EQ(r.exitCode, 0) << r.dump();
-    EXPECT_TRUE(r.has("code.hex (SH79F161): OK 1, NG 1, yield 50.0 %")) << r.dump();
-    EXPECT_EQ(r.count(", Sim: OK 1, NG 0, yield 100.0 %"), 1) << r.dump();
-    EXPECT_EQ(r.count(", Sim: OK 0, NG 1, yield 0.0 %"), 1) << r.dump();
+    EXPECT_TRUE(r.has("  code.hex (SH79F161): OK 2, NG 1, yield 66.7 %")) << r.dump();
+    EXPECT_TRUE(r.has("  C1 Quilor200SH V1.20, Sim: OK 1, NG 0, yield 100.0 %")) << r.dump();
+    EXPECT_TRUE(r.has("  C2 Quilor200SH V1.20, Sim: OK 0, NG 1, yield 0.0 %")) << r.dump();
+    EXPECT_TRUE(r.has("  C3 Quilor200SH V1.20, Sim: OK 1, NG 0, yield 100.0 %")) << r.dump();
 }
 
 }  // namespace

@@ -347,7 +347,8 @@ TEST_F(Service, UpgradeRunHasAResultPerChannel) {
 }
 
 // Each refusal is its status and the message, and leaves the bench as it was (the loaded job,
-// its chip and checksums, no run).
+// its chip and checksums, no run). A request from the service's own page is served; without the
+// token only the board's own files are.
 TEST_F(Service, RefusalsChangeNothing) {
     // A port list without ports: no unit is needed to refuse.
     {
@@ -380,6 +381,11 @@ TEST_F(Service, RefusalsChangeNothing) {
     const QJsonObject before = call("GET", "/api/v1/job").json();
     ASSERT_TRUE(before["loaded"].toBool());
 
+    // A folder beside the program folder whose name begins with the program folder's name.
+    QTemporaryDir sibling(dir.path() + "-XXXXXX");
+    ASSERT_TRUE(sibling.isValid());
+    ASSERT_TRUE(QFile::copy(file("job.ptv"), sibling.path() + "/job.ptv"));
+
     const QByteArray big = "{\"project\": \"" + QByteArray(70000, 'a') + "\"}";
     struct Case {
         const char* what;
@@ -390,10 +396,11 @@ TEST_F(Service, RefusalsChangeNothing) {
         QString message;  // the whole message, or its start when it ends with "…"
     };
     const std::vector<Case> cases = {
-        {"no token", "GET", "/api/v1/bench", {}, {"Authorization: none"}, 401,
-         "This service needs its bearer token (Authorization: Bearer TOKEN)."},
         {"wrong token", "PUT", "/api/v1/job", R"({"project": "job.ptv"})",
          {"Authorization: Bearer 0123456789abcdef0123456789abcdeX"}, 401, "The bearer token is not this service's."},
+        {"foreign origin", "GET", "/api/v1/bench", {}, {"Origin: http://board.example.com"}, 403,
+         "Requests from the page of another origin (http://board.example.com) are not taken."},
+        {"own origin", "GET", "/api/v1/bench", {}, {"Origin: " + base.chopped(1)}, 200, ""},
         {"body too large", "PUT", "/api/v1/job", big, {}, 413, "The request body is larger than 65536 bytes."},
         {"bad JSON", "PUT", "/api/v1/job", R"({"project": )", {}, 400, "The body is not JSON: …"},
         {"unknown field", "PUT", "/api/v1/job", R"({"projekt": "job.ptv"})", {}, 400, "Unknown field \"projekt\" …"},
@@ -403,6 +410,9 @@ TEST_F(Service, RefusalsChangeNothing) {
         {"absolute path outside", "PUT", "/api/v1/job",
          QString(R"({"project": "%1/job.ptv"})").arg(outside.path()).toUtf8(), {}, 403,
          "The path \"" + outside.path() + "/job.ptv\" lies outside the program folder and the job folder."},
+        {"folder beside the program folder, same start", "PUT", "/api/v1/job",
+         QString(R"({"project": "%1/job.ptv"})").arg(sibling.path()).toUtf8(), {}, 403,
+         "The path \"" + sibling.path() + "/job.ptv\" lies outside the program folder and the job folder."},
         {"symlink out", "PUT", "/api/v1/job", R"({"project": "link.ptv"})", {}, 403,
          "The path \"link.ptv\" lies outside the program folder and the job folder (through a link)."},
         {"project that does not load", "PUT", "/api/v1/job", R"({"project": "bad.ptv"})", {}, 422,
@@ -412,19 +422,9 @@ TEST_F(Service, RefusalsChangeNothing) {
     };
     std::map<std::string, QJsonObject> errors;
     for (const Case& c : cases) {
-        QStringList headers = c.headers;
-        if (headers.contains("Authorization: none")) {
-            headers.clear();
-            const QString kept = token;
-            token.clear();
-            const Reply r = call(c.method, c.path, c.body.isEmpty() ? QByteArray() : c.body, headers);
-            token = kept;
-            EXPECT_EQ(r.status, c.status) << c.what << ": " << r.dump();
-            EXPECT_EQ(r.message(), c.message) << c.what;
-            continue;
-        }
-        const Reply r = call(c.method, c.path, c.body.isEmpty() ? QByteArray() : c.body, headers);
+        const Reply r = call(c.method, c.path, c.body.isEmpty() ? QByteArray() : c.body, c.headers);
         EXPECT_EQ(r.status, c.status) << c.what << ": " << r.dump();
+        if (c.status < 400) continue;
         const QString message = r.message();
         EXPECT_FALSE(message.isEmpty()) << c.what << ": every refusal says why";
         if (c.message.endsWith("…")) {
@@ -434,6 +434,30 @@ TEST_F(Service, RefusalsChangeNothing) {
         }
         errors[c.what] = r.json()["error"].toObject();
     }
+    EXPECT_EQ(errors["foreign origin"]["code"].toString(), "origin");
+    EXPECT_EQ(errors["folder beside the program folder, same start"]["code"].toString(), "outside-folders");
+
+    // Without the token every route is refused but the board's own files, which hold no bench data.
+    // The open ones are named here, not taken from the route table, so that a route the table
+    // marks open by mistake is caught.
+    const std::set<QString> open{"GET /", "GET /board.js", "GET /board.css"};
+    {
+        const QString kept = token;
+        token.clear();
+        for (const Route& route : kRoutes) {
+            const QString name = QString(route.method) + " " + QString(route.path).replace("{id}", "1");
+            const Reply r = call(route.method, QString(route.path).replace("{id}", "1"));
+            if (open.count(name)) {
+                EXPECT_EQ(r.status, 200) << name.toStdString() << ": " << r.dump();
+                continue;
+            }
+            EXPECT_EQ(r.status, 401) << name.toStdString() << ": " << r.dump();
+            EXPECT_EQ(r.message().toStdString(), "This service needs its bearer token (Authorization: Bearer TOKEN).")
+                << name.toStdString();
+        }
+        token = kept;
+    }
+
     // The prompt the window would have shown is in the refusal, answered Abort.
     EXPECT_TRUE(errors["bad line answered abort"]["details"].toArray().contains("Line 2 Data Error : 4."))
         << QJsonDocument(errors["bad line answered abort"]).toJson().toStdString();

@@ -147,6 +147,75 @@ TEST(SessionLog, ClosingLogsOfTheSameSecondAreAllKept) {
     }
 }
 
+// A placer that holds each file until told: the platform's places them on a thread of its own, so
+// lines keep coming between the hand-over and the outcome.
+class HeldPlacer : public FilePlacer {
+public:
+    void place(std::unique_ptr<ReplacingFile> file, Done done) override {
+        held.emplace_back(std::move(file), std::move(done));
+    }
+    void Complete() {
+        auto files = std::move(held);
+        held.clear();
+        for (auto& [file, done] : files) {
+            const bool placed = file->commit();
+            const std::string error = file->error();
+            file.reset();
+            done(placed, error);
+        }
+    }
+    std::vector<std::pair<std::unique_ptr<ReplacingFile>, Done>> held;
+};
+
+// Catches lines that fall between two periodic logs when one is put in place later than it was
+// handed over: the next periodic log starts where the earlier one ended, not where the memo was
+// when it came to be in place, so every line is in exactly one periodic log.
+TEST(SessionLog, LinesAddedWhileAPeriodicLogIsPlacedAreInTheNext) {
+    SessionFixture f;
+    HeldPlacer placer;
+    f.b().filePlacer = &placer;
+    f.Results(2000);
+    ASSERT_EQ(placer.held.size(), 1u);
+    const size_t firstCut = f.Shown().size();
+    for (int i = 0; i < 5; ++i) AddInfoLine(f.b(), "while placed " + std::to_string(i));
+    placer.Complete();
+    f.clock.time = "15:00:00";
+    f.Results(2000);
+    ASSERT_EQ(placer.held.size(), 1u);
+    const size_t secondCut = f.Shown().size();
+    AddInfoLine(f.b(), "while the second is placed");
+    placer.Complete();
+    const Lines all = f.Shown();
+    EXPECT_EQ(test::FileLines(f.dir.file("SHx_2025_02_14_14_05_09.log")),
+              WithHeading("Periodic log: the memo's lines since the program started.", Slice(all, 0, firstCut)));
+    EXPECT_EQ(test::FileLines(f.dir.file("SHx_2025_02_14_15_00_00.log")),
+              WithHeading("Periodic log: the memo's lines after those in SHx_2025_02_14_14_05_09.log.",
+                          Slice(all, firstCut, secondCut)));
+    f.b().filePlacer = nullptr;
+}
+
+// Catches a result record that reaches the recorder before the memo's lines up to it reach the
+// disk (a reader of the records, or a power cut, would meet a result the session log does not
+// tell): the recorder reads the session log as each result is told.
+TEST(SessionLog, TheMemoLinesOfAResultAreOnTheDiskBeforeItsRecord) {
+    SessionFixture f;
+    struct Reader : Recorder {
+        explicit Reader(SessionFixture& f) : f(f) {}
+        void resultRecorded(const ResultRecord&) override {
+            onDisk.push_back(test::FileLines(f.b().sessionLog.path));
+            shown.push_back(f.Shown());
+        }
+        SessionFixture& f;
+        std::vector<Lines> onDisk, shown;
+    } reader(f);
+    f.b().recorder = &reader;
+    AddInfoLine(f.b(), "before the results");
+    f.Results(3);
+    ASSERT_EQ(reader.onDisk.size(), 3u);
+    for (size_t i = 0; i < reader.onDisk.size(); ++i) EXPECT_EQ(reader.onDisk[i], reader.shown[i]) << "result " << i;
+    f.b().recorder = nullptr;
+}
+
 // The file layer's write, failing while `full` is set.
 bool g_diskFull = false;
 ssize_t FullDiskWrite(int fd, const void* data, size_t size) {
