@@ -3380,8 +3380,8 @@
     </message>
     <message>
         <location line="+7"/>
-        <source>Warning: the token file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</source>
-        <translation>Warning: the token file &quot;%1&quot; can be read by other users; keep it readable by its owner alone (chmod 600).</translation>
+        <source>The token file &quot;%1&quot; can be read or written by other users: make it its owner&apos;s alone (chmod 600).</source>
+        <translation>The token file &quot;%1&quot; can be read or written by other users: make it its owner&apos;s alone (chmod 600).</translation>
     </message>
     <message>
         <location line="+5"/>

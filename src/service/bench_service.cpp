@@ -131,6 +131,11 @@ bool ParseBody(const QByteArray& body, const QStringList& known, bool emptyIsObj
         refusal = Error(400, "bad-json", "The body is not a JSON object.");
         return false;
     }
+    std::string repeated;
+    if (http::JsonRepeatsAName(std::string_view(body.constData(), static_cast<size_t>(body.size())), repeated)) {
+        refusal = Error(400, "bad-json", "The body names \"" + Q(repeated) + "\" twice.");
+        return false;
+    }
     object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!known.contains(it.key())) {
@@ -223,7 +228,6 @@ bool BenchService::start(QString& error) {
                     .arg(settings_.address.toString(), QString::number(settings_.port), error);
         return false;
     }
-    if (!settings_.warning.isEmpty()) AddInfoLine(bench_, settings_.warning.toStdString());
     AddInfoLine(bench_, (settings_.token.isEmpty()
                              ? QCoreApplication::translate("service", "Serving the bench on %1 (API %1api/v1/, events "
                                                                       "%1api/v1/events, metrics %1metrics).")
@@ -292,19 +296,33 @@ bool BenchService::authorised(const HttpRequest& request) const {
     return SameToken(given, settings_.token);
 }
 
+bool BenchService::carriesToken(const HttpRequest& request) const {
+    return !settings_.token.isEmpty() && authorised(request);
+}
+
 bool BenchService::acceptHead(const HttpRequest& request, size_t& bodyLimit, HttpResponse& refusal) {
     const http::RequestHead& head = request.head;
     bool pathKnown = false;
     QString id;
     const Route* route = findRoute(head, pathKnown, id);
     bodyLimit = kMaxJsonBody;
+    // The token first: a request without it learns nothing else (which paths and methods exist,
+    // what the body should be). Only the board's own files are served without it.
+    if ((!route || !route->open) && !authorised(request)) {
+        const bool given = head.field("authorization") != nullptr;
+        refusal = Error(401, "unauthorized",
+                        given ? "The bearer token is not this service's."
+                              : "This service needs its bearer token (Authorization: Bearer TOKEN).");
+        refusal.fields.emplace_back("WWW-Authenticate", "Bearer realm=\"quilor200\"");
+        return false;
+    }
     // A page of another site that the operator's browser shows must not reach the bench: without
-    // a token only requests for this address are taken (no DNS rebinding), and a browser's
-    // request from another origin never is.
+    // a token only requests for this address are taken (no DNS rebinding; an HTTP/1.0 request
+    // without a Host field is not either), and a browser's request from another origin never is.
     const QString port = QString::number(server_.port());
     const std::string* hostField = head.field("host");
     const QString host = hostField ? Q(*hostField) : QString();
-    if (settings_.token.isEmpty() && head.minorVersion == 1) {
+    if (settings_.token.isEmpty()) {
         const QStringList loopback{"127.0.0.1:" + port, "localhost:" + port, "[::1]:" + port};
         const QString bound = url().mid(7).chopped(1);
         if (!loopback.contains(host, Qt::CaseInsensitive) && host.compare(bound, Qt::CaseInsensitive) != 0) {
@@ -333,14 +351,6 @@ bool BenchService::acceptHead(const HttpRequest& request, size_t& bodyLimit, Htt
             }
             refusal.fields.emplace_back("Allow", allowed.join(", ").toLatin1());
         }
-        return false;
-    }
-    if (!route->open && !authorised(request)) {
-        const bool given = head.field("authorization") != nullptr;
-        refusal = Error(401, "unauthorized",
-                        given ? "The bearer token is not this service's."
-                              : "This service needs its bearer token (Authorization: Bearer TOKEN).");
-        refusal.fields.emplace_back("WWW-Authenticate", "Bearer realm=\"quilor200\"");
         return false;
     }
     const std::string* type = head.field("content-type");
@@ -799,7 +809,8 @@ void BenchService::openStream(HttpConnection& connection) {
     connection.beginStream("text/event-stream; charset=utf-8");
     streams_.emplace_back(&connection);
     connection.send("retry: 2000\n\n");
-    const QByteArray hello = "id: " + QByteArray::number(eventId_) + "\nevent: hello\ndata: " +
+    // The greeting has an id of its own: a client that names the last id it saw means one event.
+    const QByteArray hello = "id: " + QByteArray::number(++eventId_) + "\nevent: hello\ndata: " +
                              Json(QJsonObject{{"api", "v1"}, {"station", Q(bench_.StationName)}}) + "\n\n";
     connection.send(hello);
 }

@@ -61,6 +61,7 @@ public:
     // HttpHandler.
     bool acceptHead(const HttpRequest& request, size_t& bodyLimit, HttpResponse& refusal) override;
     void handle(const HttpRequest& request, HttpConnection& connection) override;
+    bool carriesToken(const HttpRequest& request) const override;
 
 private:
     struct Run {

@@ -2,6 +2,7 @@
 #include "service/http_message.h"
 
 #include <algorithm>
+#include <set>
 
 namespace quilor::http {
 
@@ -104,12 +105,106 @@ bool ParseQuery(std::string_view query, std::vector<std::pair<std::string, std::
     return true;
 }
 
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+uint32_t Hex4(std::string_view s, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = at; i < at + 4 && i < s.size(); ++i) v = v * 16 + static_cast<uint32_t>(std::max(HexValue(s[i]), 0));
+    return v;
+}
+
+// The JSON string that starts at `i` (its opening quote), decoded; `i` ends past its closing quote.
+std::string JsonString(std::string_view s, size_t& i) {
+    std::string out;
+    for (++i; i < s.size() && s[i] != '"'; ++i) {
+        if (s[i] != '\\') {
+            out.push_back(s[i]);
+            continue;
+        }
+        if (++i >= s.size()) break;
+        switch (s[i]) {
+            case 'b': out.push_back('\b'); break;
+            case 'f': out.push_back('\f'); break;
+            case 'n': out.push_back('\n'); break;
+            case 'r': out.push_back('\r'); break;
+            case 't': out.push_back('\t'); break;
+            case 'u': {
+                uint32_t c = Hex4(s, i + 1);
+                i += 4;
+                // A surrogate pair is one character.
+                if (c >= 0xD800 && c < 0xDC00 && i + 6 < s.size() && s[i + 1] == '\\' && s[i + 2] == 'u') {
+                    const uint32_t low = Hex4(s, i + 3);
+                    if (low >= 0xDC00 && low < 0xE000) {
+                        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                        i += 6;
+                    }
+                }
+                AppendUtf8(out, c);
+                break;
+            }
+            default: out.push_back(s[i]);  // " \ /
+        }
+    }
+    ++i;
+    return out;
+}
+
+}  // namespace
+
+bool JsonRepeatsAName(std::string_view json, std::string& name) {
+    // The members' names of each open object; an array is an entry without names.
+    struct Level {
+        bool object;
+        bool expectName;
+        std::set<std::string> names;
+    };
+    std::vector<Level> open;
+    for (size_t i = 0; i < json.size();) {
+        const char c = json[i];
+        if (c == '"') {
+            std::string text = JsonString(json, i);
+            if (!open.empty() && open.back().object && open.back().expectName) {
+                open.back().expectName = false;
+                if (!open.back().names.insert(text).second) {
+                    name = std::move(text);
+                    return true;
+                }
+            }
+            continue;
+        }
+        if (c == '{' || c == '[') open.push_back(Level{c == '{', c == '{', {}});
+        else if ((c == '}' || c == ']') && !open.empty()) open.pop_back();
+        else if (c == ',' && !open.empty() && open.back().object) open.back().expectName = true;
+        ++i;
+    }
+    return false;
+}
+
 HeadResult ParseRequestHead(std::string_view bytes, RequestHead& head, size_t& headLength, int& status,
                             std::string& error) {
-    // Empty lines before the request line are passed over (a client may end a body with one).
-    size_t start = 0;
-    while (bytes.size() - start >= 2 && bytes[start] == '\r' && bytes[start + 1] == '\n') start += 2;
-    if (start > 8) return Refuse(400, "The request starts with empty lines.", status, error);
+    // One empty line before the request line is passed over (a client may end a body with one);
+    // a second one ends a head without a request line, which waiting cannot mend.
+    size_t start = bytes.substr(0, 2) == "\r\n" ? 2 : 0;
+    if (start == 2 && bytes.substr(2, 2) == "\r\n")
+        return Refuse(400, "The request head is empty (no request line).", status, error);
     const size_t end = bytes.find("\r\n\r\n", start);
     if (end == std::string_view::npos || end + 4 > kMaxHeadBytes) {
         if (bytes.size() >= kMaxHeadBytes)

@@ -1,7 +1,7 @@
 // HTTP/1.1 requests as bytes: the request head (request line and header fields) read from the
 // start of what a connection received, with its size bounded, every field checked and a clear
-// status for what is not a request; the query string; the status texts. Plain C++ on byte
-// strings, so that the fuzz entry and the tests drive it without a socket.
+// status for what is not a request; the query string; a JSON body's repeated names; the status
+// texts. Plain C++ on byte strings, so that the fuzz entry and the tests drive it without a socket.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +50,11 @@ HeadResult ParseRequestHead(std::string_view bytes, RequestHead& head, size_t& h
 bool PercentDecode(std::string_view text, bool plusIsSpace, std::string& out);
 /// The name=value pairs of a query string, decoded; false when one cannot be decoded.
 bool ParseQuery(std::string_view query, std::vector<std::pair<std::string, std::string>>& pairs);
+
+/// Whether an object of the JSON text `json` (already found well-formed) names a member twice,
+/// escapes decoded ("a" and "\u0061" are one name): readers disagree on which value counts, so
+/// such a body is refused. `name` is then the name, as UTF-8.
+bool JsonRepeatsAName(std::string_view json, std::string& name);
 
 /// The reason phrase of a status code ("Not Found").
 const char* StatusText(int status);

@@ -11,10 +11,7 @@ namespace quilor {
 
 namespace {
 
-constexpr int kIdleMs = 60000;         // a persistent connection with no request in progress
-constexpr int kRequestMs = 15000;      // a request head or body that has begun must be whole by then
 constexpr qint64 kSocketBuffer = 64 * 1024;  // read from the system no further ahead than this
-constexpr qint64 kStreamBacklog = 1024 * 1024;
 
 QByteArray ErrorBody(const char* code, const std::string& message) {
     // The one error shape of the service (see service/bench_service.cpp); the message is plain
@@ -46,32 +43,53 @@ QByteArray DateField() {
         .toLatin1();
 }
 
+// One client's address, the same whether it came as IPv4 or as IPv4 mapped into IPv6.
+QHostAddress ClientAddress(const QHostAddress& address) {
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip) : address;
+}
+
 }  // namespace
 
-HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler& handler, QObject* parent)
-    : QObject(parent), socket_(socket), handler_(handler) {
+HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler& handler, const HttpLimits& limits, bool reserve,
+                               QObject* parent)
+    : QObject(parent), socket_(socket), handler_(handler), limits_(limits), reserve_(reserve) {
     socket_->setParent(this);
     socket_->setReadBufferSize(kSocketBuffer);
-    request_.peer = socket_->peerAddress();
+    request_.peer = ClientAddress(socket_->peerAddress());
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] {
         if (streaming_ || phase_ == Phase::Closing) return;
-        if (phase_ == Phase::Head && buffer_.isEmpty())
-            finish();  // idle: nothing to answer
+        if (paused_ || (phase_ == Phase::Head && buffer_.isEmpty()))
+            finish();  // idle, or its replies not taken for as long: nothing more to answer
         else
-            refuse(408, "The request did not arrive whole within 15 s.");
+            refuse(408, "The request did not arrive whole within " + std::to_string(limits_.requestMs / 1000) + " s.");
     });
     connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readSome);
+    connect(socket_, &QTcpSocket::bytesWritten, this, &HttpConnection::written);
     connect(socket_, &QTcpSocket::disconnected, this, &HttpConnection::finish);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         if (e != QAbstractSocket::RemoteHostClosedError || socket_->bytesToWrite() == 0) finish();
     });
-    armTimer(kIdleMs);
+    armTimer(limits_.idleMs);
 }
 
 HttpConnection::~HttpConnection() = default;
 
 void HttpConnection::armTimer(int ms) { timer_.start(ms); }
+
+qint64 HttpConnection::queuedBytes() const { return finished_ ? 0 : socket_->bytesToWrite(); }
+
+// Replies left for the system: a connection that waited for its client to take them reads on once
+// what waits is back within the bound; while the client takes some, it is not idle.
+void HttpConnection::written() {
+    if (!paused_ || finished_) return;
+    armTimer(limits_.idleMs);
+    if (socket_->bytesToWrite() > limits_.replyBacklog) return;
+    paused_ = false;
+    readSome();
+}
 
 void HttpConnection::finish() {
     if (finished_) return;
@@ -97,6 +115,7 @@ void HttpConnection::readSome() {
         socket_->readAll();  // a stream's client has nothing more to say
         return;
     }
+    if (paused_) return;  // what it sends waits in the system until it takes its replies
     // Take from the socket only what the current part of the request may still need.
     qint64 room = 0;
     if (phase_ == Phase::Head)
@@ -110,13 +129,29 @@ void HttpConnection::readSome() {
 void HttpConnection::process() {
     while (!finished_ && !streaming_ && phase_ != Phase::Closing) {
         if (phase_ == Phase::Head) {
+            // A client that sends requests and takes no reply: its next request is not read
+            // while the replies it has not taken are over the bound, so it cannot make the
+            // server hold replies without end (the system then stops taking its bytes too).
+            if (socket_->bytesToWrite() > limits_.replyBacklog) {
+                paused_ = true;
+                headTimed_ = false;  // a head already begun has its time again once read on
+                armTimer(limits_.idleMs);
+                return;
+            }
             size_t headLength = 0;
             int status = 0;
             std::string error;
             const std::string_view bytes(buffer_.constData(), static_cast<size_t>(buffer_.size()));
             const http::HeadResult result = http::ParseRequestHead(bytes, request_.head, headLength, status, error);
             if (result == http::HeadResult::Incomplete) {
-                armTimer(buffer_.isEmpty() ? kIdleMs : kRequestMs);
+                // The head's time counts from its first byte: bytes that trickle in do not
+                // extend it.
+                if (buffer_.isEmpty()) {
+                    armTimer(limits_.idleMs);
+                } else if (!headTimed_) {
+                    headTimed_ = true;
+                    armTimer(limits_.requestMs);
+                }
                 // The room for the head may have been full: read on.
                 if (socket_->bytesAvailable() > 0 && buffer_.size() < static_cast<qint64>(http::kMaxHeadBytes)) {
                     readSome();
@@ -128,9 +163,10 @@ void HttpConnection::process() {
                 return;
             }
             buffer_.remove(0, static_cast<qsizetype>(headLength));
+            headTimed_ = false;
             request_.body.clear();
-            if (request_.head.hasTransferEncoding) {
-                refuse(411, "Send the body with a Content-Length (no Transfer-Encoding).");
+            if (reserve_ && !handler_.carriesToken(request_)) {
+                refuse(503, "Too many connections: only a request with the service's token is taken now.");
                 return;
             }
             const uint64_t length = request_.head.contentLength.value_or(0);
@@ -138,17 +174,21 @@ void HttpConnection::process() {
             bodyLimit_ = 0;
             if (!handler_.acceptHead(request_, bodyLimit_, refusal)) {
                 // The body, if any, is not read: the connection ends after the answer.
-                if (length > 0) request_.head.keepAlive = false;
+                if (length > 0 || request_.head.hasTransferEncoding) request_.head.keepAlive = false;
                 write(refusal, request_.head.keepAlive);
                 if (!request_.head.keepAlive) close();
                 continue;
+            }
+            if (request_.head.hasTransferEncoding) {
+                refuse(411, "Send the body with a Content-Length (no Transfer-Encoding).");
+                return;
             }
             if (length > bodyLimit_) {
                 refuse(413, "The request body is larger than " + std::to_string(bodyLimit_) + " bytes.");
                 return;
             }
             phase_ = Phase::Body;
-            armTimer(kRequestMs);
+            armTimer(limits_.requestMs);
             const qint64 need = static_cast<qint64>(length) - buffer_.size();
             if (need > 0 && socket_->bytesAvailable() > 0)
                 buffer_ += socket_->read(std::min(need, socket_->bytesAvailable()));
@@ -165,7 +205,7 @@ void HttpConnection::process() {
             if (phase_ == Phase::Handling) respond({500, "application/json", ErrorBody("internal", "No answer.")});
             if (streaming_ || phase_ == Phase::Closing) return;
             phase_ = Phase::Head;
-            armTimer(kIdleMs);
+            armTimer(limits_.idleMs);
             if (buffer_.size() < static_cast<qsizetype>(http::kMaxHeadBytes) && socket_->bytesAvailable() > 0)
                 buffer_ += socket_->read(std::min(static_cast<qint64>(http::kMaxHeadBytes) - buffer_.size(),
                                                   socket_->bytesAvailable()));
@@ -215,15 +255,16 @@ void HttpConnection::beginStream(const QByteArray& contentType) {
 
 void HttpConnection::send(const QByteArray& bytes) {
     if (finished_ || !streaming_) return;
-    if (socket_->bytesToWrite() > kStreamBacklog) {
+    if (socket_->bytesToWrite() > limits_.replyBacklog) {
         finish();  // a client that does not read is not waited for
         return;
     }
     socket_->write(bytes);
 }
 
-HttpServer::HttpServer(HttpHandler& handler, QObject* parent) : QObject(parent), handler_(handler) {
-    server_.setMaxPendingConnections(kMaxConnections);
+HttpServer::HttpServer(HttpHandler& handler, const HttpLimits& limits, QObject* parent)
+    : QObject(parent), handler_(handler), limits_(limits) {
+    server_.setMaxPendingConnections(limits_.maxConnections);
     connect(&server_, &QTcpServer::newConnection, this, &HttpServer::accept);
 }
 
@@ -242,22 +283,54 @@ void HttpServer::close() {
     connections_.clear();
 }
 
+qint64 HttpServer::queuedBytes() const {
+    qint64 total = 0;
+    for (const QPointer<HttpConnection>& c : connections_)
+        if (c) total += c->queuedBytes();
+    return total;
+}
+
+// Connections are taken up to the cap, at most a few from one client address, so that one client
+// cannot keep the others out; one more beyond the cap serves only a request with the token (the
+// operator's way in while others hold every connection).
 void HttpServer::accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
                                           [](const QPointer<HttpConnection>& c) { return c.isNull(); }),
                            connections_.end());
-        if (connections_.size() >= static_cast<size_t>(kMaxConnections)) {
-            socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
-                          QByteArray::number(ErrorBody("too-many-connections", "Too many connections.").size()) +
-                          "\r\nConnection: close\r\n\r\n" + ErrorBody("too-many-connections", "Too many connections."));
-            socket->disconnectFromHost();
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        const QHostAddress peer = ClientAddress(socket->peerAddress());
+        int fromPeer = 0, served = 0;
+        bool reserveTaken = false;
+        for (const QPointer<HttpConnection>& c : connections_) {
+            if (c->ended()) continue;  // gone, only not yet deleted
+            fromPeer += c->peer() == peer ? 1 : 0;
+            if (c->reserve())
+                reserveTaken = true;
+            else
+                ++served;
+        }
+        if (fromPeer >= limits_.maxPerClient) {
+            turnAway(socket, "Too many connections from " + peer.toString().toStdString() + ".");
             continue;
         }
-        auto* connection = new HttpConnection(socket, handler_, this);
+        const bool reserve = served >= limits_.maxConnections;
+        if (reserve && reserveTaken) {
+            turnAway(socket, "Too many connections.");
+            continue;
+        }
+        auto* connection = new HttpConnection(socket, handler_, limits_, reserve, this);
         connections_.emplace_back(connection);
     }
+}
+
+// Answers 503 at once and closes, without reading the request.
+void HttpServer::turnAway(QTcpSocket* socket, const std::string& message) {
+    const QByteArray body = ErrorBody("too-many-connections", message);
+    socket->write("HTTP/1.1 503 Service Unavailable\r\nDate: " + DateField() +
+                  "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+                  "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body);
+    socket->disconnectFromHost();
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
 
 }  // namespace quilor

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/app/batch.h"
@@ -65,6 +66,16 @@ JobOutcome Refusal(int status, const QString& code, const QString& message, cons
     return o;
 }
 
+// Answers name the file as the request did and no folder of this machine.
+void NameNoFolder(JobOutcome& outcome, const QString& path, const QString& shown, const QStringList& folders) {
+    auto hide = [&](QString& text) {
+        if (!path.isEmpty()) text.replace(path, shown);
+        for (const QString& folder : folders) text.replace(folder, QString());
+    };
+    hide(outcome.message);
+    for (QString& t : outcome.texts) hide(t);
+}
+
 std::vector<std::string> ToStd(const QStringList& list) {
     std::vector<std::string> out;
     for (const QString& s : list) out.push_back(s.toStdString());
@@ -86,9 +97,20 @@ bool ResolveJobPath(const QString& text, const QStringList& folders, QString& pa
             return false;
         }
     }
+    auto inside = [&folders](const QString& p) {
+        return std::any_of(folders.begin(), folders.end(), [&p](const QString& f) { return p.startsWith(f); });
+    };
+    const QString outside = "The path \"" + text + "\" lies outside the program folder and the job folder";
     QString candidate;
     if (QFileInfo(text).isAbsolute()) {
-        candidate = text;
+        // Outside the folders the answer is the same whether or not the file is there: it tells
+        // nothing of the rest of the machine.
+        candidate = QDir::cleanPath(text);
+        const QString canonical = QFileInfo(candidate).canonicalFilePath();
+        if (!inside(candidate) && (canonical.isEmpty() || !inside(canonical))) {
+            outcome = Refusal(403, "outside-folders", outside + ".");
+            return false;
+        }
     } else {
         for (const QString& folder : folders) {
             if (QFileInfo::exists(folder + text)) {
@@ -100,19 +122,15 @@ bool ResolveJobPath(const QString& text, const QStringList& folders, QString& pa
     }
     const QString canonical = QFileInfo(candidate).canonicalFilePath();
     if (canonical.isEmpty()) {
-        // The program's own words for a file that is not there.
-        outcome = Refusal(422, "not-loaded", "Cannot open file \"" + candidate + "\".");
+        // The program's own words for a file that is not there, with the path as the request gave it.
+        outcome = Refusal(422, "not-loaded", "Cannot open file \"" + text + "\".");
         return false;
     }
-    for (const QString& folder : folders) {
-        if (canonical.startsWith(folder)) {
-            path = canonical;
-            return true;
-        }
+    if (inside(canonical)) {
+        path = canonical;
+        return true;
     }
-    outcome = Refusal(403, "outside-folders",
-                      "The path \"" + text + "\" lies outside the program folder and the job folder" +
-                          (canonical != QFileInfo(candidate).absoluteFilePath() ? " (through a link)." : "."));
+    outcome = Refusal(403, "outside-folders", outside + " (through a link).");
     return false;
 }
 
@@ -130,6 +148,7 @@ JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList
     QTemporaryDir uploadDir;
     JobOutcome outcome;
     QString path;
+    QString shown;  // the file as answers name it: as the request gave it
     if (request.uploaded) {
         if (!uploadDir.isValid()) return Refusal(500, "internal", "No temporary folder for the uploaded job.");
         path = uploadDir.filePath(request.uploadIsPackage ? "upload.ecf" : "upload.ptv");
@@ -137,18 +156,26 @@ JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList
         if (!file.open(QIODevice::WriteOnly) || file.write(request.upload) != request.upload.size() || !file.flush())
             return Refusal(500, "internal", "Cannot keep the uploaded job: " + file.errorString());
         file.close();
+        shown = "(the uploaded file)";
         (request.uploadIsPackage ? batch.package : batch.project) = path.toStdString();
     } else if (!request.project.isEmpty() || !request.package.isEmpty()) {
-        if (!ResolveJobPath(request.project.isEmpty() ? request.package : request.project, folders, path, outcome))
-            return outcome;
+        shown = request.project.isEmpty() ? request.package : request.project;
+        if (!ResolveJobPath(shown, folders, path, outcome)) return outcome;
         (request.project.isEmpty() ? batch.package : batch.project) = path.toStdString();
     } else {
         batch.chip = request.chip.isEmpty() ? (bench.ChipSelected ? bench.ChipName : std::string()) : request.chip.toStdString();
         if (!request.file.isEmpty()) {
+            shown = request.file;
             if (!ResolveJobPath(request.file, folders, path, outcome)) return outcome;
             batch.load = path.toStdString();
         }
     }
+    // Settings alone are tried on the chip chosen now, and change only the settings of the
+    // program's Bench: choosing its chip again would unload its job.
+    BatchRequest carried = batch;
+    if (request.chip.isEmpty() && request.file.isEmpty() && !request.uploaded && request.project.isEmpty() &&
+        request.package.isEmpty())
+        carried.chip.clear();
 
     // The trial: a Bench of its own that finds the same drivers; what it refuses is refused.
     {
@@ -163,7 +190,7 @@ JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList
         std::string message;
         if (!PrepareBatch(*trial, batch, message)) {
             JobOutcome refused = Refusal(422, "not-loaded", QString::fromStdString(message), op.texts);
-            if (request.uploaded) refused.message.replace(path, "(the uploaded file)");
+            NameNoFolder(refused, path, shown, folders);
             return refused;
         }
     }
@@ -174,13 +201,13 @@ JobOutcome LoadJob(BenchHost& host, const JobRequest& request, const QStringList
     BenchRelay::Answering answering(host.relay(), request.yes);
     NotingTexts noting(bench);
     std::string message;
-    const bool loaded = PrepareBatch(bench, batch, message);
+    const bool loaded = PrepareBatch(bench, carried, message);
     if (!request.settings.isEmpty()) bench.op.viewChanged(View::Settings);  // the window shows them
     outcome = loaded ? JobOutcome{}
                      : Refusal(422, "not-loaded", english.render(QString::fromStdString(message), noting.noted(), bench.texts));
-    if (request.uploaded) outcome.message.replace(path, "(the uploaded file)");
     for (const std::string& t : answering.texts())
         outcome.texts << english.render(QString::fromStdString(t), noting.noted(), bench.texts);
+    NameNoFolder(outcome, path, shown, folders);
     return outcome;
 }
 

@@ -40,7 +40,8 @@ struct JobOutcome {
 
 /// The file a request names: `text` resolved in the job folder (first) and the program folder,
 /// or as an absolute path; it must lie inside one of them once every link is followed. False
-/// with `outcome` (403 outside the folders or with "..", 422 a file that cannot be opened).
+/// with `outcome` (403 outside the folders, whether or not the file is there, or with "..";
+/// 422 a file inside them that cannot be opened). Messages name the path as `text` gives it.
 bool ResolveJobPath(const QString& text, const QStringList& folders, QString& path, JobOutcome& outcome);
 
 /// Loads the job (see above). `folders` are canonical and end with '/'. The outcome's texts are

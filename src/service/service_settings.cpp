@@ -55,6 +55,16 @@ bool ReadServiceSettings(const ProgramOptions& options, const QString& frontEnd,
             error = QCoreApplication::translate("service", "Cannot open file \"%1\".").arg(options.serveTokenFile);
             return false;
         }
+        // As ssh does with its keys: a token others can read is no secret, one they can write is
+        // not the owner's; the file's mode says so whoever runs the program (root included).
+        constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                     QFileDevice::ReadOther | QFileDevice::WriteOther;
+        if ((file.permissions() & kOthers) != 0) {
+            error = QCoreApplication::translate("service", "The token file \"%1\" can be read or written by other users: "
+                                                           "make it its owner's alone (chmod 600).")
+                        .arg(options.serveTokenFile);
+            return false;
+        }
         QByteArray line = file.readLine(4096);
         while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
         line = line.trimmed();
@@ -70,10 +80,6 @@ bool ReadServiceSettings(const ProgramOptions& options, const QString& frontEnd,
             }
         }
         settings.token = line;
-        if ((file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) != 0)
-            settings.warning = QCoreApplication::translate("service", "Warning: the token file \"%1\" can be read by other "
-                                                                      "users; keep it readable by its owner alone (chmod 600).")
-                                   .arg(options.serveTokenFile);
     }
     if (!settings.address.isLoopback() && settings.token.isEmpty()) {
         error = QCoreApplication::translate("service", "--serve on %1 answers other machines: it needs --serve-token-file "

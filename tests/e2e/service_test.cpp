@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +15,9 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <map>
 #include <set>
@@ -145,6 +149,22 @@ protected:
                const QStringList& headers = {}) {
         std::vector<Reply> r = calls({{method, path, body}}, headers);
         return r.empty() ? Reply{} : r.front();
+    }
+    // `request` as bytes, on a connection of its own that the server closes after the answer.
+    Reply raw(const QByteArray& request) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(QUrl(base).port()));
+        if (!socket.waitForConnected(5000)) return {};
+        socket.write(request);
+        QByteArray in;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && socket.waitForReadyRead(5000)) in += socket.readAll();
+        in += socket.readAll();
+        Reply r;
+        r.status = in.mid(9, 3).toInt();
+        r.body = in.mid(in.indexOf("\r\n\r\n") + 4);
+        return r;
     }
 
     // Waits for the start-up search to have found `units` units.
@@ -348,7 +368,8 @@ TEST_F(Service, UpgradeRunHasAResultPerChannel) {
 
 // Each refusal is its status and the message, and leaves the bench as it was (the loaded job,
 // its chip and checksums, no run). A request from the service's own page is served; without the
-// token only the board's own files are.
+// token only the board's own files are, and a request without it learns nothing else (401 before
+// any other check); no answer names a folder of this machine.
 TEST_F(Service, RefusalsChangeNothing) {
     // A port list without ports: no unit is needed to refuse.
     {
@@ -401,9 +422,24 @@ TEST_F(Service, RefusalsChangeNothing) {
         {"foreign origin", "GET", "/api/v1/bench", {}, {"Origin: http://board.example.com"}, 403,
          "Requests from the page of another origin (http://board.example.com) are not taken."},
         {"own origin", "GET", "/api/v1/bench", {}, {"Origin: " + base.chopped(1)}, 200, ""},
+        {"no token, no such path", "GET", "/api/v1/nothing", {}, {"Authorization: none"}, 401,
+         "This service needs its bearer token (Authorization: Bearer TOKEN)."},
+        {"no token, no such method", "DELETE", "/api/v1/job", {}, {"Authorization: none"}, 401,
+         "This service needs its bearer token (Authorization: Bearer TOKEN)."},
+        {"no token, another origin", "GET", "/api/v1/bench", {}, {"Authorization: none", "Origin: http://evil.example"},
+         401, "This service needs its bearer token (Authorization: Bearer TOKEN)."},
+        {"no token, a body not JSON", "POST", "/api/v1/runs", "auto", {"Authorization: none", "Content-Type: text/plain"},
+         401, "This service needs its bearer token (Authorization: Bearer TOKEN)."},
+        {"no token, a body too large", "PUT", "/api/v1/job", big, {"Authorization: none"}, 401,
+         "This service needs its bearer token (Authorization: Bearer TOKEN)."},
+        {"no token, a chunked body", "PUT", "/api/v1/job", R"({"project": "job.ptv"})",
+         {"Authorization: none", "Transfer-Encoding: chunked"}, 401,
+         "This service needs its bearer token (Authorization: Bearer TOKEN)."},
         {"body too large", "PUT", "/api/v1/job", big, {}, 413, "The request body is larger than 65536 bytes."},
         {"bad JSON", "PUT", "/api/v1/job", R"({"project": )", {}, 400, "The body is not JSON: …"},
         {"unknown field", "PUT", "/api/v1/job", R"({"projekt": "job.ptv"})", {}, 400, "Unknown field \"projekt\" …"},
+        {"a name given twice", "PUT", "/api/v1/job", R"({"project": "bad.ptv", "project": "job.ptv"})", {}, 400,
+         "The body names \"project\" twice."},
         {"unknown command", "POST", "/api/v1/runs", R"({"command": "fly"})", {}, 400, "Unknown command \"fly\" …"},
         {"path with ..", "PUT", "/api/v1/job", R"({"project": "../job.ptv"})", {}, 403,
          "The path \"../job.ptv\" climbs out of its folder (\"..\"): …"},
@@ -413,16 +449,32 @@ TEST_F(Service, RefusalsChangeNothing) {
         {"folder beside the program folder, same start", "PUT", "/api/v1/job",
          QString(R"({"project": "%1/job.ptv"})").arg(sibling.path()).toUtf8(), {}, 403,
          "The path \"" + sibling.path() + "/job.ptv\" lies outside the program folder and the job folder."},
+        {"absolute path outside, no such file", "PUT", "/api/v1/job",
+         QString(R"({"project": "%1/none.ptv"})").arg(outside.path()).toUtf8(), {}, 403,
+         "The path \"" + outside.path() + "/none.ptv\" lies outside the program folder and the job folder."},
+        {"no such file inside", "PUT", "/api/v1/job", R"({"project": "none.ptv"})", {}, 422,
+         "Cannot open file \"none.ptv\"."},
         {"symlink out", "PUT", "/api/v1/job", R"({"project": "link.ptv"})", {}, 403,
          "The path \"link.ptv\" lies outside the program folder and the job folder (through a link)."},
         {"project that does not load", "PUT", "/api/v1/job", R"({"project": "bad.ptv"})", {}, 422,
-         "The project \"" + file("bad.ptv") + "\" was not loaded."},
+         "The project \"bad.ptv\" was not loaded."},
         {"bad line answered abort", "PUT", "/api/v1/job", R"({"chip": "SH79F161", "file": "badline.hex"})", {}, 422,
-         "The load of " + file("badline.hex") + " was aborted at line 2: no command runs and nothing is saved."},
+         "The load of badline.hex was aborted at line 2: no command runs and nothing is saved."},
     };
     std::map<std::string, QJsonObject> errors;
     for (const Case& c : cases) {
-        const Reply r = call(c.method, c.path, c.body.isEmpty() ? QByteArray() : c.body, c.headers);
+        QStringList headers = c.headers;
+        if (headers.contains("Authorization: none")) {
+            headers.removeAll("Authorization: none");
+            const QString kept = token;
+            token.clear();
+            const Reply r = call(c.method, c.path, c.body.isEmpty() ? QByteArray() : c.body, headers);
+            token = kept;
+            EXPECT_EQ(r.status, c.status) << c.what << ": " << r.dump();
+            EXPECT_EQ(r.message(), c.message) << c.what;
+            continue;
+        }
+        const Reply r = call(c.method, c.path, c.body.isEmpty() ? QByteArray() : c.body, headers);
         EXPECT_EQ(r.status, c.status) << c.what << ": " << r.dump();
         if (c.status < 400) continue;
         const QString message = r.message();
@@ -433,6 +485,7 @@ TEST_F(Service, RefusalsChangeNothing) {
             EXPECT_EQ(message, c.message) << c.what;
         }
         errors[c.what] = r.json()["error"].toObject();
+        EXPECT_FALSE(r.body.contains(dir.path().toUtf8())) << c.what << ": " << r.dump();
     }
     EXPECT_EQ(errors["foreign origin"]["code"].toString(), "origin");
     EXPECT_EQ(errors["folder beside the program folder, same start"]["code"].toString(), "outside-folders");
@@ -510,6 +563,109 @@ TEST_F(Service, TextsAreEnglishWhateverTheLanguage) {
     EXPECT_EQ(answers["zh"], answers["en"]);
     EXPECT_EQ(answers["design"], answers["en"]);
     EXPECT_NE(answers["en"].find("\"Project File Open Success!\""), std::string::npos) << answers["en"];
+// Settings alone change the settings and keep the job: the unit is still programmed with the
+// project's image (its checksum as the unit verified it).
+TEST_F(Service, SettingsAloneKeepTheJob) {
+    if (!PtysAvailable()) GTEST_SKIP() << "pseudo-terminals are not available";
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(1, dir.path()));
+    makeProject("job.ptv");
+    serve();
+    ASSERT_TRUE(waitForUnits(1)) << call("GET", "/api/v1/bench").dump();
+    const Reply load = call("PUT", "/api/v1/job", R"({"project": "job.ptv"})");
+    ASSERT_EQ(load.status, 200) << load.dump();
+    const QJsonObject before = call("GET", "/api/v1/job").json();
+    ASSERT_TRUE(before["loaded"].toBool());
+
+    const Reply settings = call("PUT", "/api/v1/job", R"({"settings": ["SpinEditNum=1000"]})");
+    ASSERT_EQ(settings.status, 200) << settings.dump();
+    EXPECT_TRUE(settings.json()["loaded"].toBool()) << settings.dump();
+    const QJsonObject after = call("GET", "/api/v1/job").json();
+    EXPECT_EQ(after["chip"], before["chip"]);
+    EXPECT_EQ(after["path"], before["path"]);
+    EXPECT_EQ(after["checksums"].toObject()["chip"], before["checksums"].toObject()["chip"]);
+
+    const Reply run = call("POST", "/api/v1/runs", R"({"command": "auto"})");
+    ASSERT_EQ(run.status, 202) << run.dump();
+    const QJsonObject ended = waitForRun(run.json()["id"].toInt());
+    ASSERT_EQ(ended["results"].toArray().size(), 1) << QJsonDocument(ended).toJson().toStdString();
+    const QJsonObject result = ended["results"].toArray()[0].toObject();
+    EXPECT_TRUE(result["ok"].toBool()) << QJsonDocument(result).toJson().toStdString();
+    EXPECT_EQ(result["chip_checksum32"], before["checksums"].toObject()["chip"]);
+}
+
+// Each event has an id of its own, the greeting too: a stream that connects later is greeted with
+// an id no other stream was sent.
+TEST_F(Service, HelloHasAnIdOfItsOwn) {
+    {
+        QFile f(file("ConfigQlg.ini"));  // no port: nothing but the requests makes events
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Connection]\r\n");
+    }
+    serve();
+    ASSERT_TRUE(WaitUntil([&] { return !call("GET", "/api/v1/bench").json()["searching"].toBool(); }, 30000));
+    openStream();
+    // A chip chosen changes the bench: events on the stream.
+    auto chooseChip = [&](const char* chip) {
+        const Reply r = call("PUT", "/api/v1/job", QByteArray(R"({"chip": ")") + chip + R"("})");
+        ASSERT_EQ(r.status, 200) << r.dump();
+    };
+    chooseChip("SH79F161");
+    ASSERT_TRUE(WaitUntil([&] { return events().back().name == "bench"; }, 20000));
+
+    // A second stream, greeted after those events.
+    QTcpSocket second;
+    second.connectToHost(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(QUrl(base).port()));
+    ASSERT_TRUE(second.waitForConnected(5000));
+    second.write("GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(QUrl(base).port()) + "\r\n\r\n");
+    QByteArray greeted;
+    ASSERT_TRUE(WaitUntil([&] {
+        second.waitForReadyRead(50);
+        greeted += second.readAll();
+        return greeted.contains("event: hello");
+    }, 10000)) << greeted.toStdString();
+    const std::vector<Event> secondEvents = ParseEvents(greeted.mid(greeted.indexOf("\r\n\r\n") + 4));
+    ASSERT_FALSE(secondEvents.empty());
+    const qint64 hello = secondEvents.front().id;
+
+    // Once the first stream has events after that greeting, none of its ids is the greeting's.
+    chooseChip("SH79F1611");
+    std::vector<Event> first;
+    ASSERT_TRUE(WaitUntil([&] {
+        first = events();
+        return first.back().id > hello;
+    }, 20000));
+    for (const Event& e : first) EXPECT_NE(e.id, hello) << e.name.toStdString() << " has the second stream's greeting's id";
+}
+
+// Without a token only requests for the service's own address are taken, HTTP/1.0 ones too (a
+// page that rebinds a name to loopback can send those as well).
+TEST_F(Service, HostIsCheckedForEveryVersion) {
+    {
+        QFile f(file("ConfigQlg.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Connection]\r\n");
+    }
+    serve();
+    const QByteArray own = "127.0.0.1:" + QByteArray::number(QUrl(base).port());
+    struct Case {
+        const char* what;
+        QByteArray request;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"HTTP/1.0 for its own address", "GET /api/v1/bench HTTP/1.0\r\nHost: " + own + "\r\n\r\n", 200},
+        {"HTTP/1.0 for another name", "GET /api/v1/bench HTTP/1.0\r\nHost: evil.example\r\n\r\n", 403},
+        {"HTTP/1.0 without a Host", "GET /api/v1/bench HTTP/1.0\r\n\r\n", 403},
+        {"HTTP/1.1 for another name", "GET /api/v1/bench HTTP/1.1\r\nHost: evil.example\r\nConnection: close\r\n\r\n", 403},
+    };
+    for (const Case& c : cases) {
+        const Reply r = raw(c.request);
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.dump();
+        if (c.status == 403) {
+            EXPECT_EQ(r.json()["error"].toObject()["code"].toString(), "host") << c.what;
+        }
+    }
 }
 
 // /metrics as a Prometheus server would read it: the Prometheus client's own text-format parser

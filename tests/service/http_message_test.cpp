@@ -1,6 +1,7 @@
 // The request head parser: what it refuses (each with its status), what it waits for, and the
 // fields a request is served by. A head read two ways (one length by Content-Length, another by
-// Transfer-Encoding) would let a request hide in another's body, so those are refused too.
+// Transfer-Encoding) would let a request hide in another's body, so those are refused too. And a
+// JSON body's repeated names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +41,9 @@ TEST(RequestHead, RefusesWhatIsNotARequestAndWaitsForTheRest) {
         {"negative Content-Length", "POST / HTTP/1.1\r\n" + host + "Content-Length: -1\r\n\r\n", HeadResult::Refused, 400},
         {"huge Content-Length", "POST / HTTP/1.1\r\n" + host + "Content-Length: 99999999999999999999\r\n\r\n",
          HeadResult::Refused, 400},
+        {"an empty line, then the request", "\r\nGET / HTTP/1.1\r\n" + host + "\r\n", HeadResult::Complete, 0},
+        {"one empty line so far", "\r\n", HeadResult::Incomplete, 0},
+        {"a head of empty lines only", "\r\n\r\n", HeadResult::Refused, 400},
         {"head over 16 KiB", "GET / HTTP/1.1\r\n" + host + "X: " + std::string(kMaxHeadBytes, 'a'), HeadResult::Refused, 431},
     };
     for (const Case& c : cases) {
@@ -83,6 +87,32 @@ TEST(RequestHead, ReadsPathQueryLengthAndConnection) {
     EXPECT_EQ(pairs[0].second, "a+b c");
     EXPECT_EQ(pairs[1].first, "x");
     EXPECT_FALSE(ParseQuery("a=%4", pairs));
+}
+
+// A JSON body that names a member twice (escapes decoded) is told apart from one whose names only
+// look alike: in other objects, inside texts, in arrays of objects.
+TEST(JsonBody, FindsANameGivenTwice) {
+    struct Row {
+        const char* json;
+        const char* repeated;  // nullptr: none
+    };
+    const std::vector<Row> rows = {
+        {R"({"project": "a.ptv", "project": "b.ptv"})", "project"},
+        {R"({"project": "a.ptv", "\u0070roject": "b.ptv"})", "project"},
+        {R"({"x": {"b": 1, "b": 2}})", "b"},
+        {R"({"a": [{"k": 1}, {"k": 2, "k": 3}]})", "k"},
+        {R"({"\ud83d\ude00": 1, "😀": 2})", "😀"},
+        {R"({"x": {"b": 1}, "b": 2})", nullptr},
+        {R"([{"a": 1}, {"a": 1}])", nullptr},
+        {R"({"a": "\"a\": 1, \"a\": 2", "b": ["a", "a"]})", nullptr},
+        {R"({"a\\": 1, "a": 2})", nullptr},
+        {R"({})", nullptr},
+    };
+    for (const Row& r : rows) {
+        std::string name;
+        EXPECT_EQ(JsonRepeatsAName(r.json, name), r.repeated != nullptr) << r.json;
+        if (r.repeated) EXPECT_EQ(name, r.repeated) << r.json;
+    }
 }
 
 }  // namespace
