@@ -563,6 +563,8 @@ TEST_F(Service, TextsAreEnglishWhateverTheLanguage) {
     EXPECT_EQ(answers["zh"], answers["en"]);
     EXPECT_EQ(answers["design"], answers["en"]);
     EXPECT_NE(answers["en"].find("\"Project File Open Success!\""), std::string::npos) << answers["en"];
+}
+
 // Settings alone change the settings and keep the job: the unit is still programmed with the
 // project's image (its checksum as the unit verified it).
 TEST_F(Service, SettingsAloneKeepTheJob) {

@@ -22,14 +22,6 @@
 namespace quilor {
 namespace {
 
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "service_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 // Runs the event loop until `done` holds or `ms` have passed; whether it holds.
 bool RunUntil(const std::function<bool()>& done, int ms) {
     const QDeadlineTimer deadline(ms);
@@ -58,6 +50,7 @@ public:
             connection.respond({200, "text/plain", "pong"});
         }
     }
+    bool carriesToken(const HttpRequest&) const override { return false; }  // a server without a token
     std::vector<QPointer<HttpConnection>> streams;
     std::set<HttpConnection*> closed;  // streams the server ended
 };
@@ -70,7 +63,6 @@ QByteArray Get(const char* path, quint16 port) {
 // service hold every event for it: with far more than the bound sent, it is dropped; the reading
 // client next to it is not, and a new request is still answered.
 TEST(EventStream, AClientThatStopsReadingIsDroppedOthersAreServed) {
-    App();
     StreamHandler handler;
     HttpServer server(handler);
     QString error;
