@@ -485,7 +485,10 @@ TEST_F(Service, RefusalsChangeNothing) {
             EXPECT_EQ(message, c.message) << c.what;
         }
         errors[c.what] = r.json()["error"].toObject();
-        EXPECT_FALSE(r.body.contains(dir.path().toUtf8())) << c.what << ": " << r.dump();
+        // An answer names the file as the request gave it, and no folder of its own.
+        if (!c.body.contains(dir.path().toUtf8())) {
+            EXPECT_FALSE(r.body.contains(dir.path().toUtf8())) << c.what << ": " << r.dump();
+        }
     }
     EXPECT_EQ(errors["foreign origin"]["code"].toString(), "origin");
     EXPECT_EQ(errors["folder beside the program folder, same start"]["code"].toString(), "outside-folders");
