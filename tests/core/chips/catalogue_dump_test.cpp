@@ -16,7 +16,6 @@
 
 #include "core/chips/catalogue.h"
 #include "core/chips/chip_select_model.h"
-#include "core/maint/flash_driver.h"
 #include "core/options/option_fields.h"
 
 namespace quilor {
@@ -52,7 +51,7 @@ std::string DescriptorText(const ChipDescriptor& d) {
       << " wordA=" << Hex(d.constantWordA) << " wordB=" << Hex(d.constantWordB)
       << " volt=" << (d.interfaceVoltage == InterfaceVoltage::V3_3 ? "3.3" : "5.0")
       << " opt=" << Bytes(d.defaultOptionBytes) << " high=" << Bytes(d.defaultOptionBytesHigh)
-      << " editor=" << OptionEditorName(d.optionEditor) << " driver=" << (d.needsFlashDriver ? DriverFileBaseName(d.name) : std::string());
+      << " editor=" << OptionEditorName(d.optionEditor) << " driver=" << d.flashDriver;
     const FixedFlagBits f = FixedFlags(d);
     o << " fixed=" << Hex(f.modeMask) << "/" << Hex(f.mode) << "," << Hex(f.operationMask) << "/" << Hex(f.operation)
       << "," << Hex(f.layoutMask) << "/" << Hex(f.layout);
