@@ -531,11 +531,11 @@ bool FlashDriver(Harness& h, const uint8_t* data, size_t size) {
     static const int armChip = [] {
         const auto& chips = Chips();
         for (size_t i = 0; i < chips.size(); ++i)
-            if (!DriverFileBaseName(chips[i].name).empty()) return static_cast<int>(i);
+            if (!LookupChip(chips[i].series, chips[i].name).flashDriver.empty()) return static_cast<int>(i);
         return 0;
     }();
     const ChipRef& c = Chips()[static_cast<size_t>(armChip)];
-    if (size > 0) WriteFile(b.AppDir + DriverFileBaseName(c.name), data, size);
+    if (size > 0) WriteFile(b.AppDir + LookupChip(c.series, c.name).flashDriver, data, size);
     ApplyChip(b, c.series, c.name);  // loads the driver of the chosen chip
     if (!b.driver.DriverLoaded) return false;
     std::vector<uint8_t> section(kMaxDriverSection);

@@ -5,11 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config
+packages=(cmake ninja-build g++ pkg-config python3
           qt6-base-dev qt6-serialport-dev libgl-dev
           libqt6sql6-sqlite libqt6sql6-psql postgresql
           libgtest-dev libgmock-dev libbenchmark-dev
           srecord socat xvfb xauth fonts-wqy-microhei)
+# python3 (its standard library only) makes the chip catalogue's tables from src/core/chips/chips.json.
 # The sanitizer and fuzzing builds (fuzz/run.sh, .ci/run): clang, its runtimes (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) and llvm-symbolizer for readable reports.
 packages+=(clang libclang-rt-14-dev llvm)

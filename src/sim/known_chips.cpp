@@ -1,5 +1,5 @@
-// The known chips (rows written at build time from the program's catalogue by quilor-chip-rows)
-// and the control-block check.
+// The known chips (rows written at build time from the chip data file, src/core/chips/chips.json,
+// by tools/chip_tables.py) and the control-block check.
 #include "sim/known_chips.h"
 
 #include <cstdio>
@@ -13,16 +13,36 @@ namespace {
 struct KnownChip {
     const char* name;
     uint8_t family, subFamily, optionByteCount, sectorCount;
-    uint16_t romKiB, customerBlockSize, eepSize;
+    uint32_t romSize;
+    uint16_t customerBlockSize, eepSize;
     uint32_t eepStart, customerBlockAddress, productBlockAddress, optionBlockAddress, fourthBlockAddress;
     uint16_t constantWordA, constantWordB, secureCodeOffset, serialNumberOffset;
-    uint8_t modeMask, mode, operationMask, operation, layoutMask, layout;
-    bool otpBlockLayouts;  // the ROM may be 16, 8 or 4 KiB by the block layout chosen
+    uint8_t modeFlags, operationFlags, layoutFlags;
+    bool armClass;            // an ARM-class chip
+    bool throughFlashDriver;  // programmed through a flash driver
 };
 
 constexpr KnownChip kKnownChips[] = {
 #include "known_chips.inc"
 };
+
+// The bits of the three flag bytes a unit takes as the chip's: the others are the settings' (mode
+// bits 0, 2, 3 and 6; operation bits 0 to 3, and 4 but of an ARM-class chip; layout bits 6 and 7).
+// Mode bit 7 is set for a chip programmed through a flash driver.
+struct ChipBits {
+    uint8_t modeMask, mode, operationMask, operation, layoutMask, layout;
+};
+
+ChipBits ChipBitsOf(const KnownChip& c) {
+    ChipBits b;
+    b.modeMask = 0xB2;
+    b.mode = static_cast<uint8_t>((c.modeFlags & 0xB2) | (c.throughFlashDriver ? 0x80 : 0x00));
+    b.operationMask = c.armClass ? 0xF0 : 0xE0;
+    b.operation = c.operationFlags & b.operationMask;
+    b.layoutMask = 0x3F;
+    b.layout = c.layoutFlags & b.layoutMask;
+    return b;
+}
 
 // The class code every control block carries before the family code.
 constexpr uint8_t kChipClassCode = 0x33;
@@ -53,8 +73,9 @@ std::string Differences(const uint8_t* block, ControlBlockForm form, const Known
     field("optionByteCount", block[6], c.optionByteCount);
     field("sectorCount", block[7], c.sectorCount);
     const uint16_t romKiB = Word(block + 16);
-    const bool layoutRom = c.otpBlockLayouts && (romKiB == 8 || romKiB == 4);
-    if (!layoutRom) field("ROM KiB", romKiB, c.romKiB);
+    // An SH77P chip's ROM may be 16, 8 or 4 KiB by the block layout chosen.
+    const bool layoutRom = c.family == 0xE0 && (romKiB == 8 || romKiB == 4);
+    if (!layoutRom) field("ROM KiB", romKiB, c.romSize / 1024);
     field("customerBlockSize", Word(block + 20), c.customerBlockSize);
     field("eepSize", Word(block + 22), c.eepSize);
     field("eepStartAddress", Long(block + 24), c.eepStart);
@@ -62,9 +83,10 @@ std::string Differences(const uint8_t* block, ControlBlockForm form, const Known
     field("productBlockAddress", Word(block + 42) | (uint32_t{Word(block + 52)} << 16), c.productBlockAddress);
     field("optionBlockAddress", Long(block + 60), c.optionBlockAddress);
     field("fourthBlockAddress", Long(block + 76), c.fourthBlockAddress);
-    field("modeFlags chip bits", block[11] & c.modeMask, c.mode);
-    field("operationFlags chip bits", block[28] & c.operationMask, c.operation);
-    field("layoutFlags chip bits", block[29] & c.layoutMask, c.layout);
+    const ChipBits bits = ChipBitsOf(c);
+    field("modeFlags chip bits", block[11] & bits.modeMask, bits.mode);
+    field("operationFlags chip bits", block[28] & bits.operationMask, bits.operation);
+    field("layoutFlags chip bits", block[29] & bits.layoutMask, bits.layout);
     if (form == ControlBlockForm::Whole) {
         field("serialNumberOffset", Long(block + 84), c.serialNumberOffset);
         field("constantWordA", Word(block + 104), c.constantWordA);

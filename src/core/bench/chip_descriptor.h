@@ -1,4 +1,5 @@
-// One row of the chip catalogue: everything the program knows about a target chip.
+// One record of the chip catalogue (src/core/chips/chips.json): everything the program knows about
+// a target chip.
 #pragma once
 
 #include <array>
@@ -90,6 +91,9 @@ struct ChipDescriptor {
     std::array<uint8_t, 4> defaultOptionBytes{};
     std::array<uint8_t, 4> defaultOptionBytesHigh{};
     OptionEditor optionEditor = OptionEditor::None;
+    /// The flash-driver file an ARM-class chip is programmed through, by its name in the program
+    /// folder ("" when none).
+    std::string flashDriver;
 
     bool customerAtEndOfFlash() const { return (layoutFlags & flagbits::kCustomerAtEndOfFlash) != 0; }
     bool eepAfterRom() const { return (layoutFlags & flagbits::kEepAfterRom) != 0; }

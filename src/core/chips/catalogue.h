@@ -1,6 +1,8 @@
-// The chip catalogue: the series table, the chip list of every series, and the naming and size
-// rules that turn a series and a chip name (listed or typed) into a ChipDescriptor. Pure data and
-// pure functions; the current chip lives in the Bench (chip_selection.h).
+// The chip catalogue: the series table, the listed chips of every series and the rules for names
+// typed into the chip selection, all made by the build from the data file chips.json (one record
+// per listed chip); LookupChip turns a series and a chip name (listed or typed) into a
+// ChipDescriptor. Pure data and pure functions; the current chip lives in the Bench
+// (chip_selection.h).
 #pragma once
 
 #include <array>
@@ -26,6 +28,7 @@ struct SeriesInfo {
     ChipClass chipClass;
 };
 
+/// The series chips.json lists (the build refuses a file with another number).
 inline constexpr uint8_t kSeriesCount = 11;
 /// The longest chip name the units' name field holds.
 inline constexpr size_t kMaxChipNameLength = 16;
@@ -37,8 +40,13 @@ std::vector<std::string> ChipNamesOfSeries(uint8_t seriesIndex);
 /// The first series that lists exactly `name`; nothing when no series lists it.
 std::optional<uint8_t> FindSeriesOfChip(const std::string& name);
 
-/// Builds the descriptor of `name` in series `seriesIndex` by the catalogue's rules. Never fails:
-/// a name no row lists takes its family's default row. An index beyond the table is taken as 0.
+/// The listed chips whose option editor is `editor`, in list order: the catalogue's records are the
+/// one place that says which chip an editor serves.
+std::vector<std::string> ChipsOfEditor(OptionEditor editor);
+
+/// The descriptor of `name` in series `seriesIndex`: a chip the series lists is its record; any
+/// other name is described by the first typed-name rule of the series that its name matches (it
+/// never fails: the last rule of a series takes every name). An index beyond the table is taken as 0.
 ChipDescriptor LookupChip(uint8_t seriesIndex, const std::string& name);
 
 /// The bits of a chip's three flag bytes that no setting changes, as a job's control block must

@@ -1,4 +1,4 @@
-// Flash-driver files: choice by chip name, descramble, checks, sections.
+// Flash-driver files: the current chip's, descrambled, checked and served by section.
 #include "core/maint/flash_driver.h"
 
 #include <cstring>
@@ -38,22 +38,8 @@ int SectionEntry(uint8_t state) {
 
 }  // namespace
 
-std::string DriverFileBaseName(const std::string& chipName) {
-    struct Rule {
-        const char* prefix;
-        const char* file;
-    };
-    static constexpr Rule kRules[] = {{"SH32F2", "TVDRVSH260x.WDR"},
-                                      {"SH33F280", "TVDRVSH260x.WDR"},
-                                      {"SH33F205", "TVDRVSH205D.WDR"},
-                                      {"SH30F9", "TVDRVSH982x.WDR"}};
-    for (const Rule& r : kRules)
-        if (chipName.rfind(r.prefix, 0) == 0) return r.file;
-    return {};
-}
-
-std::string DriverFileName(Bench& bench, const std::string& chipName) {
-    const std::string base = DriverFileBaseName(chipName);
+std::string DriverFileName(Bench& bench) {
+    const std::string& base = bench.chip.d.flashDriver;
     if (base.empty()) {
         bench.op.infoBox(bench.Tr("core/maint", "Error Chip or Driver not exists!"));
         return {};
@@ -65,7 +51,7 @@ void LoadFlashDriver(Bench& bench) {
     FlashDriverState& drv = bench.driver;
     drv.DriverLoaded = false;
     drv.FlashDriver.fill(0xFF);
-    const std::string path = DriverFileName(bench, bench.ChipName);
+    const std::string path = DriverFileName(bench);
     if (path.empty()) {
         bench.op.infoBox(bench.Tr("core/maint", "No Driver Has been Founded, Please Check!"));
         return;

@@ -1,5 +1,5 @@
-// The flash driver of the ARM-class chips: chosen by chip name, loaded when the chip is chosen,
-// descrambled and checked, then served whole (download command 0x5F) or by section.
+// The flash driver of the ARM-class chips: the file the chip's catalogue record names, loaded when
+// the chip is chosen, descrambled and checked, then served whole (download command 0x5F) or by section.
 #pragma once
 
 #include <array>
@@ -18,10 +18,9 @@ inline constexpr uint8_t kDriverMask = 0x6B;
 /// 4096 data bytes) must still fit the packet buffer with its header and checksum.
 inline constexpr size_t kMaxDriverSection = 8192 - 8 - 96 - 4096 - 2;
 
-/// The driver file for a chip name ("" when none matches), without folder.
-std::string DriverFileBaseName(const std::string& chipName);
-/// The driver file's path in the program folder; "" (after the message box) when none matches.
-std::string DriverFileName(Bench& bench, const std::string& chipName);
+/// The current chip's driver file (its descriptor's flashDriver) in the program folder; "" (after
+/// the message box) when the chip names none.
+std::string DriverFileName(Bench& bench);
 
 /// Loads the driver of the current chip into bench.driver, with the messages of a failed load.
 void LoadFlashDriver(Bench& bench);

@@ -33,9 +33,10 @@ struct ForcedRow {
     uint8_t value;
 };
 
+// The chips a member serves are not listed here: they are the catalogue's chips whose record names
+// its editor (ChipsOfEditor).
 struct MemberRow {
     OptionEditor editor;
-    std::string_view chips;
     uint8_t covered;
     uint8_t written;
     std::string_view caption;
@@ -320,48 +321,39 @@ constexpr FieldRow kOpt9476[] = {
      0, "OP_EEPROMSIZE:  "},
 };
 
-constexpr std::string_view kSh77pChips =
-    "SH77P1651 SH77P1652 SH77P1653 SH77P1654 SH77P1656 SH77P1651A SH77P1652A SH77P1653A SH77P1654A";
-constexpr std::string_view kSh69pChips = "SH69P23x SH69P24x SH69P25x SH69P26x SH69P42x SH69P43x SH69P45x SH69P46x";
-
 constexpr MemberRow kMembers[] = {
-    {OptionEditor::TOpt081SetForm, "SH79F081", 0x0F, 0x0F, "Option Data Setup for ", kOpt081},
-    {OptionEditor::TOpt081ASetForm, "SH79F081A", 0x0F, 0x0F, "Option Data Setup for ", kOpt081A},
-    {OptionEditor::TOptSet082xForm, "SH79F082 SH79F168", 0x0F, 0x0F, "Option Data Setup for ", kOpt082x, {},
+    {OptionEditor::TOpt081SetForm, 0x0F, 0x0F, "Option Data Setup for ", kOpt081},
+    {OptionEditor::TOpt081ASetForm, 0x0F, 0x0F, "Option Data Setup for ", kOpt081A},
+    {OptionEditor::TOptSet082xForm, 0x0F, 0x0F, "Option Data Setup for ", kOpt082x, {},
      OptionLayout::Bytes, "a change of OSC does not refresh the \"Option 0: \" box"},
-    {OptionEditor::TOptSet083xForm, "SH79F083", 0x0F, 0x0F, "Option Data Setup for ", kOpt083x},
-    {OptionEditor::TOptSet084xForm, "SH79F084A SH79F084B", 0x0F, 0x0F, "Option Data Setup for ", kOpt084x,
-     kByte3Bit7},
-    {OptionEditor::TOptionSet1611Fm, "SH79F1611", 0x0F, 0x0F, "", kOpt1611, {}, OptionLayout::Bytes,
+    {OptionEditor::TOptSet083xForm, 0x0F, 0x0F, "Option Data Setup for ", kOpt083x},
+    {OptionEditor::TOptSet084xForm, 0x0F, 0x0F, "Option Data Setup for ", kOpt084x, kByte3Bit7},
+    {OptionEditor::TOptionSet1611Fm, 0x0F, 0x0F, "", kOpt1611, {}, OptionLayout::Bytes,
      "OSC writes the whole byte 2 (bits 7-4 become 0)"},
-    {OptionEditor::TOptionSet1617Fm, "SH79F1617", 0x0F, 0x0F, "", kOpt1617},
-    {OptionEditor::TOptionSet161AFm, "SH79F161A", 0x0F, 0x0F, "", kOpt161A, kByte3Bit7},
-    {OptionEditor::TOptionSet166AFm, "SH79F166A", 0x0F, 0x0F, "", kOpt166A, kByte3Bit7},
-    {OptionEditor::TOptionSet326Fm, "SH79F326 SH79F32 SH79F321 SH79F3212", 0xFF, 0xFF, "", kOpt326, kByte7Bit7},
-    {OptionEditor::TOptionSet3213Fm, "SH79F3213", 0x0F, 0x0F, "", kOpt3213},
-    {OptionEditor::TOptSet328xFm, "SH79F3283 SH79F3284", 0x0F, 0x0F, "Chip Option set for ", kOpt328x, kByte3Bit7},
-    {OptionEditor::TOptSet329xFm, "SH79F329 SH79F329A", 0x0F, 0x0F, "Chip Option set for ", kOpt329x,
-     kByte0Bit4Clear},
-    {OptionEditor::TOptionSet6413Fm, "SH79F6413", 0x0F, 0x0F, "", kOpt6413, kByte2Bits10},
-    {OptionEditor::TOptSet642xFm,
-     "SH79F64 SH79F642 SH79F6421 SH79F642B SH79F6431 SH79F6486 SH79F6488 SH79F6489 SH79F6489H", 0x08, 0x0F,
-     "Option Data Setup for ", kOpt642x, kLowBytesZeroByte3Bit1, OptionLayout::Bytes,
-     "OK writes bytes 0 to 2 as 0"},
-    {OptionEditor::TOptionSet6442Fm, "SH79F6442 SH79F169B", 0xFF, 0xFF, "", kOpt6442, kByte3Bits76Byte7Bit7},
-    {OptionEditor::TOptionSet6481Fm, "SH79F6481", 0x8F, 0x8F, "", kOpt6481, kByte3Bits76Byte7Bit7,
+    {OptionEditor::TOptionSet1617Fm, 0x0F, 0x0F, "", kOpt1617},
+    {OptionEditor::TOptionSet161AFm, 0x0F, 0x0F, "", kOpt161A, kByte3Bit7},
+    {OptionEditor::TOptionSet166AFm, 0x0F, 0x0F, "", kOpt166A, kByte3Bit7},
+    {OptionEditor::TOptionSet326Fm, 0xFF, 0xFF, "", kOpt326, kByte7Bit7},
+    {OptionEditor::TOptionSet3213Fm, 0x0F, 0x0F, "", kOpt3213},
+    {OptionEditor::TOptSet328xFm, 0x0F, 0x0F, "Chip Option set for ", kOpt328x, kByte3Bit7},
+    {OptionEditor::TOptSet329xFm, 0x0F, 0x0F, "Chip Option set for ", kOpt329x, kByte0Bit4Clear},
+    {OptionEditor::TOptionSet6413Fm, 0x0F, 0x0F, "", kOpt6413, kByte2Bits10},
+    {OptionEditor::TOptSet642xFm, 0x08, 0x0F, "Option Data Setup for ", kOpt642x, kLowBytesZeroByte3Bit1,
+     OptionLayout::Bytes, "OK writes bytes 0 to 2 as 0"},
+    {OptionEditor::TOptionSet6442Fm, 0xFF, 0xFF, "", kOpt6442, kByte3Bits76Byte7Bit7},
+    {OptionEditor::TOptionSet6481Fm, 0x8F, 0x8F, "", kOpt6481, kByte3Bits76Byte7Bit7,
      OptionLayout::Bytes, "of bytes 4 to 7 only byte 7 is written back"},
-    {OptionEditor::TOptionSet6484Fm, "SH79F6484", 0x0F, 0x0F, "", kOpt6484, kByte3Bit7},
-    {OptionEditor::TOptionSet649Fm, "SH79F649", 0x0F, 0x0F, "", kOpt649},
-    {OptionEditor::TOptSet701xFm, "SH79F7010 SH79F7012 SH79F7016", 0x08, 0x0F, "Option Data Setup for ", kOpt701x,
+    {OptionEditor::TOptionSet6484Fm, 0x0F, 0x0F, "", kOpt6484, kByte3Bit7},
+    {OptionEditor::TOptionSet649Fm, 0x0F, 0x0F, "", kOpt649},
+    {OptionEditor::TOptSet701xFm, 0x08, 0x0F, "Option Data Setup for ", kOpt701x,
      kLowBytesZeroByte3Bit1, OptionLayout::Bytes, "OK writes bytes 0 to 2 as 0"},
-    {OptionEditor::TOptSet9476xFRM, "SH79F9476Px SH79F9476Mx SH79F9476Lx", 0xFF, 0xFF, "Chip Option sewt for ",
-     kOpt9476, kByte3Bit7Byte7Bit7, OptionLayout::Bytes,
+    {OptionEditor::TOptSet9476xFRM, 0xFF, 0xFF, "Chip Option sewt for ", kOpt9476, kByte3Bit7Byte7Bit7,
+     OptionLayout::Bytes,
      "OP_WDT (bits 3-0 of byte 3) and OP_WDTPD (bit 0) share bit 0: the later choice sets it"},
-    {OptionEditor::TOptSet940xFm, "SH79F9401P SH79F9403M SH79F9403P", 0xFF, 0xFF, "Chip Option sewt for ", kOpt940x,
-     kByte3Bits76Byte7Bit7},
-    {OptionEditor::TOptSetMCF8xFm, "MCF8014", 0x0F, 0x0F, "", kOptMCF8x, kByte3Bits7And2},
-    {OptionEditor::TOptionSetP16xFm, kSh77pChips, 0x03, 0x03, "Chip Option Setup for ", kOptP16x},
-    {OptionEditor::TSH69PxxForm, kSh69pChips, 0x0F, 0x0F, "Chip Option Setup for ", kOptSh69p, {},
+    {OptionEditor::TOptSet940xFm, 0xFF, 0xFF, "Chip Option sewt for ", kOpt940x, kByte3Bits76Byte7Bit7},
+    {OptionEditor::TOptSetMCF8xFm, 0x0F, 0x0F, "", kOptMCF8x, kByte3Bits7And2},
+    {OptionEditor::TOptionSetP16xFm, 0x03, 0x03, "Chip Option Setup for ", kOptP16x},
+    {OptionEditor::TSH69PxxForm, 0x0F, 0x0F, "Chip Option Setup for ", kOptSh69p, {},
      OptionLayout::Sh69pWord, "OK writes FF, h, FF and the complement of h (h: the six fields)"},
 };
 
@@ -444,7 +436,7 @@ std::vector<OptionMember> BuildMembers() {
         OptionMember m;
         m.editor = row.editor;
         m.windowClass = OptionEditorName(row.editor);
-        m.chips = Words(row.chips);
+        m.chips = ChipsOfEditor(row.editor);
         m.coveredBytes = row.covered;
         m.writtenBytes = row.written;
         m.captionPrefix = std::string(row.caption);
@@ -471,12 +463,15 @@ std::vector<BitPanelMember> BuildBitPanels() {
     const std::string fromMain = "0 : PC pointer addresses from Main Memory";
     const std::string fromBackup = "1 : PC pointer addresses from Backup Memory";
     std::vector<BitPanelMember> out;
-    out.push_back({OptionEditor::TSH32F26xOpbFM, OptionEditorName(OptionEditor::TSH32F26xOpbFM), 0xA0, 4,
+    out.push_back({OptionEditor::TSH32F26xOpbFM, OptionEditorName(OptionEditor::TSH32F26xOpbFM),
+                   ChipsOfEditor(OptionEditor::TSH32F26xOpbFM), 4,
                    {wdtpd, iwdt, {"FLASH_BACKUP", 10, 1, 1, 0, 1, notDivided, divided},
                     {"FLASH_SELECT", 10, 0, 0, 0, 1, fromMain, fromBackup}, isp}});
-    out.push_back({OptionEditor::TSH33F205xOpbFM, OptionEditorName(OptionEditor::TSH33F205xOpbFM), 0xA4, 4,
+    out.push_back({OptionEditor::TSH33F205xOpbFM, OptionEditorName(OptionEditor::TSH33F205xOpbFM),
+                   ChipsOfEditor(OptionEditor::TSH33F205xOpbFM), 4,
                    {wdtpd, iwdt, isp}});
-    out.push_back({OptionEditor::TSH30F98xOpbFM, OptionEditorName(OptionEditor::TSH30F98xOpbFM), 0xA1, 2,
+    out.push_back({OptionEditor::TSH30F98xOpbFM, OptionEditorName(OptionEditor::TSH30F98xOpbFM),
+                   ChipsOfEditor(OptionEditor::TSH30F98xOpbFM), 2,
                    {{"FLASH_DIVDE", 8, 7, 7, 0, 1, notDivided, divided},
                     {"FLASH_SELECT", 8, 6, 6, 0, 1, fromMain, fromBackup}}});
     return out;
@@ -638,13 +633,16 @@ std::vector<CheckFailure> validate(const BitPanelMember& m) {
         used[r.byte] |= r.mask();
         check(!r.firstText.empty() && !r.secondText.empty(), "radio-texts", where);
     }
-    // Every chip of the member's family names it.
-    for (uint8_t s = 0; s < kSeriesCount; ++s)
-        for (const std::string& name : ChipNamesOfSeries(s)) {
-            const ChipDescriptor d = LookupChip(s, name);
-            if (d.familyCode == m.family)
-                check(d.optionEditor == m.editor, "family-chips-name-member", name);
+    // The chips it serves name it.
+    check(!m.chips.empty(), "has-chips", "no chips");
+    for (const std::string& chip : m.chips) {
+        const auto series = FindSeriesOfChip(chip);
+        check(series.has_value(), "chip-listed", chip);
+        if (series) {
+            const OptionEditor named = LookupChip(*series, chip).optionEditor;
+            check(named == m.editor, "chip-names-member", chip + " names " + OptionEditorName(named));
         }
+    }
     return out;
 }
 

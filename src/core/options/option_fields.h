@@ -71,7 +71,7 @@ enum class OptionLayout : uint8_t {
 struct OptionMember {
     OptionEditor editor = OptionEditor::None;
     std::string windowClass;       // "TOptSet9476xFRM"
-    std::vector<std::string> chips;  // the listed chips it serves
+    std::vector<std::string> chips;  // the listed chips it serves (those whose record names the editor)
     uint8_t coveredBytes = 0;      // bit i: option byte i is loaded and shown in "Option i: "
     uint8_t writtenBytes = 0;      // bit i: OK writes option byte i back
     std::string captionPrefix;     // "" where the design gives none
@@ -107,7 +107,7 @@ struct RadioPair {
 struct BitPanelMember {
     OptionEditor editor = OptionEditor::None;
     std::string windowClass;
-    uint8_t family = 0;
+    std::vector<std::string> chips;  // the listed chips it serves (those whose record names the editor)
     int wrpCount = 0;  // write-protection rows WRP0 .. WRP(n-1)
     std::vector<RadioPair> radios;
 };
@@ -129,7 +129,7 @@ const BitPanelMember* FindBitPanelMember(OptionEditor editor);
 std::vector<CheckFailure> validate(const OptionMember& member);
 std::vector<CheckFailure> validate(const BitPanelMember& member);
 /// validate() over every member of both families, plus the checks against the catalogue: every
-/// listed chip that names an editor finds its table and every chip a table lists names its editor.
+/// listed chip that names an editor finds its table, which lists it.
 std::vector<CheckFailure> ValidateOptionTables();
 
 }  // namespace quilor

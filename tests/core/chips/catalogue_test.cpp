@@ -310,6 +310,7 @@ TEST(Catalogue, TypedNamesFollowTheRules) {
         {9, "SH33F2054x", 0xA1, 262144, 4096, 1024, 0, "TSH30F98xOpbFM"},  // the 0xA4 rule is SH3xF2xxx's
         // Prefix rules take option bytes and editor; the parameter row stays the family default.
         {2, "SH79F3285", 0x20, 32768, 0, 512, 0x80, "TOptSet328xFm"},
+        {2, "SH79F33", 0x20, 32704, 0, 512, 0xC0, "TOptionSet326Fm"},  // any name of seven characters
         {2, "SH79F329B", 0x20, 32768, 0, 512, 0x00, "TOptSet329xFm"},
         {7, "SH79F9476Zx", 0x60, 61440, 4096, 512, 0x80, "TOptSet9476xFRM"},
         // Family default rows.
@@ -335,6 +336,27 @@ TEST(Catalogue, TypedNamesFollowTheRules) {
         EXPECT_EQ(d.customerBlockSize, c.customerBlockSize);
         EXPECT_EQ(d.defaultOptionBytes[3], c.opt3);
         EXPECT_STREQ(OptionEditorName(d.optionEditor), c.editor);
+    }
+}
+
+// The flash driver: a listed chip's is its record's; a typed ARM-class name takes the one its
+// beginning names, whatever the series; an 8051-class or OTP chip has none.
+TEST(Catalogue, FlashDriverOfListedAndTypedNames) {
+    struct Case {
+        uint8_t series;
+        const char* name;
+        const char* driver;
+    };
+    const Case cases[] = {
+        {8, "SH33F2801P", "TVDRVSH260x.WDR"}, {8, "SH33F2054x", "TVDRVSH205D.WDR"},
+        {9, "SH30F9820Pxx", "TVDRVSH982x.WDR"}, {8, "SH32F205P", "TVDRVSH260x.WDR"},
+        {8, "SH33F2901", ""},  {8, "sh32F205P", ""}, {9, "SH32F2999", "TVDRVSH260x.WDR"},
+        {8, "SH30F9D21", "TVDRVSH982x.WDR"}, {8, "SH33F2059", "TVDRVSH205D.WDR"}, {0, "SH32F205P", ""},
+    };
+    for (const Case& c : cases) {
+        const ChipDescriptor d = LookupChip(c.series, c.name);
+        EXPECT_EQ(d.flashDriver, c.driver) << c.name << " in series " << int{c.series};
+        EXPECT_EQ(d.needsFlashDriver, c.series == 8 || c.series == 9) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/bench/bench.h"
 #include "core/app/dispatch.h"
 #include "core/settings/gather.h"
+#include "core/chips/catalogue.h"
 #include "core/chips/chip_selection.h"
 #include "core/fakes.h"
 #include "core/link/driver_file.h"
@@ -271,22 +272,15 @@ TEST(LoadFlashDriver, RefusesDamagedFiles) {
 }
 
 TEST(LoadFlashDriver, FileChoiceAndMissingFiles) {
-    EXPECT_EQ(DriverFileBaseName("SH33F2801P"), "TVDRVSH260x.WDR");
-    EXPECT_EQ(DriverFileBaseName("SH33F2054x"), "TVDRVSH205D.WDR");
-    EXPECT_EQ(DriverFileBaseName("SH30F9820Pxx"), "TVDRVSH982x.WDR");
-    EXPECT_EQ(DriverFileBaseName("SH32F205P"), "TVDRVSH260x.WDR");
-    EXPECT_EQ(DriverFileBaseName("SH33F2901"), "");
-    EXPECT_EQ(DriverFileBaseName("sh32F205P"), "");
-
     Sh79Fixture f;
-    f.b().ChipName = "SH32F205P";
+    f.b().chip.d = LookupChip(kSeriesSh3x, "SH32F205P");
     LoadFlashDriver(f.b());
     EXPECT_EQ(f.op.infoBoxes, std::vector<std::string>{"File \"" + f.dir.path() +
                                                        "TVDRVSH260x.WDR\" is not exists, please check it!"});
     EXPECT_TRUE(std::all_of(f.b().driver.FlashDriver.begin(), f.b().driver.FlashDriver.end(),
                             [](uint8_t v) { return v == 0xFF; }));
     f.op.infoBoxes.clear();
-    f.b().ChipName = "SH79F329";
+    f.b().chip.d = LookupChip(2, "SH79F329");
     LoadFlashDriver(f.b());
     EXPECT_EQ(f.op.infoBoxes, (std::vector<std::string>{"Error Chip or Driver not exists!",
                                                         "No Driver Has been Founded, Please Check!"}));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace quilor {
@@ -78,9 +79,11 @@ TEST(OptionTables, ValidateNamesTheCheckThatFails) {
     BitPanelMember panel = *FindBitPanelMember(OptionEditor::TSH32F26xOpbFM);
     ASSERT_TRUE(validate(panel).empty());
     panel.radios[4].byte = 16;  // OP_ISP beyond the 16 customer bytes OK copies back
-    bool named = false;
-    for (const auto& f : validate(panel)) named = named || f.check == "radio-bits-in-copied-customer-bytes";
-    EXPECT_TRUE(named);
+    panel.chips.push_back("SH30F9871Pxx");  // a chip whose record names another bit panel
+    std::set<std::string> named;
+    for (const auto& f : validate(panel)) named.insert(f.check);
+    EXPECT_TRUE(named.count("radio-bits-in-copied-customer-bytes"));
+    EXPECT_TRUE(named.count("chip-names-member"));
 }
 
 // The rows as the member tables give them: byte, bits, number of choices and the codes in order.
@@ -184,9 +187,11 @@ TEST(OptionTables, ForcedBitsAndBytesOfTheSpecialMembers) {
     }
 }
 
-TEST(OptionTables, BitPanelMembersByFamily) {
+TEST(OptionTables, BitPanelMembersAndTheirChips) {
     const BitPanelMember& a0 = *FindBitPanelMember(OptionEditor::TSH32F26xOpbFM);
-    EXPECT_EQ(a0.family, 0xA0);
+    EXPECT_EQ(a0.chips, (std::vector<std::string>{"SH32F205P", "SH32F2601U", "SH32F2601P", "SH33F2801U", "SH33F2801P"}));
+    EXPECT_EQ(FindBitPanelMember(OptionEditor::TSH33F205xOpbFM)->chips, std::vector<std::string>{"SH33F2054x"});
+    EXPECT_EQ(FindBitPanelMember(OptionEditor::TSH30F98xOpbFM)->chips.size(), 13u);
     EXPECT_EQ(a0.wrpCount, 4);
     std::vector<std::string> groups;
     for (const auto& r : a0.radios) groups.push_back(r.group);
